@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test: the portable core
+# natively under the sanitizers, the product (i686) and its package, and the
+# Windows tests under Wine (x86_64 build) on a virtual display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+jobs=$(nproc)
+
+cmake --preset native >/dev/null
+cmake --build --preset native -j "$jobs"
+ctest --preset native -j "$jobs"
+
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs" --target package
+
+cmake --preset windows-x64 >/dev/null
+cmake --build --preset windows-x64 -j "$jobs"
+source scripts/wine-env.sh
+# Wine's server outlives the programs it runs: stop it so nothing lingers.
+trap '"$WINESERVER" -k >/dev/null 2>&1 || true' EXIT
+scripts/wine-prefix.sh
+scripts/with-display.sh ctest --preset windows-x64

@@ -1,0 +1,2 @@
+// Program entry of Typekeeper.exe.
+int main() { return 0; }
