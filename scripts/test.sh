@@ -20,4 +20,5 @@ source scripts/wine-env.sh
 # Wine's server outlives the programs it runs: stop it so nothing lingers.
 trap '"$WINESERVER" -k >/dev/null 2>&1 || true' EXIT
 scripts/wine-prefix.sh
+# The prefix the tests use is the build tree's own.
 scripts/with-display.sh ctest --preset windows-x64
