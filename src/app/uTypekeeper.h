@@ -1,0 +1,28 @@
+#pragma once
+// The program's subject: the list of file-type definitions read from the
+// definitions file (a CSV file in the user data folder).
+#include <string>
+#include <vector>
+
+struct TFileType {
+  std::string Extension;    // without the dot, or a shell name ("Folder", "Directory")
+  std::string Description;  // default value of the file-type key
+  std::string Icon;         // default-icon text, written unchanged
+  bool Registered = false;  // last result of the registry check
+  std::vector<std::string> Actions;   // shell action names (menu texts)
+  std::vector<std::string> Commands;  // command line of each action
+};
+
+// The definition list; entries keep the order of the file. FileTypeCount is
+// the number of entries in use.
+extern std::vector<TFileType> FileTypes;
+extern int FileTypeCount;
+
+void AddFileType(const std::string& Extension, const std::string& Description, const std::string& Icon,
+                 const std::vector<std::string>& Actions, const std::vector<std::string>& Commands);
+// Empties the list and closes the file-extension window, which must never show
+// rows of an older list.
+void ClearFileTypes();
+// Replaces the list by the content of the definitions file; an unreadable file
+// leaves it empty.
+void ReadFileTypes(const std::string& FileName);
