@@ -1,0 +1,19 @@
+#pragma once
+// Conversions between the system's ANSI code page, UTF-8 and UTF-16.
+// Text that cannot be represented in the target becomes "?" (ANSI) or
+// U+FFFD (UTF-16); malformed UTF-8 sequences become U+FFFD.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The ANSI code page number (1252 on a default system).
+uint32_t AnsiCodePage();
+
+std::u16string AnsiToWide(std::string_view Text);
+std::string WideToAnsi(std::u16string_view Wide);
+
+std::u16string Utf8ToWide(std::string_view Text);
+std::string WideToUtf8(std::u16string_view Wide);
+
+std::string AnsiToUtf8(std::string_view Text);
+std::string Utf8ToAnsi(std::string_view Text);
