@@ -1,0 +1,228 @@
+#include "toolkit/uRegistry.h"
+
+#include <windows.h>
+
+#include <utility>
+
+namespace {
+
+HKEY RootHandle(TRegRootKey Root) {
+  switch (Root) {
+    case rkCurrentUser: return HKEY_CURRENT_USER;
+    case rkLocalMachine: return HKEY_LOCAL_MACHINE;
+    case rkClassesRoot: break;
+  }
+  return HKEY_CLASSES_ROOT;
+}
+
+REGSAM AccessMask(TRegAccess Access) {
+  switch (Access) {
+    case raRead: return KEY_READ;
+    case raSetValue: return KEY_SET_VALUE;
+    case raReadWrite: break;
+  }
+  return KEY_READ | KEY_WRITE;
+}
+
+// The registry takes no leading backslash; a trailing one names the same key.
+std::string KeyPath(const std::string& Key) {
+  size_t first = 0;
+  while (first < Key.size() && Key[first] == '\\') ++first;
+  size_t last = Key.size();
+  while (last > first && Key[last - 1] == '\\') --last;
+  return Key.substr(first, last - first);
+}
+
+HKEY Handle(void* Key) { return static_cast<HKEY>(Key); }
+
+}  // namespace
+
+TRegistry::TRegistry(TRegAccess Access, TRegRootKey RootKey) : FRootKey(RootKey), FAccess(Access) {}
+
+TRegistry::~TRegistry() { CloseKey(); }
+
+TRegistry::TRegistry(TRegistry&& Other) noexcept
+    : FRootKey(Other.FRootKey),
+      FAccess(Other.FAccess),
+      FCurrentKey(std::exchange(Other.FCurrentKey, nullptr)),
+      FCurrentPath(std::move(Other.FCurrentPath)) {}
+
+TRegistry& TRegistry::operator=(TRegistry&& Other) noexcept {
+  if (this != &Other) {
+    CloseKey();
+    FRootKey = Other.FRootKey;
+    FAccess = Other.FAccess;
+    FCurrentKey = std::exchange(Other.FCurrentKey, nullptr);
+    FCurrentPath = std::move(Other.FCurrentPath);
+  }
+  return *this;
+}
+
+void TRegistry::SetRootKey(TRegRootKey RootKey) {
+  CloseKey();
+  FRootKey = RootKey;
+}
+
+bool TRegistry::KeyExists(const std::string& Key) const {
+  HKEY key = nullptr;
+  LONG rc = RegOpenKeyExA(RootHandle(FRootKey), KeyPath(Key).c_str(), 0, KEY_QUERY_VALUE, &key);
+  if (rc == ERROR_SUCCESS) RegCloseKey(key);
+  return rc == ERROR_SUCCESS || rc == ERROR_ACCESS_DENIED;
+}
+
+bool TRegistry::OpenKey(const std::string& Key, bool CanCreate) {
+  CloseKey();
+  std::string path = KeyPath(Key);
+  HKEY key = nullptr;
+  LONG rc = CanCreate ? RegCreateKeyExA(RootHandle(FRootKey), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                        AccessMask(FAccess), nullptr, &key, nullptr)
+                      : RegOpenKeyExA(RootHandle(FRootKey), path.c_str(), 0, AccessMask(FAccess), &key);
+  if (rc != ERROR_SUCCESS) return false;
+  FCurrentKey = key;
+  FCurrentPath = std::move(path);
+  return true;
+}
+
+bool TRegistry::OpenKeyReadOnly(const std::string& Key) {
+  CloseKey();
+  std::string path = KeyPath(Key);
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(RootHandle(FRootKey), path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  FCurrentKey = key;
+  FCurrentPath = std::move(path);
+  return true;
+}
+
+bool TRegistry::CreateKey(const std::string& Key) {
+  HKEY key = nullptr;
+  // Creating needs no rights on the new key itself.
+  LONG rc = RegCreateKeyExA(RootHandle(FRootKey), KeyPath(Key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                            KEY_QUERY_VALUE, nullptr, &key, nullptr);
+  if (rc != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
+bool TRegistry::DeleteKey(const std::string& Key) {
+  std::string path = KeyPath(Key);
+  if (path.empty()) return false;  // never the root itself
+  // RegDeleteKeyA refuses a key with subkeys, so nothing below it is lost.
+  return RegDeleteKeyA(RootHandle(FRootKey), path.c_str()) == ERROR_SUCCESS;
+}
+
+void TRegistry::CloseKey() {
+  if (FCurrentKey) RegCloseKey(Handle(FCurrentKey));
+  FCurrentKey = nullptr;
+  FCurrentPath.clear();
+}
+
+bool TRegistry::ValueExists(const std::string& Name) const {
+  if (!FCurrentKey) return false;
+  return RegQueryValueExA(Handle(FCurrentKey), Name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+bool TRegistry::ReadBinaryData(const std::string& Name, std::vector<uint8_t>& Data) const {
+  Data.clear();
+  if (!FCurrentKey) return false;
+  DWORD size = 0;
+  LONG rc = RegQueryValueExA(Handle(FCurrentKey), Name.c_str(), nullptr, nullptr, nullptr, &size);
+  // The value may grow between the two calls: ask again with the new size.
+  while (rc == ERROR_SUCCESS || rc == ERROR_MORE_DATA) {
+    Data.resize(size);
+    rc = RegQueryValueExA(Handle(FCurrentKey), Name.c_str(), nullptr, nullptr, Data.data(), &size);
+    if (rc == ERROR_SUCCESS) {
+      Data.resize(size);
+      return true;
+    }
+  }
+  Data.clear();
+  return false;
+}
+
+std::string TRegistry::ReadString(const std::string& Name) const {
+  if (!FCurrentKey) return {};
+  DWORD type = 0;
+  if (RegQueryValueExA(Handle(FCurrentKey), Name.c_str(), nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS ||
+      (type != REG_SZ && type != REG_EXPAND_SZ))
+    return {};
+  std::vector<uint8_t> data;
+  if (!ReadBinaryData(Name, data)) return {};
+  // Stored strings need not end with a terminator, and may carry several.
+  std::string text(data.begin(), data.end());
+  size_t end = text.find('\0');
+  if (end != std::string::npos) text.resize(end);
+  return text;
+}
+
+bool TRegistry::WriteString(const std::string& Name, const std::string& Value) {
+  if (!FCurrentKey) return false;
+  return RegSetValueExA(Handle(FCurrentKey), Name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(Value.c_str()),
+                        static_cast<DWORD>(Value.size() + 1)) == ERROR_SUCCESS;
+}
+
+uint32_t TRegistry::ReadInteger(const std::string& Name, uint32_t Default) const {
+  if (!FCurrentKey) return Default;
+  DWORD type = 0, value = 0, size = sizeof(value);
+  if (RegQueryValueExA(Handle(FCurrentKey), Name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
+          ERROR_SUCCESS ||
+      type != REG_DWORD || size != sizeof(value))
+    return Default;
+  return value;
+}
+
+bool TRegistry::WriteInteger(const std::string& Name, uint32_t Value) {
+  if (!FCurrentKey) return false;
+  DWORD value = Value;
+  return RegSetValueExA(Handle(FCurrentKey), Name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                        sizeof(value)) == ERROR_SUCCESS;
+}
+
+bool TRegistry::WriteBinaryData(const std::string& Name, const void* Data, size_t Size) {
+  if (!FCurrentKey) return false;
+  return RegSetValueExA(Handle(FCurrentKey), Name.c_str(), 0, REG_BINARY, static_cast<const BYTE*>(Data),
+                        static_cast<DWORD>(Size)) == ERROR_SUCCESS;
+}
+
+bool TRegistry::DeleteValue(const std::string& Name) {
+  if (!FCurrentKey) return false;
+  return RegDeleteValueA(Handle(FCurrentKey), Name.c_str()) == ERROR_SUCCESS;
+}
+
+bool TRegistry::HasSubKeys() const {
+  if (!FCurrentKey) return false;
+  DWORD subKeys = 0;
+  if (RegQueryInfoKeyA(Handle(FCurrentKey), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr,
+                       nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+    return false;
+  return subKeys > 0;
+}
+
+std::vector<std::string> TRegistry::GetKeyNames() const {
+  std::vector<std::string> names;
+  if (!FCurrentKey) return names;
+  char name[256];  // key names are at most 255 characters
+  for (DWORD i = 0;; ++i) {
+    DWORD size = sizeof(name);
+    if (RegEnumKeyExA(Handle(FCurrentKey), i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+      break;
+    names.emplace_back(name, size);
+  }
+  return names;
+}
+
+std::vector<std::string> TRegistry::GetValueNames() const {
+  std::vector<std::string> names;
+  if (!FCurrentKey) return names;
+  DWORD maxLength = 0;
+  if (RegQueryInfoKeyA(Handle(FCurrentKey), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &maxLength,
+                       nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+    return names;
+  std::string name(maxLength + 1, '\0');
+  for (DWORD i = 0;; ++i) {
+    DWORD size = static_cast<DWORD>(name.size());
+    if (RegEnumValueA(Handle(FCurrentKey), i, name.data(), &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+      break;
+    names.emplace_back(name.data(), size);
+  }
+  return names;
+}

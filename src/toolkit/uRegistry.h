@@ -1,0 +1,73 @@
+#pragma once
+// Registry access object: one root key, at most one open key, and the access
+// every key is opened with. Key paths are relative to the root key; a leading
+// backslash is allowed. Failures are answered with false or an empty result;
+// nothing here shows a message.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The root keys the program works under.
+enum TRegRootKey { rkClassesRoot, rkCurrentUser, rkLocalMachine };
+
+// Access an object opens its keys with. Ask for no more than the job needs.
+enum TRegAccess {
+  raRead,       // query values, enumerate subkeys
+  raSetValue,   // set values only (the key is still created when asked)
+  raReadWrite,  // read, set values and create subkeys
+};
+
+class TRegistry {
+ public:
+  explicit TRegistry(TRegAccess Access = raReadWrite, TRegRootKey RootKey = rkClassesRoot);
+  ~TRegistry();
+  TRegistry(const TRegistry&) = delete;
+  TRegistry& operator=(const TRegistry&) = delete;
+  TRegistry(TRegistry&& Other) noexcept;
+  TRegistry& operator=(TRegistry&& Other) noexcept;
+
+  TRegRootKey RootKey() const { return FRootKey; }
+  // Changing the root closes the open key.
+  void SetRootKey(TRegRootKey RootKey);
+  TRegAccess Access() const { return FAccess; }
+  void SetAccess(TRegAccess Access) { FAccess = Access; }
+
+  // Whether the key exists; also true for a key that exists but may not be read.
+  bool KeyExists(const std::string& Key) const;
+  // Opens the key with the object's access as the current key, closing the
+  // previous one; creates it (and the keys above it) when CanCreate is true.
+  bool OpenKey(const std::string& Key, bool CanCreate);
+  // Opens the key for reading only, whatever the object's access.
+  bool OpenKeyReadOnly(const std::string& Key);
+  // Creates the key without opening it; true when it exists afterwards.
+  bool CreateKey(const std::string& Key);
+  // Deletes a key that has no subkeys; a key with subkeys is left alone (false).
+  bool DeleteKey(const std::string& Key);
+  void CloseKey();
+  bool HasCurrentKey() const { return FCurrentKey != nullptr; }
+  // The current key's path as it was opened, without a leading backslash.
+  const std::string& CurrentPath() const { return FCurrentPath; }
+
+  // Values of the current key; Name "" is the key's default value.
+  bool ValueExists(const std::string& Name) const;
+  // A string value (REG_SZ or REG_EXPAND_SZ, not expanded); "" when it is
+  // missing or of another type.
+  std::string ReadString(const std::string& Name) const;
+  bool WriteString(const std::string& Name, const std::string& Value);
+  // A REG_DWORD value; Default when it is missing or of another type.
+  uint32_t ReadInteger(const std::string& Name, uint32_t Default = 0) const;
+  bool WriteInteger(const std::string& Name, uint32_t Value);
+  // The raw bytes of a value of any type; false when it is missing.
+  bool ReadBinaryData(const std::string& Name, std::vector<uint8_t>& Data) const;
+  bool WriteBinaryData(const std::string& Name, const void* Data, size_t Size);
+  bool DeleteValue(const std::string& Name);
+  bool HasSubKeys() const;
+  std::vector<std::string> GetKeyNames() const;
+  std::vector<std::string> GetValueNames() const;
+
+ private:
+  TRegRootKey FRootKey;
+  TRegAccess FAccess;
+  void* FCurrentKey = nullptr;  // HKEY, owned
+  std::string FCurrentPath;
+};
