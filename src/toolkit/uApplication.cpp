@@ -1,0 +1,178 @@
+#include "toolkit/uApplication.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "toolkit/uForm.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+constexpr UINT WM_RELEASE_FORMS = WM_APP + 0x100;
+
+LRESULT CALLBACK ApplicationWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  auto* app = reinterpret_cast<TApplication*>(GetWindowLongPtrA(Wnd, GWLP_USERDATA));
+  if (app && Msg == WM_RELEASE_FORMS) {
+    app->ReleaseForm(nullptr);
+    return 0;
+  }
+  if (app && Msg == WM_ACTIVATEAPP) app->Activated(WParam != 0);
+  return DefWindowProcA(Wnd, Msg, WParam, LParam);
+}
+
+struct WindowList {
+  DWORD ThreadId;
+  HWND Except;
+  std::vector<HWND> Windows;
+};
+
+}  // namespace
+
+TApplication::TApplication() : TComponent(nullptr, "Application") { Application = this; }
+
+TApplication::~TApplication() {
+  // Forms are owned by the application: free them before its window.
+  while (!Components().empty()) delete Components().back();
+  if (FHandle) DestroyWindow(FHandle);
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() {
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&icc);
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = ApplicationWndProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(1));
+  wc.lpszClassName = "TkApplication";
+  RegisterClassExA(&wc);
+  // A hidden top-level window (not message-only): it must receive broadcasts.
+  FHandle = CreateWindowExA(0, wc.lpszClassName, FTitle.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                            wc.hInstance, nullptr);
+  if (!FHandle) throw std::runtime_error("Cannot create the application window");
+  SetWindowLongPtrA(FHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+void TApplication::SetTitle(const std::string& Value) {
+  FTitle = Value;
+  if (FHandle) SetWindowTextA(FHandle, FTitle.c_str());
+}
+
+void TApplication::FormCreated(TForm* Form) {
+  if (!FMainForm && Form->Owner() == this) FMainForm = Form;
+}
+
+void TApplication::FormDestroyed(TForm* Form) {
+  if (FMainForm == Form) FMainForm = nullptr;
+  if (FActiveForm == Form) FActiveForm = nullptr;
+  std::erase(FReleased, Form);
+}
+
+void TApplication::Activated(bool Active) {
+  if (OnActivate) {
+    try {
+      OnActivate(Active);
+    } catch (...) {
+      HandleException(this);
+    }
+  }
+}
+
+void TApplication::ReleaseForm(TForm* Form) {
+  if (Form) {
+    // Freed from the application window's queue, after the form's own messages returned.
+    FReleased.push_back(Form);
+    PostMessageA(FHandle, WM_RELEASE_FORMS, 0, 0);
+    return;
+  }
+  std::vector<TForm*> forms;
+  forms.swap(FReleased);
+  for (TForm* f : forms) delete f;
+}
+
+bool TApplication::Dispatch(void* Message) {
+  MSG& msg = *static_cast<MSG*>(Message);
+  if (msg.message == WM_QUIT) {
+    FTerminated = true;
+    return false;
+  }
+  TranslateMessage(&msg);
+  DispatchMessageA(&msg);
+  return true;
+}
+
+void TApplication::HandleMessage() {
+  MSG msg;
+  BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+  if (got == 0) {
+    FTerminated = true;
+    return;
+  }
+  if (got > 0) Dispatch(&msg);
+}
+
+void TApplication::ProcessMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+    if (!Dispatch(&msg)) break;
+}
+
+void TApplication::Run() {
+  if (FMainForm && !FTerminated) FMainForm->Show();
+  while (!FTerminated) HandleMessage();
+}
+
+void TApplication::Terminate() {
+  if (!FTerminated) PostQuitMessage(0);
+  FTerminated = true;
+}
+
+void TApplication::Minimize() {
+  if (FMainForm) ShowWindow(FMainForm->Handle(), SW_MINIMIZE);
+}
+
+bool TApplication::Minimized() const { return FMainForm && IsIconic(FMainForm->Handle()); }
+
+void TApplication::HandleException(TComponent* Sender) {
+  std::exception_ptr error = std::current_exception();
+  if (OnException) {
+    try {
+      OnException(Sender, error);
+      return;
+    } catch (...) {
+      // The reporter itself failed: fall back to the plain box below.
+    }
+  }
+  std::string text = "Unknown error";
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    text = e.what();
+  } catch (...) {
+  }
+  MessageBoxA(FMainForm ? FMainForm->Handle() : nullptr, text.c_str(), FTitle.c_str(), MB_OK | MB_ICONERROR);
+}
+
+std::vector<HWND> TApplication::DisableOtherWindows(HWND Except) {
+  WindowList list{GetCurrentThreadId(), Except, {}};
+  EnumThreadWindows(
+      list.ThreadId,
+      [](HWND Wnd, LPARAM Param) -> BOOL {
+        auto* l = reinterpret_cast<WindowList*>(Param);
+        if (Wnd != l->Except && IsWindowVisible(Wnd) && IsWindowEnabled(Wnd)) l->Windows.push_back(Wnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&list));
+  for (HWND w : list.Windows) EnableWindow(w, FALSE);
+  return list.Windows;
+}
+
+void TApplication::EnableWindows(const std::vector<HWND>& Windows) {
+  for (HWND w : Windows)
+    if (IsWindow(w)) EnableWindow(w, TRUE);
+}

@@ -1,0 +1,174 @@
+#include "toolkit/uControl.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "toolkit/uApplication.h"
+
+namespace {
+
+// Our own classes keep the object in GWLP_USERDATA; subclassed system controls
+// keep it as the subclass's reference data.
+constexpr UINT_PTR SubclassId = 0x544B;  // 'TK'
+
+}  // namespace
+
+struct TWindowProcs {
+  static LRESULT CALLBACK ClassProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+    auto* control = reinterpret_cast<TWinControl*>(GetWindowLongPtrA(Wnd, GWLP_USERDATA));
+    if (!control && Msg == WM_NCCREATE) {
+      auto* cs = reinterpret_cast<CREATESTRUCTA*>(LParam);
+      control = static_cast<TWinControl*>(cs->lpCreateParams);
+      if (control) {
+        control->FHandle = Wnd;
+        SetWindowLongPtrA(Wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+      }
+    }
+    if (!control) return DefWindowProcA(Wnd, Msg, WParam, LParam);
+    return Dispatch(control, Wnd, Msg, WParam, LParam);
+  }
+
+  static LRESULT CALLBACK SubclassProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam, UINT_PTR, DWORD_PTR Ref) {
+    return Dispatch(reinterpret_cast<TWinControl*>(Ref), Wnd, Msg, WParam, LParam);
+  }
+
+  static LRESULT Dispatch(TWinControl* Control, HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+    LRESULT result = 0;
+    try {
+      result = Control->WndProcEntry(Msg, WParam, LParam);
+    } catch (...) {
+      // No exception leaves a window procedure: report it and carry on.
+      Application->HandleException(Control);
+    }
+    if (Msg == WM_NCDESTROY) Control->NotifyDestroyed();
+    return result;
+  }
+
+  static void Forget(TWinControl* Control) {
+    if (Control->FSubclassed) RemoveWindowSubclass(Control->FHandle, SubclassProc, SubclassId);
+    else SetWindowLongPtrA(Control->FHandle, GWLP_USERDATA, 0);
+    Control->FHandle = nullptr;
+    Control->FSubclassed = false;
+  }
+};
+
+const char* RegisterToolkitClass(const char* ClassName, unsigned ClassStyle, int BackgroundBrush) {
+  WNDCLASSEXA wc{};
+  if (GetClassInfoExA(GetModuleHandleA(nullptr), ClassName, &wc)) return ClassName;
+  wc.cbSize = sizeof wc;
+  wc.style = ClassStyle;
+  wc.lpfnWndProc = TWindowProcs::ClassProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  wc.hbrBackground = BackgroundBrush < 0 ? nullptr : reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(BackgroundBrush + 1));
+  wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(1));
+  wc.lpszClassName = ClassName;
+  if (!RegisterClassExA(&wc)) throw std::runtime_error(std::string("Cannot register window class ") + ClassName);
+  return ClassName;
+}
+
+TWinControl::TWinControl(TComponent* Owner, std::string Name) : TComponent(Owner, std::move(Name)) {}
+
+TWinControl::~TWinControl() {
+  if (FHandle) {
+    HWND wnd = FHandle;
+    TWindowProcs::Forget(this);
+    DestroyWindow(wnd);
+  }
+}
+
+void TWinControl::CreateHandle(const char* ClassName, const std::string& Caption, uint32_t Style, uint32_t ExStyle,
+                               int X, int Y, int Width, int Height, HWND ParentWnd, HMENU Menu) {
+  HWND wnd = CreateWindowExA(ExStyle, ClassName, Caption.c_str(), Style, X, Y, Width, Height, ParentWnd, Menu,
+                             GetModuleHandleA(nullptr), this);
+  if (!wnd) throw std::runtime_error(std::string("Cannot create window of class ") + ClassName);
+  if (!FHandle) {
+    // A system control: it did not go through our class procedure.
+    FHandle = wnd;
+    FSubclassed = true;
+    SetWindowSubclass(wnd, TWindowProcs::SubclassProc, SubclassId, reinterpret_cast<DWORD_PTR>(this));
+  }
+}
+
+TLResult TWinControl::WndProcEntry(unsigned Msg, TWParam WParam, TLParam LParam) {
+  ++FNesting;
+  struct Leave {
+    int& n;
+    ~Leave() { --n; }
+  } leave{FNesting};
+  return WndProc(Msg, WParam, LParam);
+}
+
+TLResult TWinControl::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
+  return DefaultHandler(Msg, WParam, LParam);
+}
+
+TLResult TWinControl::DefaultHandler(unsigned Msg, TWParam WParam, TLParam LParam) {
+  if (FSubclassed) return DefSubclassProc(FHandle, Msg, WParam, LParam);
+  return DefWindowProcA(FHandle, Msg, WParam, LParam);
+}
+
+void TWinControl::NotifyDestroyed() {
+  if (FHandle) TWindowProcs::Forget(this);
+  HandleDestroyed();
+}
+
+void TWinControl::HandleDestroyed() {}
+
+TWinControl* TWinControl::FromHandle(HWND Wnd) {
+  if (!Wnd) return nullptr;
+  DWORD_PTR ref = 0;
+  if (GetWindowSubclass(Wnd, TWindowProcs::SubclassProc, SubclassId, &ref)) return reinterpret_cast<TWinControl*>(ref);
+  if (reinterpret_cast<WNDPROC>(GetClassLongPtrA(Wnd, GCLP_WNDPROC)) == TWindowProcs::ClassProc)
+    return reinterpret_cast<TWinControl*>(GetWindowLongPtrA(Wnd, GWLP_USERDATA));
+  return nullptr;
+}
+
+void TWinControl::SetBounds(int Left, int Top, int Width, int Height) {
+  if (FHandle) MoveWindow(FHandle, Left, Top, Width, Height, TRUE);
+}
+
+TRect TWinControl::BoundsRect() const {
+  RECT r{};
+  if (FHandle) {
+    GetWindowRect(FHandle, &r);
+    HWND parent = GetParent(FHandle);
+    if (parent && (GetWindowLongA(FHandle, GWL_STYLE) & WS_CHILD)) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  }
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+TRect TWinControl::ClientRect() const {
+  RECT r{};
+  if (FHandle) GetClientRect(FHandle, &r);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+void TWinControl::Invalidate() {
+  if (FHandle) InvalidateRect(FHandle, nullptr, FALSE);
+}
+
+bool TWinControl::Visible() const { return FHandle && IsWindowVisible(FHandle); }
+
+void TWinControl::SetVisible(bool Value) {
+  if (FHandle) ShowWindow(FHandle, Value ? SW_SHOW : SW_HIDE);
+}
+
+void TWinControl::SetFocus() {
+  if (FHandle) ::SetFocus(FHandle);
+}
+
+std::string TWinControl::Text() const {
+  if (!FHandle) return {};
+  int length = GetWindowTextLengthA(FHandle);
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  text.resize(static_cast<size_t>(GetWindowTextA(FHandle, text.data(), length + 1)));
+  return text;
+}
+
+void TWinControl::SetText(const std::string& Value) {
+  if (FHandle) SetWindowTextA(FHandle, Value.c_str());
+}

@@ -1,0 +1,203 @@
+#include "toolkit/uForm.h"
+
+#include <windows.h>
+
+#include "toolkit/uApplication.h"
+#include "toolkit/uMenu.h"
+
+namespace {
+
+const char* FormClass() {
+  static const char* name = RegisterToolkitClass("TkForm", CS_DBLCLKS, COLOR_BTNFACE);
+  return name;
+}
+
+}  // namespace
+
+int ScaleToScreen(int DesignPixels) {
+  static int dpi = [] {
+    HDC dc = GetDC(nullptr);
+    int value = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    return value > 0 ? value : 96;
+  }();
+  return MulDiv(DesignPixels, dpi, 96);
+}
+
+TForm::TForm(TComponent* Owner, std::string Name) : TWinControl(Owner, std::move(Name)) {
+  HWND owner = Application && Application->MainForm() ? Application->MainForm()->Handle() : nullptr;
+  CreateHandle(FormClass(), "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, CW_USEDEFAULT, CW_USEDEFAULT,
+               ScaleToScreen(320), ScaleToScreen(240), owner, nullptr);
+  HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
+  if (icon) {
+    SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  }
+  if (Application) Application->FormCreated(this);
+}
+
+TForm::~TForm() {
+  if (Application) Application->FormDestroyed(this);
+}
+
+void TForm::ApplyStyle() {
+  LONG style = GetWindowLongA(Handle(), GWL_STYLE) & ~(WS_OVERLAPPEDWINDOW | WS_POPUP | WS_DLGFRAME | WS_BORDER);
+  LONG ex = GetWindowLongA(Handle(), GWL_EXSTYLE) & ~(WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME);
+  switch (FBorderStyle) {
+    case TBorderStyle::bsNone: style |= WS_POPUP; break;
+    case TBorderStyle::bsSingle: style |= WS_CAPTION | WS_BORDER; break;
+    case TBorderStyle::bsSizeable: style |= WS_CAPTION | WS_THICKFRAME; break;
+    case TBorderStyle::bsDialog: style |= WS_CAPTION; ex |= WS_EX_DLGMODALFRAME; break;
+    case TBorderStyle::bsToolWindow: style |= WS_CAPTION; ex |= WS_EX_TOOLWINDOW; break;
+    case TBorderStyle::bsSizeToolWin: style |= WS_CAPTION | WS_THICKFRAME; ex |= WS_EX_TOOLWINDOW; break;
+  }
+  if (FBorderStyle != TBorderStyle::bsNone && (FBorderIcons & biSystemMenu)) {
+    style |= WS_SYSMENU;
+    if (FBorderStyle == TBorderStyle::bsSingle || FBorderStyle == TBorderStyle::bsSizeable) {
+      if (FBorderIcons & biMinimize) style |= WS_MINIMIZEBOX;
+      if (FBorderIcons & biMaximize) style |= WS_MAXIMIZEBOX;
+    }
+  }
+  SetWindowLongA(Handle(), GWL_STYLE, style);
+  SetWindowLongA(Handle(), GWL_EXSTYLE, ex);
+  SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void TForm::SetBorderStyle(TBorderStyle Value) {
+  FBorderStyle = Value;
+  ApplyStyle();
+}
+
+void TForm::SetBorderIcons(unsigned Icons) {
+  FBorderIcons = Icons;
+  ApplyStyle();
+}
+
+void TForm::SetClientSize(int Width, int Height) {
+  RECT r{0, 0, ScaleToScreen(Width), ScaleToScreen(Height)};
+  AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(Handle(), GWL_STYLE)), FMenu != nullptr,
+                     static_cast<DWORD>(GetWindowLongA(Handle(), GWL_EXSTYLE)));
+  SetWindowPos(Handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // A menu bar that wraps to more lines takes client height: correct once for it.
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  int missing = ScaleToScreen(Height) - client.bottom;
+  if (missing > 0) {
+    RECT w{};
+    GetWindowRect(Handle(), &w);
+    SetWindowPos(Handle(), nullptr, 0, 0, w.right - w.left, w.bottom - w.top + missing,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void TForm::SetMenu(TMainMenu* Menu) {
+  FMenu = Menu;
+  if (Menu) Menu->Window = Handle();
+  ::SetMenu(Handle(), Menu ? Menu->Handle() : nullptr);
+}
+
+TWindowState TForm::WindowState() const {
+  if (IsIconic(Handle())) return wsMinimized;
+  if (IsZoomed(Handle())) return wsMaximized;
+  return wsNormal;
+}
+
+void TForm::SetWindowState(TWindowState Value) {
+  int cmd = Value == wsMinimized ? SW_MINIMIZE : Value == wsMaximized ? SW_MAXIMIZE : SW_RESTORE;
+  if (IsWindowVisible(Handle())) ShowWindow(Handle(), cmd);
+  else {
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    GetWindowPlacement(Handle(), &wp);
+    wp.showCmd = static_cast<UINT>(Value == wsMinimized ? SW_SHOWMINNOACTIVE : Value == wsMaximized ? SW_SHOWMAXIMIZED : SW_HIDE);
+    if (Value != wsNormal) SetWindowPlacement(Handle(), &wp);
+  }
+}
+
+void TForm::Show() {
+  if (!IsWindowVisible(Handle()) && OnShow) OnShow(this);
+  if (!HandleAllocated()) return;
+  ShowWindow(Handle(), IsIconic(Handle()) ? SW_RESTORE : SW_SHOW);
+  SetForegroundWindow(Handle());
+}
+
+void TForm::Hide() { ShowWindow(Handle(), SW_HIDE); }
+
+void TForm::Close() {
+  if (FModal) {
+    TCloseAction action = caHide;
+    if (OnClose) OnClose(this, action);
+    if (action != caNone && ModalResult == mrNone) ModalResult = mrCancel;
+    return;
+  }
+  bool isMain = Application && Application->MainForm() == this;
+  TCloseAction action = isMain ? caFree : caHide;
+  if (OnClose) OnClose(this, action);
+  switch (action) {
+    case caNone: return;
+    case caHide: Hide(); break;
+    case caMinimize: ShowWindow(Handle(), SW_MINIMIZE); break;
+    case caFree:
+      if (isMain) Application->Terminate();
+      else Release();
+      break;
+  }
+}
+
+int TForm::ShowModal() {
+  ModalResult = mrNone;
+  FModal = true;
+  // Disable the program's other top-level windows while this one is up.
+  std::vector<HWND> disabled = Application->DisableOtherWindows(Handle());
+  if (OnShow) OnShow(this);
+  ShowWindow(Handle(), SW_SHOW);
+  SetForegroundWindow(Handle());
+  while (ModalResult == mrNone && !Application->Terminated()) {
+    Application->HandleMessage();
+    if (!HandleAllocated()) break;
+  }
+  Application->EnableWindows(disabled);
+  FModal = false;
+  if (HandleAllocated()) {
+    ShowWindow(Handle(), SW_HIDE);
+    if (OnHide) OnHide(this);
+  }
+  return ModalResult == mrNone ? mrCancel : ModalResult;
+}
+
+void TForm::Release() { Application->ReleaseForm(this); }
+
+bool TForm::HandleCommand(unsigned Id, unsigned Code, HWND Control) {
+  if (!Control && Code == 0 && FMenu) return FMenu->DispatchCommand(Id);
+  // Reflect a control's notification to the control's own wrapper.
+  if (TWinControl* child = Control ? FromHandle(Control) : nullptr) return child->CommandNotify(Code);
+  return false;
+}
+
+TLResult TForm::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
+  switch (Msg) {
+    case WM_CLOSE:
+      Close();
+      return 0;
+    case WM_COMMAND:
+      if (HandleCommand(LOWORD(WParam), HIWORD(WParam), reinterpret_cast<HWND>(LParam))) return 0;
+      break;
+    case WM_SHOWWINDOW:
+      if (!WParam && OnHide && !FModal) OnHide(this);
+      break;
+    case WM_ACTIVATE:
+      if (LOWORD(WParam) != WA_INACTIVE) {
+        Application->SetActiveForm(this);
+        if (OnActivate) OnActivate(this);
+      } else if (OnDeactivate) {
+        OnDeactivate(this);
+      }
+      break;
+    case WM_ACTIVATEAPP:
+      Application->Activated(WParam != 0);
+      break;
+    default:
+      break;
+  }
+  return DefaultHandler(Msg, WParam, LParam);
+}

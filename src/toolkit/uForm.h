@@ -1,0 +1,71 @@
+#pragma once
+// Top-level windows. A form is built in code in its constructor, with design
+// sizes in 96-dpi pixels that the toolkit scales to the monitor.
+#include <functional>
+#include <string>
+
+#include "toolkit/uControl.h"
+
+class TMainMenu;
+
+enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+
+using TCloseEvent = std::function<void(TComponent* Sender, TCloseAction& Action)>;
+
+class TForm : public TWinControl {
+ public:
+  // Creates the (hidden) window. Owner frees the form; the first form created
+  // with the application as owner becomes the main form.
+  TForm(TComponent* Owner, std::string Name);
+  ~TForm() override;
+
+  void SetCaption(const std::string& Value) { SetText(Value); }
+  std::string Caption() const { return Text(); }
+  void SetBorderStyle(TBorderStyle Value);
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderIcons(unsigned Icons);
+  // Client size in design pixels (scaled to the screen's DPI).
+  void SetClientSize(int Width, int Height);
+  void SetMenu(TMainMenu* Menu);
+  TMainMenu* Menu() const { return FMenu; }
+  TWindowState WindowState() const;
+  void SetWindowState(TWindowState Value);
+
+  void Show();
+  void Hide();
+  // Asks the form to close: OnClose decides what happens (hide by default;
+  // closing the main form ends the application).
+  void Close();
+  // Shows the form modally and returns when ModalResult is set or the form is
+  // closed; the other windows of the program are disabled meanwhile.
+  int ShowModal();
+  bool Modal() const { return FModal; }
+  int ModalResult = mrNone;
+  // Frees the form once the message being handled has returned.
+  void Release();
+
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  TCloseEvent OnClose;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+
+ protected:
+  TLResult WndProc(unsigned Msg, TWParam WParam, TLParam LParam) override;
+  // WM_COMMAND and friends of child controls and menus.
+  virtual bool HandleCommand(unsigned Id, unsigned Code, HWND Control);
+  void ApplyStyle();
+
+  TBorderStyle FBorderStyle = TBorderStyle::bsSizeable;
+  unsigned FBorderIcons = biSystemMenu | biMinimize | biMaximize;
+  TMainMenu* FMenu = nullptr;
+  bool FModal = false;
+  bool FShownOnce = false;
+};
+
+// Scales a design size (96 dpi) to the screen.
+int ScaleToScreen(int DesignPixels);
