@@ -1,2 +1,22 @@
 // Program entry of Typekeeper.exe.
-int main() { return 0; }
+#include <windows.h>
+
+#include "app/uMain.h"
+#include "app/uProgram.h"
+#include "shell/uCommon.h"
+#include "toolkit/uApplication.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  StartUnits();
+  {
+    TApplication app;
+    app.Initialize();
+    app.SetTitle("Typekeeper");
+    CommonCreate();
+    auto* main = new TfMain(&app);
+    CommonAfterCreate(main);
+    app.Run();
+    CommonFree();
+  }
+  Halt(0);
+}

@@ -1,0 +1,50 @@
+#include "app/uMain.h"
+
+#include "app/uTypekeeper.h"
+#include "dialogs/uProjectInfo.h"
+#include "shell/uFiles.h"
+#include "shell/uStart.h"
+#include "toolkit/uMenu.h"
+
+std::string FileTypesFileName;
+TfMain* fMain = nullptr;
+
+TfMain::TfMain(TComponent* Owner) : TForm(Owner, "fMain") {
+  fMain = this;
+  SetCaption("Typekeeper");
+  FBorderIcons = biSystemMenu;
+  SetBorderStyle(TBorderStyle::bsSingle);
+
+  MainMenu1 = new TMainMenu(this, "MainMenu1");
+  File1 = new TMenuItem(this, "File1", "&File");
+  Typekeeper1 = new TMenuItem(this, "Typekeeper1", "&Typekeeper...", [this](TComponent*) { Typekeeper1Click(); });
+  Options1 = new TMenuItem(this, "Options1", "&Options");
+  EditExtensions1 =
+      new TMenuItem(this, "EditExtensions1", "&Edit Typekeeper", [this](TComponent*) { EditExtensions1Click(); });
+  Help1 = new TMenuItem(this, "Help1", "&Help");
+  MainMenu1->Items()->Add(File1);
+  File1->Add(Typekeeper1);
+  MainMenu1->Items()->Add(Options1);
+  Options1->Add(EditExtensions1);
+  MainMenu1->Items()->Add(Help1);
+  SetMenu(MainMenu1);
+  SetClientSize(172, 34);
+
+  OnShow = [this](TComponent*) { FormShow(); };
+  OnClose = [this](TComponent*, TCloseAction& Action) { FormClose(Action); };
+  FormCreate();
+}
+
+void TfMain::FormCreate() {
+  FileTypesFileName = UserDataDir + GetProjectInfo(piInternalName) + ".csv";
+  if (FirstRun()) CopyFileRetry(ExeDir + "Sample\\" + GetProjectInfo(piInternalName) + ".csv", FileTypesFileName, true);
+  ReadFileTypes(FileTypesFileName);
+}
+
+void TfMain::FormShow() {}
+
+void TfMain::FormClose(TCloseAction& Action) { ClearFileTypes(); }
+
+void TfMain::Typekeeper1Click() {}
+
+void TfMain::EditExtensions1Click() {}

@@ -1,0 +1,32 @@
+#pragma once
+// The small main window: a menu bar from which the file-extension window is
+// opened and the definitions file is edited.
+#include <string>
+
+#include "toolkit/uForm.h"
+
+class TMainMenu;
+class TMenuItem;
+
+// The definitions file: the internal name + ".csv" in the user data folder.
+extern std::string FileTypesFileName;
+
+class TfMain : public TForm {
+ public:
+  explicit TfMain(TComponent* Owner);
+
+  TMainMenu* MainMenu1;
+  TMenuItem* File1;
+  TMenuItem* Typekeeper1;
+  TMenuItem* Options1;
+  TMenuItem* EditExtensions1;
+  TMenuItem* Help1;
+
+  void FormCreate();
+  void FormShow();
+  void FormClose(TCloseAction& Action);
+  void Typekeeper1Click();
+  void EditExtensions1Click();
+};
+
+extern TfMain* fMain;

@@ -1,0 +1,10 @@
+#pragma once
+// The start-up and shutdown steps every program of the framework shares.
+class TForm;
+
+// Start-up work that needs no window; a second instance halts here with exit code 1.
+void CommonCreate();
+// Start-up work on the created main window, before the message loop.
+void CommonAfterCreate(TForm* MainForm);
+// Shutdown work after the message loop has ended.
+void CommonFree();

@@ -1,0 +1,15 @@
+#pragma once
+// Single instance: a second start of the same program file hands its command
+// line to the running instance and stops.
+#include <string>
+
+// False when another instance of this program file runs (its command line has
+// then been handed over and this instance must stop); true for the first.
+bool InitInstance();
+// The name of mutex and window message: the program path with every
+// backslash removed (C:\Tools\Typekeeper.exe gives C:ToolsTypekeeper.exe).
+std::string InstanceName(const std::string& ProgramPath);
+// Called with each command line handed over by a second instance.
+void SetInstanceCommandLineHandler(void (*Handler)(const std::string& CommandLine));
+// The unit finish: puts back the application window's procedure, closes the mutex.
+void FinishInstance();
