@@ -1,0 +1,105 @@
+#include "support/ProgramRun_win.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+std::string BuildEnvironmentBlock(const std::map<std::string, std::string>& Overrides) {
+  // Keep the parent's variables except those replaced; names compare without case.
+  std::map<std::string, std::string, bool (*)(const std::string&, const std::string&)> vars(
+      [](const std::string& a, const std::string& b) { return _stricmp(a.c_str(), b.c_str()) < 0; });
+  char* block = GetEnvironmentStringsA();
+  for (const char* p = block; *p; p += std::strlen(p) + 1) {
+    std::string entry(p);
+    size_t eq = entry.find('=', 1);  // entries like "=C:=C:\" start with '='
+    if (eq == std::string::npos) continue;
+    vars[entry.substr(0, eq)] = entry.substr(eq + 1);
+  }
+  FreeEnvironmentStringsA(block);
+  for (const auto& [name, value] : Overrides) vars[name] = value;
+  std::string result;
+  for (const auto& [name, value] : vars) result += name + "=" + value + '\0';
+  result += '\0';
+  return result;
+}
+
+struct FindData {
+  DWORD ProcessId;
+  const std::string* Caption;
+  HWND Found;
+};
+
+}  // namespace
+
+TProgramRun::~TProgramRun() {
+  if (FProcess) {
+    if (Running()) {
+      TerminateProcess(FProcess, 255);
+      WaitForSingleObject(FProcess, 5000);
+    }
+    CloseHandle(FProcess);
+  }
+}
+
+bool TProgramRun::Start(const std::string& Exe, const std::string& Arguments,
+                        const std::map<std::string, std::string>& Environment) {
+  std::string commandLine = "\"" + Exe + "\"" + (Arguments.empty() ? "" : " " + Arguments);
+  std::string env = BuildEnvironmentBlock(Environment);
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  std::vector<char> cmd(commandLine.begin(), commandLine.end());
+  cmd.push_back('\0');
+  if (!CreateProcessA(Exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, env.data(), nullptr, &si, &pi))
+    return false;
+  CloseHandle(pi.hThread);
+  FProcess = pi.hProcess;
+  FProcessId = pi.dwProcessId;
+  return true;
+}
+
+HWND TProgramRun::WaitForWindow(const std::string& Caption, int TimeoutMs) const {
+  DWORD start = GetTickCount();
+  for (;;) {
+    FindData data{FProcessId, &Caption, nullptr};
+    EnumWindows(
+        [](HWND Wnd, LPARAM Param) -> BOOL {
+          auto* d = reinterpret_cast<FindData*>(Param);
+          DWORD pid = 0;
+          GetWindowThreadProcessId(Wnd, &pid);
+          if (pid != d->ProcessId || !IsWindowVisible(Wnd)) return TRUE;
+          char text[256] = {};
+          GetWindowTextA(Wnd, text, sizeof text);
+          if (!d->Caption->empty() && *d->Caption != text) return TRUE;
+          d->Found = Wnd;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&data));
+    if (data.Found) return data.Found;
+    if (!Running() || static_cast<int>(GetTickCount() - start) > TimeoutMs) return nullptr;
+    Sleep(100);
+  }
+}
+
+int TProgramRun::WaitForExit(int TimeoutMs) {
+  if (!FProcess) return -1;
+  if (WaitForSingleObject(FProcess, static_cast<DWORD>(TimeoutMs)) != WAIT_OBJECT_0) return -1;
+  DWORD code = 0;
+  GetExitCodeProcess(FProcess, &code);
+  return static_cast<int>(code);
+}
+
+bool TProgramRun::Running() const { return FProcess && WaitForSingleObject(FProcess, 0) == WAIT_TIMEOUT; }
+
+std::string DistDir() { return std::filesystem::path(TK_DIST_DIR).make_preferred().string() + "\\"; }
+
+std::map<std::string, std::string> UserProfileIn(const std::string& Folder) {
+  std::filesystem::create_directories(Folder + "AppData");
+  std::filesystem::create_directories(Folder + "Temp");
+  return {{"APPDATA", Folder + "AppData"}, {"TEMP", Folder + "Temp"}, {"TMP", Folder + "Temp"}};
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Starts a Windows program as a child process with an environment of its own
+// (APPDATA and TEMP pointing into a test folder, so every run is a user of its
+// own), finds its windows and waits for it to end.
+#include <map>
+#include <string>
+
+#include "toolkit/uWinTypes.h"
+
+class TProgramRun {
+ public:
+  TProgramRun() = default;
+  ~TProgramRun();  // ends a program that is still running
+  TProgramRun(const TProgramRun&) = delete;
+  TProgramRun& operator=(const TProgramRun&) = delete;
+
+  // Starts Exe with Arguments; Environment entries replace or add variables.
+  bool Start(const std::string& Exe, const std::string& Arguments,
+             const std::map<std::string, std::string>& Environment);
+  // The first visible top-level window of the process with that caption
+  // (any caption when empty), waiting up to TimeoutMs; null when none came.
+  HWND WaitForWindow(const std::string& Caption, int TimeoutMs = 20000) const;
+  // Waits for the end of the process; its exit code, or -1 on time-out.
+  int WaitForExit(int TimeoutMs = 20000);
+  bool Running() const;
+  unsigned long ProcessId() const { return FProcessId; }
+
+ private:
+  void* FProcess = nullptr;
+  unsigned long FProcessId = 0;
+};
+
+// The folder of the built program and its files (Typekeeper.exe, Sample\ ...).
+std::string DistDir();
+// A profile of its own for a run: APPDATA and TEMP below Folder.
+std::map<std::string, std::string> UserProfileIn(const std::string& Folder);
