@@ -74,6 +74,8 @@ bool TRegistry::OpenKey(const std::string& Key, bool CanCreate) {
   CloseKey();
   std::string path = KeyPath(Key);
   HKEY key = nullptr;
+  // A read-only object never creates: creating needs no rights on the new key.
+  if (FAccess == raRead) CanCreate = false;
   LONG rc = CanCreate ? RegCreateKeyExA(RootHandle(FRootKey), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                         AccessMask(FAccess), nullptr, &key, nullptr)
                       : RegOpenKeyExA(RootHandle(FRootKey), path.c_str(), 0, AccessMask(FAccess), &key);
@@ -94,6 +96,7 @@ bool TRegistry::OpenKeyReadOnly(const std::string& Key) {
 }
 
 bool TRegistry::CreateKey(const std::string& Key) {
+  if (FAccess == raRead) return false;
   HKEY key = nullptr;
   // Creating needs no rights on the new key itself.
   LONG rc = RegCreateKeyExA(RootHandle(FRootKey), KeyPath(Key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,

@@ -35,11 +35,13 @@ class TRegistry {
   // Whether the key exists; also true for a key that exists but may not be read.
   bool KeyExists(const std::string& Key) const;
   // Opens the key with the object's access as the current key, closing the
-  // previous one; creates it (and the keys above it) when CanCreate is true.
+  // previous one; creates it (and the keys above it) when CanCreate is true,
+  // unless the object is read-only.
   bool OpenKey(const std::string& Key, bool CanCreate);
   // Opens the key for reading only, whatever the object's access.
   bool OpenKeyReadOnly(const std::string& Key);
-  // Creates the key without opening it; true when it exists afterwards.
+  // Creates the key without opening it (not on a read-only object); true
+  // when it exists afterwards.
   bool CreateKey(const std::string& Key);
   // Deletes a key that has no subkeys; a key with subkeys is left alone (false).
   bool DeleteKey(const std::string& Key);

@@ -1,0 +1,413 @@
+// The file-type writer against the real registry of the test's Wine prefix.
+// Every test works on extension and type names of its own and removes them.
+#include "app/uReg.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/uTypekeeper.h"
+#include "diag/uMsg.h"
+#include "support/RunCommand.h"
+
+namespace {
+
+// Reads go straight to Win32, independent of the code under test.
+bool KeyExists(const std::string& Key) {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, Key.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
+void SetString(const std::string& Key, const std::string& Name, const std::string& Value) {
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, Key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  if (!Value.empty() || !Name.empty())
+    RegSetValueExA(key, Name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(Value.c_str()),
+                   static_cast<DWORD>(Value.size() + 1));
+  RegCloseKey(key);
+}
+
+std::string TypeName(DWORD Type) {
+  switch (Type) {
+    case REG_SZ: return "REG_SZ";
+    case REG_EXPAND_SZ: return "REG_EXPAND_SZ";
+    case REG_BINARY: return "REG_BINARY";
+    case REG_DWORD: return "REG_DWORD";
+  }
+  return "type " + std::to_string(Type);
+}
+
+void DumpKey(HKEY Key, const std::string& Path, std::vector<std::string>& Lines) {
+  Lines.push_back(Path);
+  char name[16384];
+  BYTE data[4096];
+  for (DWORD i = 0;; ++i) {
+    DWORD nameSize = sizeof(name), dataSize = sizeof(data), type = 0;
+    if (RegEnumValueA(Key, i, name, &nameSize, nullptr, &type, data, &dataSize) != ERROR_SUCCESS) break;
+    std::string line = Path + " : " + (nameSize ? std::string(name, nameSize) : "@") + " = " + TypeName(type);
+    if (type == REG_SZ || type == REG_EXPAND_SZ) {
+      line += " \"" + std::string(reinterpret_cast<char*>(data), strnlen(reinterpret_cast<char*>(data), dataSize)) +
+              "\"";
+    } else {
+      for (DWORD b = 0; b < dataSize; ++b) {
+        char hex[4];
+        std::snprintf(hex, sizeof(hex), " %02x", data[b]);
+        line += hex;
+      }
+    }
+    Lines.push_back(line);
+  }
+  for (DWORD i = 0;; ++i) {
+    DWORD nameSize = sizeof(name);
+    if (RegEnumKeyExA(Key, i, name, &nameSize, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    HKEY sub;
+    std::string subName(name, nameSize);
+    if (RegOpenKeyExA(Key, subName.c_str(), 0, KEY_READ, &sub) != ERROR_SUCCESS) continue;
+    DumpKey(sub, Path + "\\" + subName, Lines);
+    RegCloseKey(sub);
+  }
+}
+
+// Every key, value, value type and datum below Key, one sorted line each:
+//   "Key", "Key : @ = REG_SZ \"text\"", "Key : EditFlags = REG_BINARY 01 00 00 00".
+std::vector<std::string> Dump(const std::string& Key) {
+  std::vector<std::string> lines;
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, Key.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return lines;
+  DumpKey(key, Key, lines);
+  RegCloseKey(key);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> Lines) {
+  std::sort(Lines.begin(), Lines.end());
+  return Lines;
+}
+
+// Keys under HKEY_CLASSES_ROOT that a test owns: removed before (left over
+// from a broken run) and after it.
+class TScratchKeys {
+ public:
+  TScratchKeys(std::initializer_list<std::string> Keys) : Keys(Keys) { Remove(); }
+  ~TScratchKeys() { Remove(); }
+
+ private:
+  void Remove() const {
+    for (const std::string& k : Keys) {
+      RegDeleteTreeA(HKEY_CLASSES_ROOT, k.c_str());
+      RegDeleteKeyA(HKEY_CLASSES_ROOT, k.c_str());
+    }
+  }
+  std::vector<std::string> Keys;
+};
+
+// The messages raised while it lives. No window is shown meanwhile.
+class TRaisedMessages {
+ public:
+  TRaisedMessages() : Previous(SetMessagePresenter(nullptr)), First(MessageList.size()) {}
+  ~TRaisedMessages() { SetMessagePresenter(Previous); }
+  std::vector<TIgnore> Raised() const { return {MessageList.begin() + First, MessageList.end()}; }
+
+ private:
+  TMessagePresenter* Previous;
+  size_t First;
+};
+
+bool Register(int Mode, const TFileType& T) {
+  return RegisterFileType(Mode, T.Extension, T.Description, T.Icon, T.Actions, T.Commands);
+}
+constexpr int Write = 0, Remove = 1, Check = 2;
+
+TEST(RegisterFileType, WritesTheWholeLayoutOfANewExtensionAndRemovesItAgain) {
+  TScratchKeys keys{".tkrlayout", "tkrlayoutfile"};
+  TRaisedMessages messages;
+  const TFileType t{"tkrlayout", "Typekeeper layout test", "C:\\Tools\\tkr.exe,1", false,
+                    {"Open with editor", "print"},
+                    {"\"C:\\Tools\\tkr.exe\" \"%1\"", "notepad.exe /p \"%1\""}};
+
+  EXPECT_FALSE(Register(Check, t));
+  EXPECT_TRUE(Register(Write, t));
+
+  EXPECT_EQ(Dump(".tkrlayout"), Sorted({".tkrlayout", ".tkrlayout : @ = REG_SZ \"tkrlayoutfile\""}));
+  // A verb with blanks keeps the action name as its menu text; one without gets no default value.
+  EXPECT_EQ(Dump("tkrlayoutfile"),
+            Sorted({"tkrlayoutfile",
+                    "tkrlayoutfile : @ = REG_SZ \"Typekeeper layout test\"",
+                    "tkrlayoutfile\\DefaultIcon",
+                    "tkrlayoutfile\\DefaultIcon : @ = REG_SZ \"C:\\Tools\\tkr.exe,1\"",
+                    "tkrlayoutfile\\shell",
+                    "tkrlayoutfile\\shell\\Openwitheditor",
+                    "tkrlayoutfile\\shell\\Openwitheditor : @ = REG_SZ \"Open with editor\"",
+                    "tkrlayoutfile\\shell\\Openwitheditor\\command",
+                    "tkrlayoutfile\\shell\\Openwitheditor\\command : @ = REG_SZ \"\"C:\\Tools\\tkr.exe\" \"%1\"\"",
+                    "tkrlayoutfile\\shell\\print",
+                    "tkrlayoutfile\\shell\\print\\command",
+                    "tkrlayoutfile\\shell\\print\\command : @ = REG_SZ \"notepad.exe /p \"%1\"\""}));
+  EXPECT_TRUE(Register(Check, t));
+
+  EXPECT_TRUE(Register(Remove, t));
+  EXPECT_FALSE(KeyExists(".tkrlayout"));
+  EXPECT_FALSE(KeyExists("tkrlayoutfile"));
+  EXPECT_FALSE(Register(Check, t));
+  EXPECT_TRUE(messages.Raised().empty());
+}
+
+TEST(RegisterFileType, FolderActionGoesUnderTheShellsOwnTypeWithEditFlags) {
+  if (KeyExists(".Folder") || KeyExists("Folderfile")) GTEST_SKIP() << ".Folder or Folderfile belongs to this prefix";
+  ASSERT_TRUE(KeyExists("Folder"));
+  TScratchKeys keys{"Folder\\shell\\TkrFolderAction", ".Folder", "Folderfile"};
+  TRaisedMessages messages;
+  const TFileType t{"Folder", "Typekeeper folder test", "", false, {"Tkr Folder Action"}, {"tkr.exe \"%1\""}};
+
+  EXPECT_FALSE(Register(Check, t));
+  EXPECT_TRUE(Register(Write, t));
+
+  EXPECT_EQ(Dump("Folder\\shell\\TkrFolderAction"),
+            Sorted({"Folder\\shell\\TkrFolderAction",
+                    "Folder\\shell\\TkrFolderAction : @ = REG_SZ \"Tkr Folder Action\"",
+                    "Folder\\shell\\TkrFolderAction : EditFlags = REG_BINARY 01 00 00 00",
+                    "Folder\\shell\\TkrFolderAction\\command",
+                    "Folder\\shell\\TkrFolderAction\\command : @ = REG_SZ \"tkr.exe \"%1\"\""}));
+  // The type steps treat the word like any extension.
+  EXPECT_EQ(Dump(".Folder"), Sorted({".Folder", ".Folder : @ = REG_SZ \"Folderfile\""}));
+  EXPECT_EQ(Dump("Folderfile"),
+            Sorted({"Folderfile", "Folderfile : @ = REG_SZ \"Typekeeper folder test\"", "Folderfile\\shell"}));
+  EXPECT_TRUE(Register(Check, t));
+
+  Register(Remove, t);
+  EXPECT_FALSE(KeyExists("Folder\\shell\\TkrFolderAction"));
+  EXPECT_FALSE(KeyExists(".Folder"));
+  EXPECT_FALSE(KeyExists("Folderfile"));
+  EXPECT_TRUE(KeyExists("Folder"));
+  EXPECT_TRUE(messages.Raised().empty());
+}
+
+TEST(RegisterFileType, ReusesTheTypeAnExtensionAlreadyNames) {
+  TScratchKeys keys{".tkrreuse", "TkrReuseType", "tkrreusefile"};
+  SetString(".tkrreuse", "", "TkrReuseType");
+  SetString("TkrReuseType", "", "Old description");
+  SetString("TkrReuseType\\DefaultIcon", "", "old.ico");
+  SetString("TkrReuseType\\shell\\open\\command", "", "old.exe \"%1\"");
+  TRaisedMessages messages;
+  const TFileType t{"tkrreuse", "New description", "new.ico", false, {"edit"}, {"new.exe \"%1\""}};
+
+  EXPECT_FALSE(Register(Check, t));
+  Register(Write, t);
+
+  EXPECT_EQ(Dump(".tkrreuse"), Sorted({".tkrreuse", ".tkrreuse : @ = REG_SZ \"TkrReuseType\""}));
+  EXPECT_EQ(Dump("TkrReuseType"),
+            Sorted({"TkrReuseType", "TkrReuseType : @ = REG_SZ \"New description\"", "TkrReuseType\\DefaultIcon",
+                    "TkrReuseType\\DefaultIcon : @ = REG_SZ \"new.ico\"", "TkrReuseType\\shell",
+                    "TkrReuseType\\shell\\edit", "TkrReuseType\\shell\\edit\\command",
+                    "TkrReuseType\\shell\\edit\\command : @ = REG_SZ \"new.exe \"%1\"\"",
+                    "TkrReuseType\\shell\\open", "TkrReuseType\\shell\\open\\command",
+                    "TkrReuseType\\shell\\open\\command : @ = REG_SZ \"old.exe \"%1\"\""}));
+  EXPECT_FALSE(KeyExists("tkrreusefile"));
+  EXPECT_TRUE(Register(Check, t));
+
+  // The other program's action keeps its type and extension.
+  Register(Remove, t);
+  EXPECT_FALSE(KeyExists("TkrReuseType\\shell\\edit"));
+  EXPECT_TRUE(KeyExists("TkrReuseType\\shell\\open\\command"));
+  EXPECT_TRUE(KeyExists(".tkrreuse"));
+  EXPECT_TRUE(messages.Raised().empty());
+}
+
+TEST(RegisterFileType, AnExtensionKeyWithoutTypeNameGetsTheProgramsOwn) {
+  TScratchKeys keys{".tkrnoname", "tkrnonamefile"};
+  SetString(".tkrnoname", "", "");
+  const TFileType t{"tkrnoname", "No name yet", "", false, {"open"}, {"x.exe"}};
+
+  EXPECT_FALSE(Register(Check, t));
+  Register(Write, t);
+  EXPECT_EQ(Dump(".tkrnoname"), Sorted({".tkrnoname", ".tkrnoname : @ = REG_SZ \"tkrnonamefile\""}));
+  EXPECT_TRUE(KeyExists("tkrnonamefile\\shell\\open\\command"));
+  EXPECT_TRUE(Register(Check, t));
+}
+
+TEST(RegisterFileType, UnregisteringKeepsTheTypeWhileAnotherActionRemains) {
+  TScratchKeys keys{".tkrshared", "tkrsharedfile"};
+  TRaisedMessages messages;
+  // Two lines of the definitions file with the same extension, without icons.
+  const TFileType open{"tkrshared", "Shared", "", false, {"open"}, {"a.exe"}};
+  const TFileType edit{"tkrshared", "Shared", "", false, {"Edit it"}, {"b.exe"}};
+  Register(Write, open);
+  Register(Write, edit);
+  EXPECT_FALSE(KeyExists("tkrsharedfile\\DefaultIcon"));
+
+  Register(Remove, open);
+  EXPECT_FALSE(KeyExists("tkrsharedfile\\shell\\open"));
+  EXPECT_TRUE(KeyExists("tkrsharedfile\\shell\\Editit\\command"));
+  EXPECT_FALSE(Register(Check, open));
+  EXPECT_TRUE(Register(Check, edit));
+
+  // The last action takes the type, registered without icon, and the extension with it.
+  Register(Remove, edit);
+  EXPECT_FALSE(KeyExists("tkrsharedfile"));
+  EXPECT_FALSE(KeyExists(".tkrshared"));
+  EXPECT_TRUE(messages.Raised().empty());
+}
+
+TEST(RegisterFileType, ADefinitionWithoutActionsIsRegisteredOnceItsTypeExists) {
+  TScratchKeys keys{".tkrnoact", "tkrnoactfile"};
+  const TFileType t{"tkrnoact", "No actions", "", false, {}, {}};
+
+  EXPECT_FALSE(Register(Check, t));
+  Register(Write, t);
+  EXPECT_EQ(Dump("tkrnoactfile"),
+            Sorted({"tkrnoactfile", "tkrnoactfile : @ = REG_SZ \"No actions\"", "tkrnoactfile\\shell"}));
+  EXPECT_TRUE(Register(Check, t));
+  Register(Remove, t);
+  EXPECT_FALSE(KeyExists("tkrnoactfile"));
+  EXPECT_FALSE(KeyExists(".tkrnoact"));
+}
+
+TEST(RegisterFileType, ATypeKeyWithForeignSubkeysIsKeptAndNamedInAWarning) {
+  TScratchKeys keys{".tkrforeign", "tkrforeignfile"};
+  const TFileType t{"tkrforeign", "Foreign", "f.ico", false, {"open"}, {"f.exe"}};
+  Register(Write, t);
+  SetString("tkrforeignfile\\ShellEx\\PropertySheetHandlers", "", "");
+  TRaisedMessages messages;
+
+  Register(Remove, t);
+
+  EXPECT_EQ(Dump("tkrforeignfile"),
+            Sorted({"tkrforeignfile", "tkrforeignfile : @ = REG_SZ \"Foreign\"", "tkrforeignfile\\ShellEx",
+                    "tkrforeignfile\\ShellEx\\PropertySheetHandlers"}));
+  EXPECT_TRUE(KeyExists(".tkrforeign"));
+  const std::vector<TIgnore> raised = messages.Raised();
+  ASSERT_EQ(raised.size(), 1u);
+  EXPECT_EQ(raised[0].Level, mlWarning);
+  EXPECT_EQ(raised[0].Text, "Can not delete key %1 with subkeys.");
+  EXPECT_EQ(raised[0].Args, std::vector<std::string>{"\\tkrforeignfile"});
+  EXPECT_EQ(ReplaceArgs(raised[0].Text, raised[0].Args), "Can not delete key '\\tkrforeignfile' with subkeys.");
+}
+
+TEST(RegisterFileType, RejectedDefinitionsWarnCountAsRegisteredAndTouchNothing) {
+  TScratchKeys keys{".tkrbad", "tkrbadfile"};
+  struct Case {
+    TFileType Type;
+    const char* Warning;
+  };
+  const Case cases[] = {
+      {{"tkrbad", "", "", false, {"open"}, {}}, "Illegal filetype parameters."},
+      {{"", "Empty", "", false, {"open"}, {"x.exe"}}, "Illegal file extension."},
+      // Names become parts of key paths: a backslash would reach other keys.
+      {{"tkrbad\\shell", "", "", false, {"open"}, {"x.exe"}}, "Illegal file extension."},
+      {{"tkrbad", "", "", false, {"open\\command"}, {"x.exe"}}, "Illegal filetype parameters."},
+  };
+  for (const Case& c : cases) {
+    for (int mode : {Write, Remove, Check}) {
+      SCOPED_TRACE("extension '" + c.Type.Extension + "', mode " + std::to_string(mode));
+      TRaisedMessages messages;
+      EXPECT_TRUE(Register(mode, c.Type));
+      const std::vector<TIgnore> raised = messages.Raised();
+      ASSERT_EQ(raised.size(), 1u);
+      EXPECT_EQ(raised[0].Level, mlWarning);
+      EXPECT_EQ(raised[0].Text, c.Warning);
+      EXPECT_FALSE(KeyExists(".tkrbad"));
+      EXPECT_FALSE(KeyExists("tkrbadfile"));
+    }
+  }
+}
+
+TEST(RegisterFileType, NamesFromOtherKeysOrOfBlanksReachNoOtherKey) {
+  TScratchKeys keys{".tkrescape", "tkrtarget", ".tkrblank", "tkrblankfile", ".tkrnotype", "shell\\tkrnotypeverb"};
+  TRaisedMessages messages;
+  // Another program's extension key naming a path instead of a type.
+  SetString(".tkrescape", "", "tkrtarget\\inner");
+  SetString("tkrtarget\\inner", "", "");
+  const TFileType escape{"tkrescape", "Desc", "i.ico", false, {"open"}, {"x.exe"}};
+  Register(Write, escape);
+  EXPECT_EQ(Dump("tkrtarget"), Sorted({"tkrtarget", "tkrtarget\\inner"}));
+  EXPECT_FALSE(Register(Check, escape));
+  Register(Remove, escape);
+  EXPECT_EQ(Dump(".tkrescape"), Sorted({".tkrescape", ".tkrescape : @ = REG_SZ \"tkrtarget\\inner\""}));
+
+  // An action name of blanks only has no verb: its command would land in the shell key.
+  const TFileType blank{"tkrblank", "", "", false, {"   "}, {"x.exe"}};
+  Register(Write, blank);
+  EXPECT_EQ(Dump("tkrblankfile"), Sorted({"tkrblankfile", "tkrblankfile\\shell"}));
+
+  // An extension key without type name holds no actions: they would land in HKEY_CLASSES_ROOT\shell.
+  SetString(".tkrnotype", "", "");
+  WriteFileAction("tkrnotype", "tkrnotypeverb", "x.exe");
+  EXPECT_FALSE(KeyExists("shell\\tkrnotypeverb"));
+  EXPECT_FALSE(IsFileActionRegistered("tkrnotype", "tkrnotypeverb"));
+  EXPECT_TRUE(messages.Raised().empty());
+}
+
+TEST(RegisterFileType, ShellFolderTypesAreTheTwoExactWords) {
+  const std::pair<const char*, bool> cases[] = {{"Folder", true},   {"Directory", true}, {"folder", false},
+                                                {"DIRECTORY", false}, {"Folders", false}, {"", false}};
+  for (const auto& [extension, expected] : cases) EXPECT_EQ(IsShellFolderType(extension), expected) << extension;
+}
+
+TEST(RegisterFileType, TheSystemsOwnToolsSeeTheSameTypeAndCommand) {
+  TScratchKeys keys{".tkrtools", "tkrtoolsfile"};
+  const std::string command = "\"C:\\Program Files\\Tkr Tools\\tkr.exe\" \"%1\"";
+  Register(Write, {"tkrtools", "Tools test", "", false, {"open"}, {command}});
+
+  const TCommandResult assoc = RunCommand("cmd.exe /c assoc .tkrtools");
+  ASSERT_TRUE(assoc.Started);
+  EXPECT_NE(assoc.Output.find(".tkrtools=tkrtoolsfile"), std::string::npos) << assoc.Output;
+  const TCommandResult ftype = RunCommand("cmd.exe /c ftype tkrtoolsfile");
+  EXPECT_NE(ftype.Output.find("tkrtoolsfile=" + command), std::string::npos) << ftype.Output;
+
+  const TCommandResult type = RunCommand("reg.exe query HKCR\\.tkrtools /ve");
+  EXPECT_EQ(type.ExitCode, 0u) << type.Output;
+  EXPECT_NE(type.Output.find("REG_SZ"), std::string::npos) << type.Output;
+  EXPECT_NE(type.Output.find("tkrtoolsfile"), std::string::npos) << type.Output;
+  const TCommandResult open = RunCommand("reg.exe query HKCR\\tkrtoolsfile\\shell\\open\\command /ve");
+  EXPECT_EQ(open.ExitCode, 0u) << open.Output;
+  EXPECT_NE(open.Output.find(command), std::string::npos) << open.Output;
+}
+
+TEST(GetShellFolder, ReadsTheUsersOrTheCommonFolderWithATrailingBackslash) {
+  const char* key = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+  struct Root {
+    HKEY Handle;
+    bool Common;
+    const char* Value;
+    bool Created = false;
+  };
+  Root roots[] = {{HKEY_CURRENT_USER, false, "C:\\Tkr User"}, {HKEY_LOCAL_MACHINE, true, "C:\\Tkr Common\\"}};
+  for (Root& r : roots) {
+    HKEY k;
+    DWORD disposition = 0;
+    ASSERT_EQ(RegCreateKeyExA(r.Handle, key, 0, nullptr, 0, KEY_WRITE, nullptr, &k, &disposition), ERROR_SUCCESS);
+    r.Created = disposition == REG_CREATED_NEW_KEY;
+    RegSetValueExA(k, "Tkr Test Folder", 0, REG_SZ, reinterpret_cast<const BYTE*>(r.Value),
+                   static_cast<DWORD>(strlen(r.Value) + 1));
+    RegCloseKey(k);
+  }
+
+  EXPECT_EQ(GetShellFolder("Tkr Test Folder", false), "C:\\Tkr User\\");
+  EXPECT_EQ(GetShellFolder("Tkr Test Folder", true), "C:\\Tkr Common\\");
+  EXPECT_EQ(GetShellFolder("Tkr Missing Folder", false), "");
+
+  for (const Root& r : roots) {
+    if (r.Created) {
+      RegDeleteKeyA(r.Handle, key);
+    } else {
+      HKEY k;
+      if (RegOpenKeyExA(r.Handle, key, 0, KEY_SET_VALUE, &k) == ERROR_SUCCESS) {
+        RegDeleteValueA(k, "Tkr Test Folder");
+        RegCloseKey(k);
+      }
+    }
+  }
+}
+
+}  // namespace
