@@ -1,0 +1,225 @@
+#include "ui/uDForm.h"
+
+#include <windows.h>
+
+#include "dialogs/uProjectInfo.h"
+#include "shell/uFiles.h"
+#include "toolkit/uApplication.h"
+#include "ui/uDBitmap.h"
+#include "ui/uDWinControl.h"
+
+namespace {
+
+bool TextureOption = true;
+TColor ColorOption = clBtnFace;
+
+RECT WorkAreaOf(HWND Wnd) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoA(MonitorFromWindow(Wnd, MONITOR_DEFAULTTONEAREST), &info);
+  return info.rcWork;
+}
+
+RECT MonitorBoundsOf(HWND Wnd) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoA(MonitorFromWindow(Wnd, MONITOR_DEFAULTTONEAREST), &info);
+  return info.rcMonitor;
+}
+
+}  // namespace
+
+bool BackgroundTexture() { return TextureOption; }
+TColor BackgroundColor() { return ColorOption; }
+void SetBackgroundOptions(bool Texture, TColor Colour) {
+  TextureOption = Texture;
+  ColorOption = Colour;
+}
+
+TDForm::TDForm(TComponent* Owner, std::string Name)
+    : TForm(Owner, std::move(Name)), FBackBitmap(std::make_unique<TDBitmap>()), FLastBackgroundColor(Color) {
+  Color = BackgroundColor();
+  FLastBackgroundColor = Color;
+  SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(MessageFont()), FALSE);
+  KeepOnWorkArea();
+  LoadWindowIcon();
+}
+
+TDForm::~TDForm() {
+  if (FFullScreen) ShowTaskbar(true);
+}
+
+void TDForm::LoadWindowIcon() {
+  std::string name = this->Name;
+  if (!name.empty() && name[0] == 'f') name.erase(0, 1);
+  if (name == "Main") name = GetProjectInfo(piInternalName);
+  std::string file = GraphDir + name + ".ico";
+  if (GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+  auto big = static_cast<HICON>(LoadImageA(nullptr, file.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
+  auto small = static_cast<HICON>(LoadImageA(nullptr, file.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), LR_LOADFROMFILE));
+  if (big) SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+  if (small) SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+}
+
+void TDForm::SetCaption(const std::string& Value) {
+  if (Caption() != Value) TForm::SetCaption(Value);
+}
+
+void TDForm::SetBackground(TBackground Value) {
+  if (FBackground == Value) return;
+  FBackground = Value;
+  UpdateBackground(true);
+  InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void TDForm::UpdateBackground(bool Force) {
+  if (!FBackBitmap) return;
+  if (FBackground == baNone || FBackground == baOpenGL) {
+    FBackBitmap->SetSize(0, 0, clNone);
+    return;
+  }
+  TRect client = ClientRect();
+  if (!Force && FBackBitmap->Width() == client.Width() && FBackBitmap->Height() == client.Height() &&
+      Color == FLastBackgroundColor)
+    return;
+  FBackBitmap->SetSize(0, 0, clNone);
+  FBackBitmap->SetSize(client.Width(), client.Height(), Color);
+  FLastBackgroundColor = Color;
+  if (FBackground == baGradient && !FBackBitmap->Empty() && BackgroundTexture()) FBackBitmap->TextureBackground(Color);
+}
+
+void TDForm::KeepOnWorkArea() {
+  RECT work = WorkAreaOf(Handle());
+  RECT r;
+  GetWindowRect(Handle(), &r);
+  int width = r.right - r.left, height = r.bottom - r.top;
+  int left = r.left, top = r.top;
+  if (left + width > work.right) left = work.right - width;
+  if (top + height > work.bottom) top = work.bottom - height;
+  if (left < work.left) left = work.left;
+  if (top < work.top) top = work.top;
+  if (left != r.left || top != r.top)
+    SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TDForm::Relayout() {
+  TRect client = ClientRect();
+  SendMessageA(Handle(), WM_SIZE, FFullScreen ? SIZE_MAXIMIZED : SIZE_RESTORED,
+               MAKELPARAM(client.Width(), client.Height()));
+}
+
+void TDForm::SetFullScreen(bool Value) {
+  if (FFullScreen == Value) return;
+  FFullScreen = Value;
+  RECT work = WorkAreaOf(Handle()), bounds = MonitorBoundsOf(Handle());
+  if (!EqualRect(&work, &bounds)) ShowTaskbar(!Value);
+  ApplyFullScreen(Value);
+}
+
+void TDForm::ApplyFullScreen(bool On) {
+  HWND wnd = Handle();
+  if (On) {
+    FSavedStyle = GetWindowLongA(wnd, GWL_STYLE) | WS_VISIBLE;
+    FSavedPlacement = std::make_unique<WINDOWPLACEMENT>();
+    FSavedPlacement->length = sizeof(WINDOWPLACEMENT);
+    GetWindowPlacement(wnd, FSavedPlacement.get());
+    SetWindowLongA(wnd, GWL_STYLE, GetWindowLongA(wnd, GWL_STYLE) & ~(WS_CAPTION | WS_THICKFRAME));
+    if (GetActiveWindow() == wnd) ShowWindow(wnd, SW_MAXIMIZE);
+    RECT bounds = MonitorBoundsOf(wnd);
+    SetWindowPos(wnd, nullptr, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                 SWP_NOZORDER | SWP_FRAMECHANGED);
+    UpdateBackground(false);
+  } else {
+    SetWindowLongA(wnd, GWL_STYLE, GetWindowLongA(wnd, GWL_STYLE) | WS_CAPTION | WS_THICKFRAME);
+    if (GetActiveWindow() == wnd) ShowWindow(wnd, SW_RESTORE);
+    if (FSavedPlacement) {
+      SetWindowLongA(wnd, GWL_STYLE, FSavedStyle);
+      SetWindowPlacement(wnd, FSavedPlacement.get());
+      FSavedPlacement.reset();
+    }
+    SetWindowPos(wnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  }
+  Relayout();
+}
+
+void TDForm::Paint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(Handle(), &ps);
+  if (FBackground == baUser && OnPaint) OnPaint(this, dc);
+  if (FBackground != baNone) {
+    UpdateBackground(false);
+    FBackBitmap->BlitTo(dc, 0, 0);
+  }
+  if (FBackground != baUser && OnPaint) OnPaint(this, dc);
+  EndPaint(Handle(), &ps);
+}
+
+TLResult TDForm::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
+  switch (Msg) {
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SIZE:
+      if (IsWindowVisible(Handle()) && LOWORD(LParam) > 0 && HIWORD(LParam) > 0) {
+        UpdateBackground(false);
+        if (OnResize) OnResize(this);
+        InvalidateRect(Handle(), nullptr, FALSE);
+      } else if (OnResize) {
+        OnResize(this);
+      }
+      break;
+    case WM_SHOWWINDOW:
+      if (WParam && LParam == 0) {
+        KeepOnWorkArea();
+        Relayout();
+      }
+      break;
+    case WM_SYSCOLORCHANGE:
+      if (FBackground != baUser && FBackground != baOpenGLBitmap) UpdateBackground(true);
+      break;
+    default:
+      break;
+  }
+  return TForm::WndProc(Msg, WParam, LParam);
+}
+
+TForm* ActiveForm() {
+  HWND active = GetActiveWindow();
+  if (auto* form = dynamic_cast<TForm*>(TWinControl::FromHandle(active))) return form;
+  return Application ? Application->MainForm() : nullptr;
+}
+
+bool FormVisible(const TForm* Form) { return Form && Form->Visible(); }
+
+TPoint CenteredPosition(const TForm* Form) {
+  TRect own = Form->BoundsRect();
+  TForm* active = ActiveForm();
+  if (active && active != Form) {
+    TRect a = active->BoundsRect();
+    return {a.Left + (a.Width() - own.Width()) / 2, a.Top + (a.Height() - own.Height()) / 2};
+  }
+  RECT work = WorkAreaOf(Form->Handle());
+  return {static_cast<int>(work.left + (work.right - work.left - own.Width()) / 2),
+          static_cast<int>(work.top + (work.bottom - work.top - own.Height()) / 2)};
+}
+
+void CenterForm(TForm* Form) {
+  TPoint p = CenteredPosition(Form);
+  SetWindowPos(Form->Handle(), nullptr, p.X, p.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ShowAndActivate(TForm* Form) {
+  if (!Form->Visible()) {
+    Form->Show();
+    return;
+  }
+  BringWindowToTop(Form->Handle());
+  SetForegroundWindow(Form->Handle());
+}
+
+void ShowTaskbar(bool Show) {
+  if (HWND tray = FindWindowA("Shell_TrayWnd", nullptr)) ShowWindow(tray, Show ? SW_SHOWNA : SW_HIDE);
+}
