@@ -1,0 +1,80 @@
+#include "toolkit/uClipboard.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+namespace {
+
+// Opens the clipboard for the duration of a scope; another program may hold
+// it for a moment, so a few tries are made.
+class TClipboardLock {
+ public:
+  TClipboardLock() {
+    for (int i = 0; i < 10 && !FOpen; ++i) {
+      FOpen = OpenClipboard(nullptr);
+      if (!FOpen) Sleep(10);
+    }
+  }
+  ~TClipboardLock() {
+    if (FOpen) CloseClipboard();
+  }
+  explicit operator bool() const { return FOpen; }
+
+ private:
+  BOOL FOpen = FALSE;
+};
+
+bool SetData(UINT Format, const void* Data, size_t Size) {
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, Size);
+  if (!memory) return false;
+  std::memcpy(GlobalLock(memory), Data, Size);
+  GlobalUnlock(memory);
+  if (!SetClipboardData(Format, memory)) {
+    GlobalFree(memory);
+    return false;
+  }
+  return true;  // the clipboard owns the memory now
+}
+
+}  // namespace
+
+bool ClipboardSetText(const std::string& Text) {
+  TClipboardLock lock;
+  if (!lock || !EmptyClipboard()) return false;
+  return SetData(CF_TEXT, Text.c_str(), Text.size() + 1);
+}
+
+std::string ClipboardText() {
+  TClipboardLock lock;
+  if (!lock) return {};
+  HANDLE data = GetClipboardData(CF_TEXT);
+  if (!data) return {};
+  const char* text = static_cast<const char*>(GlobalLock(data));
+  std::string result = text ? std::string(text, strnlen(text, GlobalSize(data))) : std::string();
+  GlobalUnlock(data);
+  return result;
+}
+
+bool ClipboardSetBitmap(HBITMAP Bitmap) {
+  BITMAP info{};
+  if (!GetObjectA(Bitmap, sizeof info, &info)) return false;
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = info.bmWidth;
+  header.biHeight = info.bmHeight;  // bottom-up, as every reader of CF_DIB expects
+  header.biPlanes = 1;
+  header.biBitCount = 32;
+  header.biCompression = BI_RGB;
+  size_t pixels = static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight) * 4;
+  std::string dib(sizeof header + pixels, '\0');
+  std::memcpy(dib.data(), &header, sizeof header);
+  HDC dc = GetDC(nullptr);
+  int lines = GetDIBits(dc, Bitmap, 0, static_cast<UINT>(info.bmHeight), dib.data() + sizeof header,
+                        reinterpret_cast<BITMAPINFO*>(dib.data()), DIB_RGB_COLORS);
+  ReleaseDC(nullptr, dc);
+  if (lines == 0) return false;
+  TClipboardLock lock;
+  if (!lock || !EmptyClipboard()) return false;
+  return SetData(CF_DIB, dib.data(), dib.size());
+}

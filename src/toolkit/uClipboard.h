@@ -1,0 +1,16 @@
+#pragma once
+// The system clipboard: text in the ANSI code page, and pictures.
+#include <string>
+
+#include "toolkit/uWinTypes.h"
+
+struct HBITMAP__;
+typedef HBITMAP__* HBITMAP;
+
+// Replaces the clipboard's content by Text; false when the clipboard is busy.
+bool ClipboardSetText(const std::string& Text);
+// The clipboard's text, "" when it holds none.
+std::string ClipboardText();
+// Replaces the clipboard's content by a copy of Bitmap (a device-independent
+// picture, so that every program can paste it); the caller keeps Bitmap.
+bool ClipboardSetBitmap(HBITMAP Bitmap);
