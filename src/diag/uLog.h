@@ -1,6 +1,8 @@
 #pragma once
 // The log file: tab-separated UTF-8, one line per event, appended across
 // runs and moved aside beyond 4 MiB.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,7 +33,8 @@ class TLog : public TLogger {
 
   // The file actually opened (a fallback name after a failed open).
   const std::string& FileName() const { return FFileName; }
-  TMessageLevel Level;
+  // Threshold: lines below it are not written.
+  std::atomic<TMessageLevel> Level;
 
  private:
   void OpenFile();
@@ -41,7 +44,7 @@ class TLog : public TLogger {
   std::string FFileName;
   std::unique_ptr<TFile> File;
   bool Immediate;
-  std::recursive_mutex Lock;
+  std::mutex Lock;
 };
 
 // The main log, or null before InitMainLog and after FreeMainLog.

@@ -1,25 +1,116 @@
 #pragma once
-// Buffered file. This first version only reads text lines; it grows into the
-// full buffered file with charsets, safe writes and Retry/Ignore.
+// The buffered file through which every file is read and written: four open
+// modes, safe writes through a temporary file, byte-order marks, a 128 KiB
+// window for lines and small writes, ANSI <-> UTF-8 conversion, and a
+// Retry/Ignore question for every failed system call.
+#include <atomic>
 #include <cstdint>
-#include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/uPlatformFile.h"
 
 enum TFileMode { fmReadOnly, fmRewrite, fmAppend, fmReadAndWrite };
+constexpr int FileModeCount = fmReadAndWrite + 1;
+// "Read Only", "Rewrite", "Append", "Read And Write".
+const std::string& FileModeName(TFileMode Mode);
 
-// The open flag every caller passes (FILE_FLAG_SEQUENTIAL_SCAN).
-constexpr uint32_t SequentialScan = 0x08000000;
+// Charset codes; each has a byte-order mark (ByteOrderMark).
+using TFileCharset = uint8_t;
+constexpr TFileCharset fcAnsi = 0;
+constexpr TFileCharset fcUtf8 = 1;
+constexpr TFileCharset fcUtf16BE = 2;
+constexpr TFileCharset fcUtf16LE = 3;
+constexpr TFileCharset fcUtf32BE = 4;
+constexpr TFileCharset fcUtf32LE = 5;
+constexpr int FileCharsetCount = 16;
+// The mark of a charset code ("" for ANSI and unknown codes).
+std::string_view ByteOrderMark(TFileCharset Charset);
+
+// The open flag every caller passes.
+constexpr uint32_t SequentialScan = FileFlagSequentialScan;
+// Open flag: neither detect nor write a byte-order mark.
+constexpr uint32_t NoByteOrderMark = 0x00000008;
+
+constexpr int64_t FileBufferSize = 0x20000;
+
+// Program-wide counters of successful ReadBlock / WriteBlock calls.
+extern std::atomic<uint32_t> ReadCount;
+extern std::atomic<int64_t> ReadBytes;
+extern std::atomic<uint32_t> WriteCount;
+extern std::atomic<int64_t> WriteBytes;
 
 class TFile {
  public:
-  bool Open(const std::string& FileName, TFileMode Mode, uint32_t Flags);
+  TFile();
+  ~TFile();
+  TFile(const TFile&) = delete;
+  TFile& operator=(const TFile&) = delete;
+
+  bool Opened() const { return Handle != InvalidFileHandle; }
+  bool Open(const std::string& FileName, TFileMode Mode, uint32_t Flags = SequentialScan);
   bool Close(bool SetModifiedTime = true, bool Discard = false);
-  bool Opened() const { return In.is_open(); }
-  bool Eof();
-  // One line without its line feed; carriage returns dropped. A UTF-8 byte-order
-  // mark at the start is skipped.
+
+  // Unbuffered transfer of Count bytes at FilePos.
+  bool ReadBlock(void* Destination, int64_t Count);
+  bool WriteBlock(const void* Source, int64_t Count);
+
+  // One line through the window, ended by LF, without CR; false only when
+  // the file is at its end at the call.
+  bool ReadRawLine(std::string& Line);
+  // ReadRawLine, then converted from the file charset to ANSI.
   bool ReadLine(std::string& Line);
 
+  // Buffered writes through the window.
+  bool WriteBytes(const void* Source, int64_t Count);
+  bool WriteRaw(std::string_view Text);
+  // The ANSI text converted to the file charset.
+  bool WriteText(std::string_view Text);
+
+  bool Seek(int64_t Position);
+  bool SeekBegin() { return Seek(0); }
+  bool SeekEnd() { return Seek(FFileSize); }
+  bool Truncate();
+  bool FlushToDisk();
+  bool Eof() const { return FFilePos >= FFileSize; }
+
+  int64_t FileSize() const { return FFileSize; }
+  int64_t FilePos() const { return FFilePos; }
+  int64_t HeaderSize() const { return FHeaderSize; }
+  TFileMode Mode() const { return FMode; }
+  // The name passed to Open, and the file actually open (the temporary
+  // file of a safe write, or the target's full path).
+  const std::string& FileName() const { return FFileName; }
+  const std::string& OpenedName() const { return FOpenedName; }
+
+  // Set by reading from the byte-order mark; a caller may set it before Open.
+  TFileCharset Charset = fcUtf8;
+  // Write through a temporary file that replaces the target at Close.
+  bool SafeWrite = true;
+  // The charset assumed for a file without byte-order mark.
+  TFileCharset DefaultCharset = fcAnsi;
+
  private:
-  std::ifstream In;
+  void DetectByteOrderMark();
+  bool WriteMark();
+  bool FillWindow();
+  bool FlushWindow();
+  void ResetWindow();
+  bool CommitSafeWrite();
+
+  TFileHandle Handle = InvalidFileHandle;
+  std::string FFileName;
+  std::string TargetName;  // full path of FFileName
+  std::string FOpenedName;
+  TFileMode FMode = fmReadOnly;
+  int64_t BufferStart = INT64_MAX;
+  int64_t BufferEnd = 0;
+  int64_t ValidEnd = -1;  // last position holding loaded or written bytes
+  bool Dirty = false;
+  std::vector<uint8_t> Buffer;
+  int64_t FHeaderSize = 0;
+  int64_t FFilePos = 0;
+  int64_t FFileSize = 0;
+  int64_t OSPos = 0;  // logical position of the system's file pointer
 };

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/uClock.h"
+
 // The separator the platform composes paths with; parsing accepts "\" and "/".
 #ifdef _WIN32
 constexpr char PathDelim = '\\';
@@ -55,6 +57,8 @@ struct TFileTimes {
 // The times of a file or folder.
 uint32_t PathGetTimes(const std::string& Name, TFileTimes& Times);
 TFileTime SystemTimeNow();
+// A file time in local time.
+TDateTimeParts FileTimeToLocal(TFileTime Time);
 
 bool PathExists(const std::string& Name);  // file or folder
 bool FileExists(const std::string& Name);  // file, not folder
@@ -76,6 +80,7 @@ uint32_t DirCreate(const std::string& Name);
 struct TDirEntry {
   std::string Name;
   bool IsDir = false;
+  bool Hidden = false;  // hidden or system file
 };
 // The entries of a folder in file-system order, without "." and "..".
 // Returns 0 when the listing ran to its end.
@@ -83,3 +88,5 @@ uint32_t DirList(const std::string& Folder, std::vector<TDirEntry>& Entries);
 // The name the file system reports for the last component of Path (exact
 // case); false when there is no such file or folder.
 bool FindFileName(const std::string& Path, std::string& Name);
+// Orders names as the user's locale sorts strings (<0, 0, >0).
+int CompareNames(const std::string& A, const std::string& B);

@@ -1,0 +1,180 @@
+#include "diag/uMsg.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "diag/uLog.h"
+#include "io/uStrings.h"
+#include "platform/uSysError.h"
+
+std::vector<TIgnore> MessageList;
+uint8_t AnswerMode = 0;
+
+namespace {
+
+TMessagePresenter* Presenter = nullptr;
+
+constexpr const char* Captions[DlgButtonCount] = {"OK",      "&Yes", "Yes to &All", "&Retry",    "&Ignore", "&Abort",
+                                                  "&Delete", "Delete All", "&No", "N&o to All", "Cancel"};
+
+struct TShown {
+  int32_t Answer = -1;
+  bool Asked = false;  // a window was shown and the user had a chance to answer
+};
+
+TShown ShowDialog(std::string_view Text, const std::vector<std::string>& Args, bool RetryKind, TMessageLevel Level,
+                  const std::vector<std::string>& Captions, uint16_t TimeOut) {
+  if (AnswerMode == 1) {
+    for (auto it = MessageList.rbegin(); it != MessageList.rend(); ++it)
+      if (it->UseForAll != 0 && it->RetryKind == RetryKind && it->Level == Level && it->Text == Text)
+        return {it->Answer, false};
+  }
+  TIgnore record;
+  record.Level = Level;
+  record.RetryKind = RetryKind;
+  record.Text = Text;
+  record.Args = Args;
+  record.Buttons = Captions;
+  record.Created = Now();
+  record.TimeOut = TimeOut;
+  MessageList.push_back(std::move(record));
+  // Never Show, no presenter, or a message already on screen: the record
+  // waits in the list and its caller gets no answer.
+  if (AnswerMode == 2 || !Presenter || Presenter->Visible()) return {-1, false};
+  size_t last = Presenter->Present(MessageList.size() - 1);
+  return {last < MessageList.size() ? MessageList[last].Answer : -1, true};
+}
+
+TDlgButton ButtonOfIndex(TDlgButtons Buttons, int32_t Index) {
+  int32_t n = 0;
+  for (int b = 0; b < DlgButtonCount; ++b) {
+    if (!Buttons.Contains(static_cast<TDlgButton>(b))) continue;
+    if (n++ == Index) return static_cast<TDlgButton>(b);
+  }
+  return mbCancel;
+}
+
+std::vector<std::string> CaptionsOf(TDlgButtons Buttons) {
+  std::vector<std::string> captions;
+  for (int b = 0; b < DlgButtonCount; ++b)
+    if (Buttons.Contains(static_cast<TDlgButton>(b))) captions.emplace_back(Captions[b]);
+  return captions;
+}
+
+}  // namespace
+
+const char* DlgButtonCaption(TDlgButton Button) { return Captions[Button]; }
+
+TMessagePresenter* SetMessagePresenter(TMessagePresenter* NewPresenter) {
+  TMessagePresenter* old = Presenter;
+  Presenter = NewPresenter;
+  return old;
+}
+
+TMessagePresenter* MessagePresenter() { return Presenter; }
+
+const char* LevelSoundName(TMessageLevel Level) {
+  switch (Level) {
+    case mlConfirmation: return "SystemQuestion";
+    case mlDebug:
+    case mlInformation:
+    case mlWarning: return "SystemExclamation";
+    case mlError:
+    case mlFatalError: return "SystemHand";
+    default: return "";
+  }
+}
+
+std::string ReplaceArgs(std::string_view Text, const std::vector<std::string>& Args) {
+  std::string s(Text);
+  for (size_t i = 0; i < Args.size(); ++i) ReplaceAll(s, "%" + std::to_string(i + 1), "'" + Args[i] + "'");
+  return s;
+}
+
+void ShowMsg(TMessageLevel Level, std::string_view Text, const std::vector<std::string>& Args) {
+  MainLogAdd(ReplaceArgs(Text, Args), Level);
+  DialogMsg(Text, Args, Level, {mbOK});
+}
+
+void Information(std::string_view Text) { ShowMsg(mlInformation, Text); }
+
+void Warning(std::string_view Text, const std::vector<std::string>& Args) { ShowMsg(mlWarning, Text, Args); }
+
+void ErrorMsg(std::string_view Text, const std::vector<std::string>& Args) { ShowMsg(mlError, Text, Args); }
+
+void ErrorCodeMsg(uint32_t Code) {
+  if (Code != 0) ErrorMsg(ErrorCodeToStr(Code));
+}
+
+std::string ErrorCodeToStr(uint32_t Code) {
+  return "Error Code " + std::to_string(Code) + " - " + TrimBlanks(SystemErrorText(Code));
+}
+
+bool ErrorRetry(std::string_view Text) {
+  MainLogAdd(Text, mlError);
+  std::vector<std::string> captions = CaptionsOf(mbRetryIgnore);
+  TShown shown = ShowDialog(Text, {}, false, mlError, captions, MessageTimeOut);
+  TDlgButton answer = ButtonOfIndex(mbRetryIgnore, shown.Answer);
+  // A window that timed out asks again; a question nobody could see (no
+  // window, "Never Show", another message on screen) must not spin.
+  if (shown.Answer < 0) return shown.Asked;
+  return answer != mbIgnore;
+}
+
+TDlgButton Confirmation(std::string_view Text, TDlgButtons Buttons) {
+  return DialogText(Text, mlConfirmation, Buttons, MessageTimeOut);
+}
+
+void IOError(std::string_view FileName, uint32_t Code) { IOErrorMessage(FileName, ErrorCodeToStr(Code)); }
+
+bool IOErrorRetry(std::string_view FileName, uint32_t Code) {
+  return IOErrorRetryMessage(FileName, ErrorCodeToStr(Code));
+}
+
+void IOErrorMessage(std::string_view FileName, std::string_view ErrorText) {
+  MainLogAdd(std::string(ErrorText) + ": " + std::string(FileName), mlError);
+  MessageDialog(std::string(ErrorText) + "\n%1", {std::string(FileName)}, false, mlError, {"OK"}, MessageTimeOut);
+}
+
+bool IOErrorRetryMessage(std::string_view FileName, std::string_view ErrorText) {
+  MainLogAdd(std::string(ErrorText) + ": " + std::string(FileName), mlError);
+  return MessageDialog(std::string(ErrorText) + "\n%1", {std::string(FileName)}, true, mlError, {"&Retry", "&Ignore"},
+                       MessageTimeOut) == 0;
+}
+
+std::string ClassNameOf(const std::type_info& Type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(Type.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(Type.name());
+}
+
+void ExceptionMsg(const std::exception& E, const std::type_info* Sender) {
+  std::string text = E.what();
+  if (Sender) text = ReplaceArgs(text + " in class %1", {ClassNameOf(*Sender)});
+  MainLogAdd(text, mlFatalError);
+}
+
+TDlgButton DialogMsg(std::string_view Text, const std::vector<std::string>& Args, TMessageLevel Level,
+                     TDlgButtons Buttons) {
+  return ButtonOfIndex(Buttons, MessageDialog(Text, Args, false, Level, CaptionsOf(Buttons), MessageTimeOut));
+}
+
+TDlgButton DialogText(std::string_view Text, TMessageLevel Level, TDlgButtons Buttons, uint16_t) {
+  // Every message counts down the same time.
+  return DialogMsg(Text, {}, Level, Buttons);
+}
+
+int32_t MessageDialog(std::string_view Text, const std::vector<std::string>& Args, bool RetryKind,
+                      TMessageLevel Level, const std::vector<std::string>& Captions, uint16_t TimeOut) {
+  return ShowDialog(Text, Args, RetryKind, Level, Captions, TimeOut).Answer;
+}
+
+void ShowMessages() {
+  if (MessageList.empty()) {
+    DialogText("No message found.", mlInformation, {mbOK});
+    return;
+  }
+  if (Presenter && !Presenter->Visible()) Presenter->Present(MessageList.size() - 1);
+}
