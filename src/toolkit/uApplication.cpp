@@ -13,11 +13,20 @@ TApplication* Application = nullptr;
 namespace {
 
 constexpr UINT WM_RELEASE_FORMS = WM_APP + 0x100;
+constexpr UINT WM_SYNCHRONIZE = WM_APP + 0x101;
 
 LRESULT CALLBACK ApplicationWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   auto* app = reinterpret_cast<TApplication*>(GetWindowLongPtrA(Wnd, GWLP_USERDATA));
   if (app && Msg == WM_RELEASE_FORMS) {
     app->ReleaseForm(nullptr);
+    return 0;
+  }
+  if (app && Msg == WM_SYNCHRONIZE) {
+    try {
+      (*reinterpret_cast<const std::function<void()>*>(LParam))();
+    } catch (...) {
+      app->HandleException(app);
+    }
     return 0;
   }
   if (app && Msg == WM_ACTIVATEAPP) app->Activated(WParam != 0);
@@ -41,7 +50,16 @@ TApplication::~TApplication() {
   if (Application == this) Application = nullptr;
 }
 
+bool TApplication::IsMainThread() const { return GetCurrentThreadId() == FMainThreadId; }
+
+void TApplication::RunOnMainThread(const std::function<void()>& Work) {
+  // A message sent from another thread runs when the main thread next looks
+  // at its queue, also inside modal loops; SendMessage waits for it.
+  SendMessageA(FHandle, WM_SYNCHRONIZE, 0, reinterpret_cast<LPARAM>(&Work));
+}
+
 void TApplication::Initialize() {
+  FMainThreadId = GetCurrentThreadId();
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&icc);
   WNDCLASSEXA wc{};

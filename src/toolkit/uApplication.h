@@ -46,6 +46,11 @@ class TApplication : public TComponent {
   // The program became active or inactive (WM_ACTIVATEAPP).
   std::function<void(bool Active)> OnActivate;
 
+  bool IsMainThread() const;
+  // Runs Work on the main thread (through the application window) and waits
+  // for it; an exception of Work is reported there.
+  void RunOnMainThread(const std::function<void()>& Work);
+
   // Toolkit internals used by forms.
   void FormCreated(TForm* Form);
   void FormDestroyed(TForm* Form);
@@ -59,6 +64,7 @@ class TApplication : public TComponent {
   bool Dispatch(void* Msg);
 
   HWND FHandle = nullptr;
+  unsigned long FMainThreadId = 0;
   std::string FTitle;
   TForm* FMainForm = nullptr;
   TForm* FActiveForm = nullptr;

@@ -1,0 +1,13 @@
+#pragma once
+// Opening a document, folder or web address with its associated program.
+#include <string>
+
+// Logs the request and opens FileName on a worker thread of its own; returns
+// at once. A failure is asked about on the main thread with Retry/Ignore, and
+// Retry calls the shell again.
+void ShellOpen(const std::string& FileName, const std::string& Parameters = {});
+
+// The system error code for a failing result of ShellExecuteA (32 or less).
+// The shell's own codes for missing or incomplete associations, DDE and DLL
+// failures are not system error codes and are mapped to the ones that are.
+unsigned long ShellResultToErrorCode(intptr_t Result);
