@@ -1,0 +1,26 @@
+#include "support/TestApplication_win.h"
+
+#include <windows.h>
+
+#include "toolkit/uApplication.h"
+
+TApplication& TestApplication() {
+  static TApplication* app = [] {
+    auto* a = new TApplication();  // lives to the end of the test program
+    a->Initialize();
+    a->SetTitle("Typekeeper tests");
+    return a;
+  }();
+  return *app;
+}
+
+bool PumpUntil(const std::function<bool()>& Done, std::chrono::milliseconds TimeOut) {
+  TApplication& app = TestApplication();
+  auto end = std::chrono::steady_clock::now() + TimeOut;
+  while (!Done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    app.ProcessMessages();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return true;
+}
