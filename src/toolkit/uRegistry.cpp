@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -124,32 +125,36 @@ bool TRegistry::ValueExists(const std::string& Name) const {
   return RegQueryValueExA(Handle(FCurrentKey), Name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
-bool TRegistry::ReadBinaryData(const std::string& Name, std::vector<uint8_t>& Data) const {
+bool TRegistry::QueryValue(const std::string& Name, unsigned long& Type, std::vector<uint8_t>& Data) const {
   Data.clear();
   if (!FCurrentKey) return false;
-  DWORD size = 0;
-  LONG rc = RegQueryValueExA(Handle(FCurrentKey), Name.c_str(), nullptr, nullptr, nullptr, &size);
-  // The value may grow between the two calls: ask again with the new size.
-  while (rc == ERROR_SUCCESS || rc == ERROR_MORE_DATA) {
+  // Most values fit the first buffer; a longer one (or one that grew meanwhile)
+  // is asked for again with the size the registry gave.
+  Data.resize(256);
+  DWORD type = 0, size = static_cast<DWORD>(Data.size());
+  LONG rc = RegQueryValueExA(Handle(FCurrentKey), Name.c_str(), nullptr, &type, Data.data(), &size);
+  while (rc == ERROR_MORE_DATA) {
     Data.resize(size);
-    rc = RegQueryValueExA(Handle(FCurrentKey), Name.c_str(), nullptr, nullptr, Data.data(), &size);
-    if (rc == ERROR_SUCCESS) {
-      Data.resize(size);
-      return true;
-    }
+    rc = RegQueryValueExA(Handle(FCurrentKey), Name.c_str(), nullptr, &type, Data.data(), &size);
   }
-  Data.clear();
-  return false;
+  if (rc != ERROR_SUCCESS) {
+    Data.clear();
+    return false;
+  }
+  Data.resize(size);
+  Type = type;
+  return true;
+}
+
+bool TRegistry::ReadBinaryData(const std::string& Name, std::vector<uint8_t>& Data) const {
+  unsigned long type = 0;
+  return QueryValue(Name, type, Data);
 }
 
 std::string TRegistry::ReadString(const std::string& Name) const {
-  if (!FCurrentKey) return {};
-  DWORD type = 0;
-  if (RegQueryValueExA(Handle(FCurrentKey), Name.c_str(), nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS ||
-      (type != REG_SZ && type != REG_EXPAND_SZ))
-    return {};
+  unsigned long type = 0;
   std::vector<uint8_t> data;
-  if (!ReadBinaryData(Name, data)) return {};
+  if (!QueryValue(Name, type, data) || (type != REG_SZ && type != REG_EXPAND_SZ)) return {};
   // Stored strings need not end with a terminator, and may carry several.
   std::string text(data.begin(), data.end());
   size_t end = text.find('\0');
@@ -164,12 +169,11 @@ bool TRegistry::WriteString(const std::string& Name, const std::string& Value) {
 }
 
 uint32_t TRegistry::ReadInteger(const std::string& Name, uint32_t Default) const {
-  if (!FCurrentKey) return Default;
-  DWORD type = 0, value = 0, size = sizeof(value);
-  if (RegQueryValueExA(Handle(FCurrentKey), Name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
-          ERROR_SUCCESS ||
-      type != REG_DWORD || size != sizeof(value))
-    return Default;
+  unsigned long type = 0;
+  std::vector<uint8_t> data;
+  uint32_t value = 0;
+  if (!QueryValue(Name, type, data) || type != REG_DWORD || data.size() != sizeof(value)) return Default;
+  std::memcpy(&value, data.data(), sizeof(value));
   return value;
 }
 

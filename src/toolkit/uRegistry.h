@@ -68,6 +68,9 @@ class TRegistry {
   std::vector<std::string> GetValueNames() const;
 
  private:
+  // A value's type and bytes; false when it is missing or may not be read.
+  bool QueryValue(const std::string& Name, unsigned long& Type, std::vector<uint8_t>& Data) const;
+
   TRegRootKey FRootKey;
   TRegAccess FAccess;
   void* FCurrentKey = nullptr;  // HKEY, owned

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Times the file-type writer on 1,000 definitions (register, check,
+# unregister) against "reg import" of a .reg file with the same keys, in the
+# same Wine prefix, and prints each phase as a ratio to the import.
+#   scripts/bench-registry.sh [build folder] [count]
+# The build folder defaults to build/windows-x64; its prefix is used.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=$(cd "${1:-build/windows-x64}" && pwd)
+count=${2:-1000}
+cmake --build "$build" --target registry_winbench >/dev/null
+exe="$build/bench/registry_winbench.exe"
+export WINEPREFIX="$build/wineprefix"
+source scripts/wine-env.sh
+scripts/wine-prefix.sh
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+ms_since() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
+
+out=$("$WINE" "$exe" "$count")
+echo "$out"
+read -r register check unregister < <(echo "$out" | sed -n 's/^phases-ms //p')
+
+# "reg import" pays for starting a Wine process: an empty file measures that part.
+start=$(date +%s%N); "$WINE" reg import registry-bench-empty.reg >/dev/null 2>&1; empty=$(ms_since "$start")
+start=$(date +%s%N); "$WINE" reg import registry-bench.reg >/dev/null 2>&1; import=$(ms_since "$start")
+echo
+"$WINE" "$exe" --remove-imported "$count"
+
+net=$(( import > empty ? import - empty : 1 ))
+echo
+echo "reg import of the same keys: $import ms ($empty ms of it starting reg with an empty file, $net ms net)"
+awk -v r="$register" -v c="$check" -v u="$unregister" -v i="$import" -v n="$net" 'BEGIN {
+  printf "%-11s %10s %14s %14s\n", "phase", "ms", "/ reg import", "/ import net"
+  printf "%-11s %10.1f %14.3f %14.3f\n", "register", r, r / i, r / n
+  printf "%-11s %10.1f %14.3f %14.3f\n", "check", c, c / i, c / n
+  printf "%-11s %10.1f %14.3f %14.3f\n", "unregister", u, u / i, u / n
+}'
