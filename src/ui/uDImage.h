@@ -158,9 +158,10 @@ class TDImage : public TDWinControl {
   void DrawHorzBar();
   void DrawVertBar();
   void DrawFrameRate();
-  void ScrollStep(TImageHit Part);
+  void StartRepeat(TImageHit Part);
   void RepeatStep();
   void StopRepeat();
+  void SetHotArea(TImageHit Value);
   bool SomeOffset() const { return FMaxOffsetX > 0 || FMaxOffsetY > 0; }
 
   double FZoom = 1.0;
@@ -192,11 +193,11 @@ class TDImage : public TDWinControl {
 
   // Auto-repeat of a held arrow or track.
   int FRepeatStep = 0;
-  uint32_t FRepeatDeadline = 0;
+  uint64_t FRepeatDeadline = 0;
   bool FRepeatFirst = true;
 
   // Frame rate.
   int FFrames = 0;
-  uint32_t FFrameTick = 0;
+  uint64_t FFrameTick = 0;
   int FFrameRate = 0;
 };
