@@ -9,6 +9,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "config/uDIniFile.h"
 #include "diag/uMsg.h"
 #include "io/uOutputFormat.h"
 #include "platform/uClock.h"
@@ -356,9 +357,24 @@ void TDImage::CopyToClipboard() {
   }
 }
 
+const TEnumType DisplayModeType{DisplayModeTypeName, DisplayModeNames};
+
 void TDImage::RWOptions(TDIniFile& Ini, bool Save) {
-  (void)Ini;
-  (void)Save;
+  const std::string section = OptionsSection();
+  double zoom = Save ? FZoom : 1.0;
+  Ini.RWFloat(section, "Zoom", zoom, Save);
+  // A zoom of 0 or below shows nothing; such a value can only come from an edited file.
+  if (!Save) SetZoom(zoom > 0 ? zoom : 1.0);
+  // Offsets read are applied as they are; the next render clamps them.
+  Ini.RWNum(section, "OffsetX", FOffsetX, Save);
+  Ini.RWNum(section, "OffsetY", FOffsetY, Save);
+  Ini.RWEnum(section, DisplayModeType, Save, FDisplayMode);
+  Ini.RWBool(section, "Center", Center, Save);
+  Ini.RWBool(section, "Grate", Grate, Save);
+  int32_t grate = static_cast<int32_t>(GrateColor);
+  Ini.RWNum(section, "GrateColor", grate, Save);
+  GrateColor = static_cast<TColor>(grate);
+  if (!Save) Invalidate();
 }
 
 // Mouse

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "config/uEnumType.h"
 #include "toolkit/uCursors.h"
 #include "ui/uDBitmap.h"
 #include "ui/uDWinControl.h"
@@ -19,6 +20,7 @@ enum TDisplayMode : uint8_t { dmCustom, dmFitImage, dmFitWidth, dmFitHeight };
 constexpr std::string_view DisplayModeTypeName = "TDisplayMode";
 constexpr std::array<std::string_view, 4> DisplayModeNames = {"dmCustom", "dmFitImage", "dmFitWidth",
                                                               "dmFitHeight"};
+extern const TEnumType DisplayModeType;
 
 // The part of the control at a client point.
 enum TImageHit : uint8_t {
