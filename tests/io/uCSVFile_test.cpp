@@ -63,6 +63,18 @@ TEST(TCSVFile, Utf8ByteOrderMarkIsSkipped) {
   EXPECT_EQ(row, (Row{"txt", "Text"}));
 }
 
+TEST(TCSVFile, Utf8FileWithByteOrderMarkGivesNonAsciiDescriptionsAsAnsiText) {
+  TempDir dir;
+  std::string name = dir.Write("utf8.csv", "\xEF\xBB\xBFtxt,Caf\xC3\xA9 Men\xC3\xBC,icon\r\nrtf,R\xC3\xA9sum\xC3\xA9,i\r\n");
+  TCSVFile csv(3);
+  ASSERT_TRUE(csv.Open(name));
+  Row row;
+  ASSERT_TRUE(csv.ReadRow(row));
+  EXPECT_EQ(row, (Row{"txt", "Caf\xE9 Men\xFC", "icon"}));
+  ASSERT_TRUE(csv.ReadRow(row));
+  EXPECT_EQ(row, (Row{"rtf", "R\xE9sum\xE9", "i"}));
+}
+
 TEST(TCSVFile, NotOpenReadsNothing) {
   TCSVFile csv(5);
   Row row{"stale"};
