@@ -1,0 +1,3 @@
+#pragma once
+// The physics library (group "Physics"): Gravity.
+void AddPhysicsFunctions();
