@@ -4,8 +4,9 @@
 // "reg import" of it as the baseline and then call this program again with
 // --remove-imported, which checks the imported definitions and removes them.
 //
-//   registry_winbench [count]                 phases, and registry-bench.reg in the current folder
+//   registry_winbench [count [rounds]]        phases, and registry-bench.reg in the current folder
 //   registry_winbench --remove-imported [count]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -78,8 +79,9 @@ void Print(const char* Name, double Ms, int Count) {
 
 int main(int argc, char** argv) {
   const bool removeImported = argc > 1 && std::strcmp(argv[1], "--remove-imported") == 0;
-  const char* countArg = argc > (removeImported ? 2 : 1) ? argv[removeImported ? 2 : 1] : nullptr;
-  const int count = countArg ? std::atoi(countArg) : 1000;
+  const int first = removeImported ? 2 : 1;
+  const int count = argc > first ? std::atoi(argv[first]) : 1000;
+  const int rounds = argc > first + 1 ? std::max(1, std::atoi(argv[first + 1])) : 3;
   const std::vector<TFileType> types = Definitions(count);
   int ok = 0;
 
@@ -97,17 +99,23 @@ int main(int argc, char** argv) {
   WriteRegFile("registry-bench.reg", types);
   WriteRegFile("registry-bench-empty.reg", {});
 
-  std::printf("%d definitions, one action each\n", count);
-  const double reg = Phase(rmRegister, types, ok);
-  Print("register", reg, count);
-  const double check = Phase(rmCheck, types, ok);
-  Print("check", check, count);
-  std::printf("registered: %d / %d\n", ok, count);
-  const double unreg = Phase(rmUnregister, types, ok);
-  Print("unregister", unreg, count);
-  Phase(rmCheck, types, ok);
-  std::printf("left registered: %d\n", ok);
+  // Best of several rounds: the machine is shared, the least disturbed round counts.
+  std::printf("%d definitions, one action each, best of %d rounds\n", count, rounds);
+  double best[3] = {1e300, 1e300, 1e300};
+  int registered = count, left = 0;
+  for (int round = 0; round < rounds; ++round) {
+    best[0] = std::min(best[0], Phase(rmRegister, types, ok));
+    best[1] = std::min(best[1], Phase(rmCheck, types, ok));
+    registered = std::min(registered, ok);
+    best[2] = std::min(best[2], Phase(rmUnregister, types, ok));
+    Phase(rmCheck, types, ok);
+    left = std::max(left, ok);
+  }
+  Print("register", best[0], count);
+  Print("check", best[1], count);
+  Print("unregister", best[2], count);
+  std::printf("registered after register: %d / %d, left after unregister: %d\n", registered, count, left);
   // For the script: the phases in milliseconds.
-  std::printf("phases-ms %.3f %.3f %.3f\n", reg, check, unreg);
-  return ok == 0 ? 0 : 1;
+  std::printf("phases-ms %.3f %.3f %.3f\n", best[0], best[1], best[2]);
+  return registered == count && left == 0 ? 0 : 1;
 }

@@ -2,13 +2,14 @@
 # Times the file-type writer on 1,000 definitions (register, check,
 # unregister) against "reg import" of a .reg file with the same keys, in the
 # same Wine prefix, and prints each phase as a ratio to the import.
-#   scripts/bench-registry.sh [build folder] [count]
-# The build folder defaults to build/windows-x64; its prefix is used.
+#   scripts/bench-registry.sh [build folder] [count] [rounds]
+# The build folder defaults to build/windows-x64; its prefix is used. Every
+# figure is the best of the rounds (3): the machine may be shared.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 build=$(cd "${1:-build/windows-x64}" && pwd)
 count=${2:-1000}
+rounds=${3:-3}
 cmake --build "$build" --target registry_winbench >/dev/null
 exe="$build/bench/registry_winbench.exe"
 export WINEPREFIX="$build/wineprefix"
@@ -19,17 +20,30 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-ms_since() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+# Milliseconds of the best of $rounds runs of a command; $after runs after each.
+best_ms() {
+  local best=0 start took
+  for _ in $(seq "$rounds"); do
+    start=$(now_ms); "$@" >/dev/null 2>&1; took=$(( $(now_ms) - start ))
+    if [ "$best" = 0 ] || [ "$took" -lt "$best" ]; then best=$took; fi
+    [ -n "${after:-}" ] && $after >/dev/null
+  done
+  echo "$best"
+}
 
-out=$("$WINE" "$exe" "$count")
+out=$("$WINE" "$exe" "$count" "$rounds")
 echo "$out"
 read -r register check unregister < <(echo "$out" | sed -n 's/^phases-ms //p')
 
 # "reg import" pays for starting a Wine process: an empty file measures that part.
-start=$(date +%s%N); "$WINE" reg import registry-bench-empty.reg >/dev/null 2>&1; empty=$(ms_since "$start")
-start=$(date +%s%N); "$WINE" reg import registry-bench.reg >/dev/null 2>&1; import=$(ms_since "$start")
+empty=$(after="" best_ms "$WINE" reg import registry-bench-empty.reg)
+remove_imported() { "$WINE" "$exe" --remove-imported "$count"; }
+import=$(after=remove_imported best_ms "$WINE" reg import registry-bench.reg)
 echo
-"$WINE" "$exe" --remove-imported "$count"
+"$WINE" reg import registry-bench.reg >/dev/null 2>&1
+echo "after a last import:"
+remove_imported
 
 net=$(( import > empty ? import - empty : 1 ))
 echo

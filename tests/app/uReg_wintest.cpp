@@ -16,6 +16,7 @@
 #include "app/uTypekeeper.h"
 #include "diag/uMsg.h"
 #include "support/RunCommand.h"
+#include "support/ScriptedPresenter.h"
 
 namespace {
 
@@ -112,18 +113,6 @@ class TScratchKeys {
   std::vector<std::string> Keys;
 };
 
-// The messages raised while it lives. No window is shown meanwhile.
-class TRaisedMessages {
- public:
-  TRaisedMessages() : Previous(SetMessagePresenter(nullptr)), First(MessageList.size()) {}
-  ~TRaisedMessages() { SetMessagePresenter(Previous); }
-  std::vector<TIgnore> Raised() const { return {MessageList.begin() + First, MessageList.end()}; }
-
- private:
-  TMessagePresenter* Previous;
-  size_t First;
-};
-
 bool Register(int Mode, const TFileType& T) {
   return RegisterFileType(Mode, T.Extension, T.Description, T.Icon, T.Actions, T.Commands);
 }
@@ -131,7 +120,7 @@ constexpr int Write = 0, Remove = 1, Check = 2;
 
 TEST(RegisterFileType, WritesTheWholeLayoutOfANewExtensionAndRemovesItAgain) {
   TScratchKeys keys{".tkrlayout", "tkrlayoutfile"};
-  TRaisedMessages messages;
+  ScriptedPresenter messages;
   const TFileType t{"tkrlayout", "Typekeeper layout test", "C:\\Tools\\tkr.exe,1", false,
                     {"Open with editor", "print"},
                     {"\"C:\\Tools\\tkr.exe\" \"%1\"", "notepad.exe /p \"%1\""}};
@@ -160,14 +149,14 @@ TEST(RegisterFileType, WritesTheWholeLayoutOfANewExtensionAndRemovesItAgain) {
   EXPECT_FALSE(KeyExists(".tkrlayout"));
   EXPECT_FALSE(KeyExists("tkrlayoutfile"));
   EXPECT_FALSE(Register(Check, t));
-  EXPECT_TRUE(messages.Raised().empty());
+  EXPECT_TRUE(messages.Shown.empty());
 }
 
 TEST(RegisterFileType, FolderActionGoesUnderTheShellsOwnTypeWithEditFlags) {
   if (KeyExists(".Folder") || KeyExists("Folderfile")) GTEST_SKIP() << ".Folder or Folderfile belongs to this prefix";
   ASSERT_TRUE(KeyExists("Folder"));
   TScratchKeys keys{"Folder\\shell\\TkrFolderAction", ".Folder", "Folderfile"};
-  TRaisedMessages messages;
+  ScriptedPresenter messages;
   const TFileType t{"Folder", "Typekeeper folder test", "", false, {"Tkr Folder Action"}, {"tkr.exe \"%1\""}};
 
   EXPECT_FALSE(Register(Check, t));
@@ -190,7 +179,7 @@ TEST(RegisterFileType, FolderActionGoesUnderTheShellsOwnTypeWithEditFlags) {
   EXPECT_FALSE(KeyExists(".Folder"));
   EXPECT_FALSE(KeyExists("Folderfile"));
   EXPECT_TRUE(KeyExists("Folder"));
-  EXPECT_TRUE(messages.Raised().empty());
+  EXPECT_TRUE(messages.Shown.empty());
 }
 
 TEST(RegisterFileType, ReusesTheTypeAnExtensionAlreadyNames) {
@@ -199,7 +188,7 @@ TEST(RegisterFileType, ReusesTheTypeAnExtensionAlreadyNames) {
   SetString("TkrReuseType", "", "Old description");
   SetString("TkrReuseType\\DefaultIcon", "", "old.ico");
   SetString("TkrReuseType\\shell\\open\\command", "", "old.exe \"%1\"");
-  TRaisedMessages messages;
+  ScriptedPresenter messages;
   const TFileType t{"tkrreuse", "New description", "new.ico", false, {"edit"}, {"new.exe \"%1\""}};
 
   EXPECT_FALSE(Register(Check, t));
@@ -221,7 +210,7 @@ TEST(RegisterFileType, ReusesTheTypeAnExtensionAlreadyNames) {
   EXPECT_FALSE(KeyExists("TkrReuseType\\shell\\edit"));
   EXPECT_TRUE(KeyExists("TkrReuseType\\shell\\open\\command"));
   EXPECT_TRUE(KeyExists(".tkrreuse"));
-  EXPECT_TRUE(messages.Raised().empty());
+  EXPECT_TRUE(messages.Shown.empty());
 }
 
 TEST(RegisterFileType, AnExtensionKeyWithoutTypeNameGetsTheProgramsOwn) {
@@ -238,7 +227,7 @@ TEST(RegisterFileType, AnExtensionKeyWithoutTypeNameGetsTheProgramsOwn) {
 
 TEST(RegisterFileType, UnregisteringKeepsTheTypeWhileAnotherActionRemains) {
   TScratchKeys keys{".tkrshared", "tkrsharedfile"};
-  TRaisedMessages messages;
+  ScriptedPresenter messages;
   // Two lines of the definitions file with the same extension, without icons.
   const TFileType open{"tkrshared", "Shared", "", false, {"open"}, {"a.exe"}};
   const TFileType edit{"tkrshared", "Shared", "", false, {"Edit it"}, {"b.exe"}};
@@ -256,7 +245,7 @@ TEST(RegisterFileType, UnregisteringKeepsTheTypeWhileAnotherActionRemains) {
   Register(Remove, edit);
   EXPECT_FALSE(KeyExists("tkrsharedfile"));
   EXPECT_FALSE(KeyExists(".tkrshared"));
-  EXPECT_TRUE(messages.Raised().empty());
+  EXPECT_TRUE(messages.Shown.empty());
 }
 
 TEST(RegisterFileType, ADefinitionWithoutActionsIsRegisteredOnceItsTypeExists) {
@@ -278,7 +267,7 @@ TEST(RegisterFileType, ATypeKeyWithForeignSubkeysIsKeptAndNamedInAWarning) {
   const TFileType t{"tkrforeign", "Foreign", "f.ico", false, {"open"}, {"f.exe"}};
   Register(Write, t);
   SetString("tkrforeignfile\\ShellEx\\PropertySheetHandlers", "", "");
-  TRaisedMessages messages;
+  ScriptedPresenter messages;
 
   Register(Remove, t);
 
@@ -286,12 +275,10 @@ TEST(RegisterFileType, ATypeKeyWithForeignSubkeysIsKeptAndNamedInAWarning) {
             Sorted({"tkrforeignfile", "tkrforeignfile : @ = REG_SZ \"Foreign\"", "tkrforeignfile\\ShellEx",
                     "tkrforeignfile\\ShellEx\\PropertySheetHandlers"}));
   EXPECT_TRUE(KeyExists(".tkrforeign"));
-  const std::vector<TIgnore> raised = messages.Raised();
-  ASSERT_EQ(raised.size(), 1u);
-  EXPECT_EQ(raised[0].Level, mlWarning);
-  EXPECT_EQ(raised[0].Text, "Can not delete key %1 with subkeys.");
-  EXPECT_EQ(raised[0].Args, std::vector<std::string>{"\\tkrforeignfile"});
-  EXPECT_EQ(ReplaceArgs(raised[0].Text, raised[0].Args), "Can not delete key '\\tkrforeignfile' with subkeys.");
+  ASSERT_EQ(messages.ShownRecords.size(), 1u);
+  EXPECT_EQ(messages.ShownRecords[0].Level, mlWarning);
+  EXPECT_EQ(messages.ShownRecords[0].Text, "Can not delete key %1 with subkeys.");
+  EXPECT_EQ(messages.Shown[0], "Can not delete key '\\tkrforeignfile' with subkeys.");
 }
 
 TEST(RegisterFileType, RejectedDefinitionsWarnCountAsRegisteredAndTouchNothing) {
@@ -310,12 +297,11 @@ TEST(RegisterFileType, RejectedDefinitionsWarnCountAsRegisteredAndTouchNothing) 
   for (const Case& c : cases) {
     for (int mode : {Write, Remove, Check}) {
       SCOPED_TRACE("extension '" + c.Type.Extension + "', mode " + std::to_string(mode));
-      TRaisedMessages messages;
+      ScriptedPresenter messages;
       EXPECT_TRUE(Register(mode, c.Type));
-      const std::vector<TIgnore> raised = messages.Raised();
-      ASSERT_EQ(raised.size(), 1u);
-      EXPECT_EQ(raised[0].Level, mlWarning);
-      EXPECT_EQ(raised[0].Text, c.Warning);
+      ASSERT_EQ(messages.ShownRecords.size(), 1u);
+      EXPECT_EQ(messages.ShownRecords[0].Level, mlWarning);
+      EXPECT_EQ(messages.Shown[0], c.Warning);
       EXPECT_FALSE(KeyExists(".tkrbad"));
       EXPECT_FALSE(KeyExists("tkrbadfile"));
     }
@@ -324,7 +310,7 @@ TEST(RegisterFileType, RejectedDefinitionsWarnCountAsRegisteredAndTouchNothing) 
 
 TEST(RegisterFileType, NamesFromOtherKeysOrOfBlanksReachNoOtherKey) {
   TScratchKeys keys{".tkrescape", "tkrtarget", ".tkrblank", "tkrblankfile", ".tkrnotype", "shell\\tkrnotypeverb"};
-  TRaisedMessages messages;
+  ScriptedPresenter messages;
   // Another program's extension key naming a path instead of a type.
   SetString(".tkrescape", "", "tkrtarget\\inner");
   SetString("tkrtarget\\inner", "", "");
@@ -345,7 +331,7 @@ TEST(RegisterFileType, NamesFromOtherKeysOrOfBlanksReachNoOtherKey) {
   WriteFileAction("tkrnotype", "tkrnotypeverb", "x.exe");
   EXPECT_FALSE(KeyExists("shell\\tkrnotypeverb"));
   EXPECT_FALSE(IsFileActionRegistered("tkrnotype", "tkrnotypeverb"));
-  EXPECT_TRUE(messages.Raised().empty());
+  EXPECT_TRUE(messages.Shown.empty());
 }
 
 TEST(RegisterFileType, ShellFolderTypesAreTheTwoExactWords) {
