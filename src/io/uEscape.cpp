@@ -33,12 +33,14 @@ std::string EscapeText(std::string_view Text, bool KeepOthers) {
 
 namespace {
 
-// Up to MaxDigits digits below Base from position I; I moves past them.
+// Up to MaxDigits digits below Base from position I; I moves past them. Only
+// real digit characters count, so "\0 a" keeps its blank.
 unsigned ReadDigits(std::string_view Text, size_t& I, int Base, int MaxDigits) {
   unsigned V = 0;
   for (int N = 0; N < MaxDigits && I < Text.size(); ++N) {
-    const int D = DigitValue(Text[I]);
-    if (D >= Base) break;
+    const char C = Text[I];
+    const int D = DigitValue(C);
+    if (D >= Base || (D == 0 && C != '0')) break;
     V = V * unsigned(Base) + unsigned(D);
     ++I;
   }

@@ -25,20 +25,17 @@ uint64_t Magnitude(int64_t N) { return N < 0 ? 0 - static_cast<uint64_t>(N) : st
 
 int ValidRadix(int Base) { return Base >= 2 && Base <= 36 ? Base : 10; }
 
-// The digits of V in Base; in style 2 decimal digits are the locale's own.
-std::string DigitsOf(uint64_t V, int Base, uint8_t Style) {
-  const bool Native = Style == 2 && LocaleSettings.NativeDigits.size() == 10;
+std::string DigitsOf(uint64_t V, int Base) {
   std::string R;
   do {
-    const int D = static_cast<int>(V % unsigned(Base));
-    R.insert(R.begin(), Native && D < 10 ? LocaleSettings.NativeDigits[D] : DigitChars[D]);
+    R += DigitChars[V % unsigned(Base)];
     V /= unsigned(Base);
   } while (V != 0);
-  return R;
+  return std::string(R.rbegin(), R.rend());
 }
 
 std::string Grouped(const std::string& Digits, uint8_t Style) {
-  if (!UseThousandSeparator || Style == 0) return Digits;
+  if (Style == 0) return Digits;
   const bool Locale = Style == 2;
   const std::string& Sep = Locale ? LocaleSettings.ThousandSeparator : std::string(",");
   const int First = Locale ? LocaleSettings.ThousandGroup : 3;
@@ -74,23 +71,30 @@ std::string WithSign(std::string X, bool Negative, uint8_t Style) {
   }
 }
 
-// NumberText without the range check, in the given base.
-std::string FormatNumber(int Decimals, uint8_t Style, int64_t N, int Base) {
+// The number from its ASCII integer and fraction digits, in the style:
+// native digits, leading zero, groups, decimal separator and sign.
+std::string Compose(std::string IntPart, std::string Fraction, bool Negative, uint8_t Style, bool Group) {
   if (Style > 2) Style = 0;
-  const bool UpTo = Decimals < 0;
-  const size_t D = static_cast<size_t>(std::min(Decimals < 0 ? -int64_t(Decimals) : int64_t(Decimals), int64_t(64)));
-  std::string Digits = DigitsOf(Magnitude(N), ValidRadix(Base), Style);
-  const char Zero = DigitsOf(0, 10, Style)[0];
-  if (Digits.size() < D) Digits.insert(0, D - Digits.size(), Zero);
-  std::string IntPart = Digits.substr(0, Digits.size() - D);
-  std::string Fraction = Digits.substr(Digits.size() - D);
-  if (UpTo)
-    while (!Fraction.empty() && Fraction.back() == Zero) Fraction.pop_back();
   const bool LeadingZero = Style != 2 || LocaleSettings.LeadingZero == 1;
-  if (IntPart.empty() && (LeadingZero || Fraction.empty())) IntPart = std::string(1, Zero);
-  std::string R = Grouped(IntPart, Style);
+  if (IntPart.empty() && (LeadingZero || Fraction.empty())) IntPart = "0";
+  if (Style == 2 && LocaleSettings.NativeDigits.size() == 10)
+    for (std::string* Part : {&IntPart, &Fraction})
+      for (char& C : *Part)
+        if (C >= '0' && C <= '9') C = LocaleSettings.NativeDigits[size_t(C - '0')];
+  std::string R = Group ? Grouped(IntPart, Style) : IntPart;
   if (!Fraction.empty()) R += DecimalSeparatorOf(Style) + Fraction;
-  return WithSign(std::move(R), N < 0, Style);
+  return WithSign(std::move(R), Negative, Style);
+}
+
+// NumberText without the range check, in the given base.
+std::string FormatNumber(int Decimals, uint8_t Style, int64_t N, int Base, bool Group) {
+  const size_t D = static_cast<size_t>(std::min(Decimals < 0 ? -int64_t(Decimals) : int64_t(Decimals), int64_t(64)));
+  std::string Digits = DigitsOf(Magnitude(N), ValidRadix(Base));
+  if (Digits.size() < D) Digits.insert(0, D - Digits.size(), '0');
+  std::string Fraction = Digits.substr(Digits.size() - D);
+  if (Decimals < 0)
+    while (!Fraction.empty() && Fraction.back() == '0') Fraction.pop_back();
+  return Compose(Digits.substr(0, Digits.size() - D), std::move(Fraction), N < 0, Style, Group);
 }
 
 // round(V * 10^Decimals / 2^Shift), half up, for V < 2^63 and Decimals 0..2,
@@ -150,7 +154,7 @@ void StartFormats() {
 std::string NumberText(int Decimals, uint8_t Style, int64_t N) {
   if (N == Int64Min || N == Int64Max) return std::string(OutOf64BitRange);
   if (Style == 0 && Radix == 10 && Decimals == 0) return std::to_string(N);
-  return FormatNumber(Decimals, Style, N, Radix);
+  return FormatNumber(Decimals, Style, N, Radix, UseThousandSeparator);
 }
 
 std::string NumToStr(int64_t N, int Decimals, uint8_t Style) {
@@ -162,7 +166,7 @@ std::string NumToStr(int32_t N, uint8_t Style) { return NumToStr(int64_t(N), 0, 
 
 std::string MaskedNumberText(std::string_view Mask, int64_t N) {
   if (N == Int64Min || N == Int64Max) return std::string(OutOf64BitRange);
-  const std::string Digits = DigitsOf(Magnitude(N), ValidRadix(Radix), 0);
+  const std::string Digits = DigitsOf(Magnitude(N), ValidRadix(Radix));
   std::string R(Mask);
   size_t Next = Digits.size();  // digits still to place, from the right
   for (size_t I = R.size(); I-- > 0;) {
@@ -172,38 +176,57 @@ std::string MaskedNumberText(std::string_view Mask, int64_t N) {
   return N < 0 ? "-" + R : R;
 }
 
+namespace {
+
+// Fixed-point digits of A (no sign) split at the point.
+std::string FixedDigits(std::to_chars_result R, char* Buffer, std::string& Fraction) {
+  std::string S(Buffer, R.ptr);
+  const size_t Point = S.find('.');
+  Fraction = Point == std::string::npos ? "" : S.substr(Point + 1);
+  return S.substr(0, Point);
+}
+
+}  // namespace
+
 std::string FloatText(uint8_t Style, long double X) {
   if (std::isnan(X)) return "NaN";
   if (std::isinf(X)) return X < 0 ? "-INF" : "INF";
   const int Base = ValidRadix(Radix);
-  const bool Negative = std::signbit(X);
   long double A = std::fabs(X);
   // Beyond the 64-bit range a value has no fraction worth writing: its whole
   // decimal digits are written instead.
   if (A >= 9223372036854775806.0L) {
-    char Buffer[400];
-    std::to_chars_result R;
-    if (A <= std::numeric_limits<double>::max())
-      R = std::to_chars(Buffer, Buffer + sizeof Buffer, static_cast<double>(A), std::chars_format::fixed, 0);
-    else
-      R = std::to_chars(Buffer, Buffer + sizeof Buffer, A, std::chars_format::scientific);
-    return WithSign(std::string(Buffer, R.ptr), Negative, Style);
+    char Buffer[5000];  // room for the largest extended value
+    std::string Fraction;
+    const std::string Int =
+        FixedDigits(std::to_chars(Buffer, std::end(Buffer), A, std::chars_format::fixed, 0), Buffer, Fraction);
+    return Compose(Int, Fraction, X < 0, Style, false);
   }
   const long double Limit = 9223372036854775807.0L / Base;
   long double Threshold = 5.6e-18L;
   int K = 0;
-  while (A < Limit && std::fabs(A - std::floor(A)) > Threshold) {
+  while (A < Limit && A - std::floor(A) > Threshold) {
     A *= Base;
     Threshold *= Base;
     ++K;
   }
   const int64_t Scaled = static_cast<int64_t>(std::llround(A));
-  const bool Saved = UseThousandSeparator;
-  UseThousandSeparator = false;
   // "Up to" K decimals drops the trailing zeros and a bare separator.
-  std::string R = FormatNumber(-K, Style, Negative && Scaled != 0 ? -Scaled : Scaled, Base);
-  UseThousandSeparator = Saved;
-  return R;
+  return FormatNumber(-K, Style, X < 0 ? -Scaled : Scaled, Base, false);
+}
+
+std::string FloatText(uint8_t Style, double X) {
+  // A double widened to extended carries its binary rounding error into
+  // digits the extended algorithm writes (1.2 would become
+  // 1.199999999999999956). The shortest decimal that reads back as the same
+  // double is the same text wherever that algorithm gives a clean result.
+  if (!std::isfinite(X) || ValidRadix(Radix) != 10) return FloatText(Style, static_cast<long double>(X));
+  char Buffer[400];
+  std::string Fraction;
+  std::string Int =
+      FixedDigits(std::to_chars(Buffer, std::end(Buffer), std::fabs(X), std::chars_format::fixed), Buffer, Fraction);
+  if (Int == "0" && !Fraction.empty()) Int.clear();  // the leading zero is the style's choice
+  return Compose(Int, Fraction, X < 0, Style, false);
 }
 
 std::string ByteSizeText(uint8_t Style, int64_t N) {
@@ -211,13 +234,13 @@ std::string ByteSizeText(uint8_t Style, int64_t N) {
   const uint64_t M = Magnitude(N);
   std::string R;
   if (M < 1024) {
-    R = FormatNumber(0, Style, int64_t(M), 10) + " byte" + (M == 1 ? "" : "s");
+    R = FormatNumber(0, Style, int64_t(M), 10, UseThousandSeparator) + " byte" + (M == 1 ? "" : "s");
   } else {
     int K = 1;
     while (K < 6 && M >= (uint64_t(1) << (10 * (K + 1)))) ++K;
     const int Shift = 10 * K;
     const int Decimals = M < (uint64_t(10) << Shift) ? 2 : M < (uint64_t(100) << Shift) ? 1 : 0;
-    R = FormatNumber(-Decimals, Style, int64_t(ScaledRound(M, Shift, Decimals)), 10) + " " + Units[K - 1] + "iB";
+    R = FormatNumber(-Decimals, Style, int64_t(ScaledRound(M, Shift, Decimals)), 10, UseThousandSeparator) + " " + Units[K - 1] + "iB";
   }
   return N < 0 ? "-" + R : R;
 }

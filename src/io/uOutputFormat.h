@@ -53,8 +53,11 @@ std::string NumToStr(int64_t N, int Decimals, uint8_t Style);
 std::string NumToStr(int32_t N, uint8_t Style);
 // The digits of |N| fill a mask of "0"s from the right: ("0000", 12345) gives "2345".
 std::string MaskedNumberText(std::string_view Mask, int64_t N);
-// Shortest decimal text of X, without grouping.
+// Decimal text of X without grouping: as many fraction digits as the value
+// needs, no trailing zeros. The double form writes the shortest text that
+// reads back as the same double.
 std::string FloatText(uint8_t Style, long double X);
+std::string FloatText(uint8_t Style, double X);
 // "1 byte", "300 bytes", "1.5 KiB", "128 KiB" ...
 std::string ByteSizeText(uint8_t Style, int64_t N);
 
