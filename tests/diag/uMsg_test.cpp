@@ -1,0 +1,167 @@
+#include "diag/uMsg.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "support/LogCapture.h"
+#include "support/ScriptedPresenter.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using Step = ScriptedPresenter::Step;
+
+TEST(ReplaceArgs, PutsQuotedArgumentsInOrder) {
+  struct Case {
+    const char* text;
+    Strings args;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"%1 and %1", {"x"}, "'x' and 'x'"},
+      {"keeps %2", {"x"}, "keeps %2"},
+      {"%2 before %1", {"a", "b"}, "'b' before 'a'"},
+      {"%1|%2", {"%2", "y"}, "''y''|'y'"},  // an argument holding a later placeholder is replaced again
+      {"no args", {}, "no args"},
+      {"", {"x"}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReplaceArgs(c.text, c.args), c.result) << c.text;
+}
+
+TEST(Messages, WarningIsLoggedWithItsArgumentAndShownWithOK) {
+  LogCapture log;
+  ScriptedPresenter presenter;
+  Warning("Forcing close of file %1.", {"C:\\x.txt"});
+  EXPECT_NE(log.Text().find("\tW\tForcing close of file 'C:\\\\x.txt'.\r\n"), std::string::npos) << log.Text();
+  ASSERT_EQ(presenter.ShownRecords.size(), 1u);
+  const TIgnore& shown = presenter.ShownRecords[0];
+  EXPECT_EQ(shown.Level, mlWarning);
+  EXPECT_EQ(shown.Text, "Forcing close of file %1.");
+  EXPECT_EQ(shown.Args, Strings{"C:\\x.txt"});
+  EXPECT_EQ(shown.Buttons, Strings{"OK"});
+  EXPECT_EQ(shown.TimeOut, MessageTimeOut);
+  EXPECT_FALSE(shown.RetryKind);
+}
+
+TEST(Messages, UseAnswerForAllAnswersRepeatsOfTheSameFormatText) {
+  ScriptedPresenter presenter({ScriptedPresenter::Press("&No", 1)});
+  const TDlgButtons yesNo{mbYes, mbNo};
+  EXPECT_EQ(DialogMsg("Overwrite %1?", {"a.txt"}, mlConfirmation, yesNo), mbNo);
+  EXPECT_EQ(AnswerMode, 1);
+  EXPECT_EQ(DialogMsg("Overwrite %1?", {"b.txt"}, mlConfirmation, yesNo), mbNo);
+  EXPECT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(MessageList.size(), 1u);  // an automatic answer adds no record
+
+  // Another level, another text or the retry kind asks again.
+  DialogMsg("Overwrite %1?", {"c.txt"}, mlWarning, yesNo);
+  DialogMsg("Replace %1?", {"c.txt"}, mlConfirmation, yesNo);
+  IOErrorRetryMessage("Overwrite %1?", "x");
+  EXPECT_EQ(presenter.Shown.size(), 4u);
+}
+
+TEST(Messages, NeverShowSilencesTheRestOfTheRunButStillLogs) {
+  LogCapture log;
+  ScriptedPresenter presenter({ScriptedPresenter::Press("OK", 2)});
+  Information("first");
+  EXPECT_EQ(AnswerMode, 2);
+  Warning("second %1", {"x"});
+  EXPECT_EQ(DialogText("third", mlConfirmation, {mbYes, mbNo}), mbCancel);
+  EXPECT_FALSE(IOErrorRetry("f.txt", 5));
+  EXPECT_FALSE(ErrorRetry("persistent"));  // must not retry without anyone seeing it
+  EXPECT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(MessageList.size(), 5u);
+  EXPECT_NE(log.Text().find("\tW\tsecond 'x'\r\n"), std::string::npos);
+}
+
+TEST(Messages, AMessageRaisedWhileAnotherIsShownWaitsInTheList) {
+  TDlgButton nested = mbOK;
+  bool nestedRetry = true;
+  ScriptedPresenter presenter({Step{"OK", 0, [&] {
+                                      nested = DialogText("while shown", mlInformation, {mbOK});
+                                      nestedRetry = ErrorRetry("nested error");
+                                    }}});
+  Information("on screen");
+  EXPECT_EQ(nested, mbCancel);
+  EXPECT_FALSE(nestedRetry);
+  EXPECT_EQ(presenter.Shown, Strings{"on screen"});
+  ASSERT_EQ(MessageList.size(), 3u);
+  EXPECT_EQ(MessageList[0].Answer, 0);
+  EXPECT_EQ(MessageList[1].Answer, -1);
+  EXPECT_EQ(MessageList[1].Text, "while shown");
+}
+
+TEST(Messages, UnansweredQuestions) {
+  ScriptedPresenter presenter(
+      {ScriptedPresenter::TimeOut(), ScriptedPresenter::TimeOut(), ScriptedPresenter::TimeOut(),
+       ScriptedPresenter::TimeOut()});
+  EXPECT_FALSE(IOErrorRetry("f.txt", 2));
+  EXPECT_TRUE(ErrorRetry("try again"));  // a window that timed out asks again
+  EXPECT_EQ(Confirmation("Sure?", {mbYes, mbNo}), mbCancel);
+  EXPECT_EQ(Confirmation("Sure?", {mbOK}), mbCancel);
+  EXPECT_EQ(presenter.Shown.size(), 4u);
+}
+
+TEST(Messages, AnswersMapBackToTheButtonsOfTheSet) {
+  ScriptedPresenter presenter(
+      {ScriptedPresenter::Press("&Retry"), ScriptedPresenter::Press("&Ignore"), ScriptedPresenter::Press("N&o to All"),
+       ScriptedPresenter::Press("&Retry"), ScriptedPresenter::Press("&Ignore")});
+  EXPECT_TRUE(ErrorRetry("e"));
+  EXPECT_FALSE(ErrorRetry("e"));
+  EXPECT_EQ(Confirmation("Delete?", {mbYes, mbYesToAll, mbNo, mbNoToAll}), mbNoToAll);
+  EXPECT_TRUE(IOErrorRetry("f", 5));
+  EXPECT_FALSE(IOErrorRetry("f", 5));
+  EXPECT_EQ(presenter.ShownRecords[2].Buttons, (Strings{"&Yes", "Yes to &All", "&No", "N&o to All"}));
+}
+
+TEST(Messages, WithoutAPresenterNothingIsRetried) {
+  TMessagePresenter* previous = SetMessagePresenter(nullptr);
+  EXPECT_FALSE(ErrorRetry("nobody sees this"));
+  EXPECT_FALSE(IOErrorRetry("f.txt", 2));
+  SetMessagePresenter(previous);
+  MessageList.clear();
+}
+
+TEST(Messages, ErrorCodeTexts) {
+  EXPECT_EQ(ErrorCodeToStr(2).rfind("Error Code 2 - ", 0), 0u);
+  EXPECT_GT(ErrorCodeToStr(2).size(), std::string("Error Code 2 - ").size());
+  EXPECT_EQ(ErrorCodeToStr(2).back(), '.');  // trailing line end trimmed
+  EXPECT_EQ(ErrorCodeToStr(0x7FFF), "Error Code 32767 - ");
+
+  ScriptedPresenter presenter;
+  ErrorCodeMsg(0);
+  EXPECT_TRUE(presenter.Shown.empty());
+  ErrorCodeMsg(5);
+  ASSERT_EQ(presenter.ShownRecords.size(), 1u);
+  EXPECT_EQ(presenter.ShownRecords[0].Level, mlError);
+  EXPECT_EQ(presenter.Shown[0].rfind("Error Code 5 - ", 0), 0u);
+}
+
+struct TfSender {
+  virtual ~TfSender() = default;
+};
+
+TEST(Messages, ExceptionsAreOnlyLogged) {
+  LogCapture log;
+  ScriptedPresenter presenter;
+  TfSender sender;
+  ExceptionMsg(std::runtime_error("boom"), &sender);
+  ExceptionMsg(std::runtime_error("bare"));
+  EXPECT_TRUE(presenter.Shown.empty());
+  EXPECT_NE(log.Text().find("\tF\tboom in class '"), std::string::npos) << log.Text();
+  EXPECT_NE(log.Text().find("TfSender'\r\n"), std::string::npos) << log.Text();
+  EXPECT_NE(log.Text().find("\tF\tbare\r\n"), std::string::npos);
+}
+
+TEST(Messages, ShowMessagesReviewsTheNewestOrSaysThereIsNone) {
+  ScriptedPresenter presenter;
+  ShowMessages();
+  ASSERT_EQ(presenter.ShownRecords.size(), 1u);
+  EXPECT_EQ(presenter.ShownRecords[0].Text, "No message found.");
+  EXPECT_EQ(presenter.ShownRecords[0].Level, mlInformation);
+  Warning("newest");
+  ShowMessages();
+  EXPECT_EQ(presenter.Shown.back(), "newest");
+}
+
+}  // namespace
