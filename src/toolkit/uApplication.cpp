@@ -14,10 +14,12 @@ namespace {
 
 constexpr UINT WM_RELEASE_FORMS = WM_APP + 0x100;
 constexpr UINT WM_SYNCHRONIZE = WM_APP + 0x101;
+constexpr UINT_PTR ReleaseTimer = 1;
 
 LRESULT CALLBACK ApplicationWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   auto* app = reinterpret_cast<TApplication*>(GetWindowLongPtrA(Wnd, GWLP_USERDATA));
-  if (app && Msg == WM_RELEASE_FORMS) {
+  if (app && (Msg == WM_RELEASE_FORMS || (Msg == WM_TIMER && WParam == ReleaseTimer))) {
+    if (Msg == WM_TIMER) KillTimer(Wnd, ReleaseTimer);
     app->ReleaseForm(nullptr);
     return 0;
   }
@@ -108,9 +110,15 @@ void TApplication::ReleaseForm(TForm* Form) {
     PostMessageA(FHandle, WM_RELEASE_FORMS, 0, 0);
     return;
   }
+  // A form still inside its modal loop or one of its own messages is freed
+  // on a later round, once that frame has returned.
   std::vector<TForm*> forms;
   forms.swap(FReleased);
-  for (TForm* f : forms) delete f;
+  for (TForm* f : forms) {
+    if (f->Modal() || f->InMessage()) FReleased.push_back(f);
+    else delete f;
+  }
+  if (!FReleased.empty()) SetTimer(FHandle, ReleaseTimer, 50, nullptr);
 }
 
 bool TApplication::Dispatch(void* Message) {

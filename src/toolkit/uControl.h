@@ -38,6 +38,9 @@ class TWinControl : public TComponent {
 
   // The object behind a window created by the toolkit, or null.
   static TWinControl* FromHandle(HWND Wnd);
+  // True while a message for this window is being handled (possibly nested):
+  // the object must not be destroyed then.
+  bool InMessage() const { return FNesting > 0; }
   // A WM_COMMAND notification of this control, reflected by its parent form.
   virtual bool CommandNotify(unsigned Code) { return false; }
 
@@ -51,9 +54,6 @@ class TWinControl : public TComponent {
   TLResult DefaultHandler(unsigned Msg, TWParam WParam, TLParam LParam);
   // The window is gone (WM_NCDESTROY); the handle is already forgotten.
   virtual void HandleDestroyed();
-  // True while a message for this window is being handled (possibly nested):
-  // the object must not be destroyed then.
-  bool InMessage() const { return FNesting > 0; }
 
   TWinControl* FParent = nullptr;
 
