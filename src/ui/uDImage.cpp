@@ -665,6 +665,15 @@ TLResult TDImage::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
         return SendMessageA(under, Msg, WParam, LParam);
       break;
     }
+    case WM_MOUSEHWHEEL: {
+      // A tilt of the wheel scrolls sideways, right for a positive delta.
+      UINT chars = 3;
+      if (!SystemParametersInfoA(SPI_GETWHEELSCROLLCHARS, 0, &chars, 0)) chars = 3;
+      const int delta = GET_WHEEL_DELTA_WPARAM(WParam);
+      const unsigned steps = static_cast<unsigned>(std::abs(delta)) * chars / WHEEL_DELTA;
+      for (unsigned i = 0; i < steps; ++i) LineHorz(delta > 0 ? 1 : -1);
+      return 0;
+    }
     case WM_KEYUP:
     case WM_SYSKEYUP: {
       unsigned key = static_cast<unsigned>(WParam);

@@ -372,6 +372,12 @@ TEST_F(ImageTest, WheelScrollsLinesAndOverTheHorizontalBarSideways) {
   SetShift(ssAlt);
   Wheel(-WHEEL_DELTA, x, y);
   EXPECT_EQ(Image->OffsetX(), Image->VisibleWidth());
+  // A tilt to the right scrolls right.
+  SetShift(0);
+  UINT chars = 3;
+  SystemParametersInfoA(SPI_GETWHEELSCROLLCHARS, 0, &chars, 0);
+  SendMessageA(Image->Handle(), WM_MOUSEHWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+  EXPECT_EQ(Image->OffsetX(), Image->VisibleWidth() + static_cast<int>(chars) * 24);
 }
 
 TEST_F(ImageTest, CtrlWheelZoomsKeepingTheCentreOnlyWhenEnabled) {
