@@ -2,8 +2,6 @@
 // Every test works on extension and type names of its own and removes them.
 #include "app/uReg.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +15,10 @@
 #include "diag/uMsg.h"
 #include "support/RunCommand.h"
 #include "support/ScriptedPresenter.h"
+
+// After the program's headers: its colour functions share names with macros of windows.h.
+#include <windows.h>
+#include <sddl.h>
 
 namespace {
 
@@ -77,6 +79,19 @@ void DumpKey(HKEY Key, const std::string& Path, std::vector<std::string>& Lines)
     DumpKey(sub, Path + "\\" + subName, Lines);
     RegCloseKey(sub);
   }
+}
+
+// Sets a key's access list, in the system's text form: "D:P(A;;KR;;;WD)"
+// lets everybody read the key and nobody write it.
+void SetKeyAccess(const std::string& Key, const char* Sddl) {
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(Sddl, SDDL_REVISION_1, &sd, nullptr));
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, Key.c_str(), 0, WRITE_DAC, &key) == ERROR_SUCCESS) {
+    EXPECT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, sd), ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
+  LocalFree(sd);
 }
 
 // Every key, value, value type and datum below Key, one sorted line each:
@@ -279,6 +294,22 @@ TEST(RegisterFileType, ATypeKeyWithForeignSubkeysIsKeptAndNamedInAWarning) {
   EXPECT_EQ(messages.ShownRecords[0].Level, mlWarning);
   EXPECT_EQ(messages.ShownRecords[0].Text, "Can not delete key %1 with subkeys.");
   EXPECT_EQ(messages.Shown[0], "Can not delete key '\\tkrforeignfile' with subkeys.");
+}
+
+TEST(RegisterFileType, KeysThatMayNotBeWrittenAreSkippedWithoutAMessage) {
+  TScratchKeys keys{".tkrlocked", "tkrlockedfile"};
+  SetString(".tkrlocked", "", "");
+  SetKeyAccess(".tkrlocked", "D:P(A;;KR;;;WD)");
+  struct Unlock {
+    ~Unlock() { SetKeyAccess(".tkrlocked", "D:P(A;;KA;;;WD)"); }
+  } unlock;
+  ScriptedPresenter messages;
+  const TFileType t{"tkrlocked", "Locked", "", false, {"open"}, {"x.exe"}};
+
+  EXPECT_TRUE(Register(Write, t));
+  EXPECT_EQ(Dump(".tkrlocked"), std::vector<std::string>{".tkrlocked"});
+  EXPECT_FALSE(Register(Check, t));
+  EXPECT_TRUE(messages.Shown.empty());
 }
 
 TEST(RegisterFileType, RejectedDefinitionsWarnCountAsRegisteredAndTouchNothing) {
