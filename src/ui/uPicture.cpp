@@ -292,6 +292,60 @@ TDecodeResult DecodePPM(const uint8_t* Data, size_t Size, TDBitmap& Bitmap) {
   return {};
 }
 
+// ---- Run-length BMP (stb_image lacks it) ---------------------------------
+
+TDecodeResult DecodeRLEBMP(const uint8_t* Data, size_t Size, TDBitmap& Bitmap) {
+  if (Size < 54) return Truncated();
+  const uint32_t dataAt = U32(Data + 10), headerSize = U32(Data + 14), compression = U32(Data + 30);
+  const int64_t w = I32(Data + 18), h = I32(Data + 22);
+  const int bpp = U16(Data + 28);
+  if (headerSize < 40 || !((compression == 1 && bpp == 8) || (compression == 2 && bpp == 4)))
+    return {TDecodeStatus::NotHandled, {}};
+  if (!SizeAllowed(w, h)) return w > 0 && h > 0 ? TooLarge() : Fail("Bitmap header is damaged.");
+  int64_t colours = U32(Data + 46);
+  if (colours == 0 || colours > (int64_t{1} << bpp)) colours = int64_t{1} << bpp;
+  const int64_t paletteAt = 14 + int64_t{headerSize};
+  if (paletteAt + 4 * colours > static_cast<int64_t>(Size) || dataAt >= Size) return Truncated();
+  auto colour = [&](uint32_t Index) {
+    return Index < colours ? U32(Data + paletteAt + 4 * Index) & 0xFFFFFF : 0u;
+  };
+  if (!Prepare(Bitmap, w, h, clNone)) return TooLarge();
+  for (int32_t y = 0; y < h; ++y) std::fill_n(Bitmap.ScanLine(y), w, colour(0));
+  // Rows bottom-up; runs never write outside the picture.
+  int64_t x = 0, y = 0;
+  auto put = [&](uint32_t Index) {
+    if (x < w && y < h) Bitmap.ScanLine(static_cast<int32_t>(h - 1 - y))[x] = colour(Index);
+    ++x;
+  };
+  const uint8_t* p = Data + dataAt;
+  const uint8_t* end = Data + Size;
+  while (end - p >= 2) {
+    const uint8_t count = p[0], value = p[1];
+    p += 2;
+    if (count > 0) {
+      for (int i = 0; i < count; ++i) put(bpp == 8 ? value : (i % 2 ? value & 15 : value >> 4));
+      continue;
+    }
+    if (value == 0) {
+      x = 0, ++y;
+    } else if (value == 1) {
+      return {};
+    } else if (value == 2) {
+      if (end - p < 2) break;
+      x += p[0], y += p[1];
+      p += 2;
+    } else {
+      // Absolute run of `value` pixels, padded to a 16-bit boundary.
+      const int64_t bytes = bpp == 8 ? value : (value + 1) / 2;
+      if (end - p < bytes + (bytes & 1)) break;
+      for (int i = 0; i < value; ++i) put(bpp == 8 ? p[i] : (i % 2 ? p[i / 2] & 15 : p[i / 2] >> 4));
+      p += bytes + (bytes & 1);
+    }
+    if (y >= h) return {};
+  }
+  return Truncated();
+}
+
 // ---- Writers -------------------------------------------------------------
 
 void Append16(std::vector<uint8_t>& Out, uint32_t V) {
@@ -405,6 +459,7 @@ TDecodeResult DecodePicture(std::string_view Ext, const uint8_t* Data, size_t Si
   TDecodeResult r;
   if (Ext == "bmp") {
     r = DecodeOwnBMP(Data, Size, Bitmap);
+    if (r.Status == TDecodeStatus::NotHandled) r = DecodeRLEBMP(Data, Size, Bitmap);
     if (r.Status == TDecodeStatus::NotHandled) r = DecodeStb(Data, Size, Bitmap, TAlphaRule::PNG);
   } else if (Ext == "jpg" || Ext == "jpeg" || Ext == "jfif") {
     r = StartsWith(Data, Size, "\xFF\xD8") ? DecodeStb(Data, Size, Bitmap, TAlphaRule::PNG)

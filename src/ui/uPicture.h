@@ -3,6 +3,7 @@
 // TDBitmap into memory. PNG, JPEG, GIF and TGA go through stb_image; BMP,
 // icons and PPM have readers of our own. Every reader stays within the bytes
 // it is given, and pictures larger than the limits below are refused.
+// Run-length BMPs, which stb_image lacks, are ours too.
 #include <cstddef>
 #include <cstdint>
 #include <string>
