@@ -292,6 +292,8 @@ TDecodeResult DecodePPM(const uint8_t* Data, size_t Size, TDBitmap& Bitmap) {
   return {};
 }
 
+}  // namespace
+
 // ---- Run-length BMP (stb_image lacks it) ---------------------------------
 
 TDecodeResult DecodeRLEBMP(const uint8_t* Data, size_t Size, TDBitmap& Bitmap) {
@@ -345,6 +347,8 @@ TDecodeResult DecodeRLEBMP(const uint8_t* Data, size_t Size, TDBitmap& Bitmap) {
   }
   return Truncated();
 }
+
+namespace {
 
 // ---- Writers -------------------------------------------------------------
 

@@ -36,6 +36,8 @@ bool IsPictureExtension(std::string_view Ext);
 TDecodeResult DecodePicture(std::string_view Ext, const uint8_t* Data, size_t Size, TDBitmap& Bitmap);
 // The own BMP reader alone: uncompressed 4, 8, 24 and 32 bits per pixel.
 TDecodeResult DecodeOwnBMP(const uint8_t* Data, size_t Size, TDBitmap& Bitmap);
+// The run-length BMP reader alone: 8 bits (RLE8) and 4 bits (RLE4).
+TDecodeResult DecodeRLEBMP(const uint8_t* Data, size_t Size, TDBitmap& Bitmap);
 
 // Encodes the picture in the format of the extension; false for a format we
 // do not write ("bmp", "jpg", "jpeg", "jfif", "gif", "png", "ppm", "tga" are

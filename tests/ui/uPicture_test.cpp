@@ -169,3 +169,16 @@ TEST(Picture, HostileHeadersAreRefused) {
   r = DecodePicture("ico", reinterpret_cast<const uint8_t*>(ico.data()), ico.size(), b);
   EXPECT_EQ(r.Status, TDecodeStatus::Truncated);
 }
+
+TEST(Picture, RunLength4WithDeltaAndAbsoluteRuns) {
+  // Bottom row: a run of 1, 2, 1, 2 and an absolute run 3, 4, 5 cut at the
+  // width; the row above: a delta of one pixel, then two pixels of 7.
+  TDBitmap b;
+  ASSERT_TRUE(b.LoadFromFile(Data("rle4.bmp")));
+  ASSERT_EQ(b.Width(), 5);
+  ASSERT_EQ(b.Height(), 3);
+  auto pal = [](int i) { return RGB(i * 8, 255 - i * 16, i * 16); };
+  const int want[3][5] = {{0, 0, 0, 0, 0}, {0, 7, 7, 0, 0}, {1, 2, 1, 2, 3}};
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(At(b, x, y), pal(want[y][x])) << x << "," << y;
+}
