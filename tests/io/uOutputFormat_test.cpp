@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -195,7 +196,7 @@ TEST_F(FormatTest, FloatTextWritesCleanDecimals) {
 
 TEST_F(FormatTest, FloatTextOfDoublesReadsBackExactly) {
   std::mt19937_64 Random(20240305);
-  std::vector<double> Values = {1.0 / 3, 2.0 / 3, M_PI, 1e-5, 0.3, 1e15 + 0.5, 9007199254740993.0,
+  std::vector<double> Values = {1.0 / 3, 2.0 / 3, std::numbers::pi, 1e-5, 0.3, 1e15 + 0.5, 9007199254740993.0,
                                 123456789.123456789, 5e-324, std::numeric_limits<double>::max(),
                                 std::numeric_limits<double>::min(), 9.2233720368547758e18};
   for (int I = 0; I < 2000; ++I) {

@@ -29,16 +29,14 @@ std::u16string AnsiToWide(std::string_view Text) {
 std::string WideToAnsi(std::u16string_view Wide) {
   std::string R;
   R.reserve(Wide.size());
-  for (size_t I = 0; I < Wide.size(); ++I) {
-    const char16_t C = Wide[I];
+  for (const char16_t C : Wide) {
     if (C < 0x80 || (C >= 0xA0 && C <= 0xFF)) {
       R += char(C);
       continue;
     }
     const auto* It = std::find(std::begin(High), std::end(High), C);
+    // One "?" per UTF-16 unit, a surrogate pair giving two, as on Windows.
     R += It != std::end(High) ? char(0x80 + (It - std::begin(High))) : '?';
-    // A surrogate pair stands for one character.
-    if (C >= 0xD800 && C <= 0xDBFF && I + 1 < Wide.size() && Wide[I + 1] >= 0xDC00 && Wide[I + 1] <= 0xDFFF) ++I;
   }
   return R;
 }
