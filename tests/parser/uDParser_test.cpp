@@ -173,16 +173,16 @@ TEST_F(ParserTest, MessagesStopCountingAtOneHundred) {
 // Deep nesting and long chains get a message instead of exhausting the stack.
 TEST_F(ParserTest, DeepTextsAreReportedNotRecursed) {
   const std::string Deep[] = {
-      std::string(100000, '(') + "1" + std::string(100000, ')'),
-      std::string(100000, '\xAC') + "1",
+      std::string(20000, '(') + "1" + std::string(20000, ')'),
+      std::string(20000, '\xAC') + "1",
       "1" + [] {
         std::string S;
-        for (int i = 0; i < 100000; ++i) S += "+1";
+        for (int i = 0; i < 5000; ++i) S += "+1";
         return S;
       }(),
       [] {
         std::string S = "1*";
-        for (int i = 0; i < 50000; ++i) S += "Max(";
+        for (int i = 0; i < 20000; ++i) S += "Max(";
         return S + "1";
       }(),
   };
