@@ -317,73 +317,78 @@ void TDBitmap::Gradient(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int Type
     if (Progress && Progress(static_cast<int>(v * 1024 / hn))) return;
     const int64_t tr = tri(v);
     int64_t u = u0;
-    for (int64_t i = 0; i < wn; ++i) {
-      int64_t px[3] = {0, 0, 0};  // blue, green, red
-      switch (Type) {
-        case 0: row[static_cast<size_t>(i)] = tab.Hue[static_cast<size_t>(u * 1536 / wn)]; goto next;
-        case 1: row[static_cast<size_t>(i)] = tab.Hue[static_cast<size_t>(v * 1536 / hn)]; goto next;
-        case 2:
-          px[0] = 355 - 256 * u / wn - 256 * v / hn;
-          px[1] = 320 - 256 * (hm - v) / hn - 128 * std::abs(2 * u - wm) / wn;
-          px[2] = 355 - 256 * (wm - u) / wn - 256 * v / hn;
-          break;
-        case 3:
-          px[0] = 355 - 256 * u / wn - 256 * v / hn;
-          px[1] = 320 - 256 * (wm - u) / wn - 256 * std::abs(v - hm / 2) / hn;
-          px[2] = 355 - 256 * (hm - v) / hn - 256 * u / wn;
-          break;
-        case 4: px[0] = tr, px[1] = tri(u), px[2] = 256 * (hm - v) / hn; break;
-        case 5: px[0] = tri(u), px[1] = tr, px[2] = 256 * (wm - u) / wn; break;
-        case 6:
-          for (int k = 0; k < 3; ++k)
-            px[k] = c[0][k] * tr / 256 + c[1][k] * tri(u) / 256 + c[2][k] * (256 * (hm - v) / hn) / 256;
-          break;
-        case 7:
-          for (int k = 0; k < 3; ++k)
-            px[k] = c[0][k] * tri(u) / 256 + c[1][k] * tr / 256 + c[2][k] * (256 * (wm - u) / wn) / 256;
-          break;
-        case 8:
-          for (int k = 0; k < 3; ++k) px[k] = running[k] += RandomBelow(2 * c[0][k] + 1) - c[0][k];
-          break;
-        case 9:
-          for (int k = 0; k < 3; ++k) px[k] = RandomBelow(c[0][k] + 1);
-          break;
-        case 10:
-          for (int k = 0; k < 3; ++k) px[k] = RandRound((wm - u) * c[0][k] + u * c[1][k], wm);
-          break;
-        case 11:
-          for (int k = 0; k < 3; ++k) px[k] = RandRound((hm - v) * c[2][k] + v * c[3][k], hm);
-          break;
-        case 12: {
-          uint32_t h = hz[static_cast<size_t>(u)], t = vt[static_cast<size_t>(v)];
-          // Halves of both sums at once: the low bit of each channel drops out.
-          row[static_cast<size_t>(i)] = ((h & 0xFEFEFE) >> 1) + ((t & 0xFEFEFE) >> 1) + (h & t & 0x010101);
-          goto next;
-        }
-        case 13: {
-          int64_t a = 2 * (wn - 1 - u), b = 2 * (hn - 1 - v);
-          for (int k = 0; k < 3; ++k) px[k] = a * c[1][k] / (2 * wn) + b * c[0][k] / (2 * hn);
-          break;
-        }
-        case 14: {
-          int64_t a = 2 * (wn - 1 - u), b = 2 * (hn - 1 - v);
-          for (int k = 0; k < 3; ++k) px[k] = (2 * wn - a) * c[3][k] / (2 * wn) + (2 * hn - b) * c[2][k] / (2 * hn);
-          break;
-        }
-        case 15: {
-          int64_t a = 2 * (wn - 1 - u), b = 2 * (hn - 1 - v);
-          for (int k = 0; k < 3; ++k)
-            px[k] = (a * c[1][k] + (2 * wn - a) * c[3][k]) / (2 * wn) + (b * c[0][k] + (2 * hn - b) * c[2][k]) / (2 * hn);
-          break;
-        }
-        case 16:
-          for (int k = 0; k < 3; ++k) px[k] = c[0][k];
-          break;
-        default: break;
+    if (Type == 12) {
+      // The common window background: a tight loop over the two fades.
+      const uint32_t t = vt[static_cast<size_t>(v)];
+      for (int64_t i = 0; i < wn; ++i) {
+        const uint32_t h = hz[static_cast<size_t>(u)];
+        // Halves of both sums at once: the low bit of each channel drops out.
+        row[static_cast<size_t>(i)] = ((h & 0xFEFEFE) >> 1) + ((t & 0xFEFEFE) >> 1) + (h & t & 0x010101);
+        if (++u == wn) u = 0;
       }
-      row[static_cast<size_t>(i)] = PackClamped(px);
-    next:
-      if (++u == wn) u = 0;
+    } else {
+      for (int64_t i = 0; i < wn; ++i) {
+        int64_t px[3] = {0, 0, 0};  // blue, green, red
+        switch (Type) {
+          case 0: row[static_cast<size_t>(i)] = tab.Hue[static_cast<size_t>(u * 1536 / wn)]; goto next;
+          case 1: row[static_cast<size_t>(i)] = tab.Hue[static_cast<size_t>(v * 1536 / hn)]; goto next;
+          case 2:
+            px[0] = 355 - 256 * u / wn - 256 * v / hn;
+            px[1] = 320 - 256 * (hm - v) / hn - 128 * std::abs(2 * u - wm) / wn;
+            px[2] = 355 - 256 * (wm - u) / wn - 256 * v / hn;
+            break;
+          case 3:
+            px[0] = 355 - 256 * u / wn - 256 * v / hn;
+            px[1] = 320 - 256 * (wm - u) / wn - 256 * std::abs(v - hm / 2) / hn;
+            px[2] = 355 - 256 * (hm - v) / hn - 256 * u / wn;
+            break;
+          case 4: px[0] = tr, px[1] = tri(u), px[2] = 256 * (hm - v) / hn; break;
+          case 5: px[0] = tri(u), px[1] = tr, px[2] = 256 * (wm - u) / wn; break;
+          case 6:
+            for (int k = 0; k < 3; ++k)
+              px[k] = c[0][k] * tr / 256 + c[1][k] * tri(u) / 256 + c[2][k] * (256 * (hm - v) / hn) / 256;
+            break;
+          case 7:
+            for (int k = 0; k < 3; ++k)
+              px[k] = c[0][k] * tri(u) / 256 + c[1][k] * tr / 256 + c[2][k] * (256 * (wm - u) / wn) / 256;
+            break;
+          case 8:
+            for (int k = 0; k < 3; ++k) px[k] = running[k] += RandomBelow(2 * c[0][k] + 1) - c[0][k];
+            break;
+          case 9:
+            for (int k = 0; k < 3; ++k) px[k] = RandomBelow(c[0][k] + 1);
+            break;
+          case 10:
+            for (int k = 0; k < 3; ++k) px[k] = RandRound((wm - u) * c[0][k] + u * c[1][k], wm);
+            break;
+          case 11:
+            for (int k = 0; k < 3; ++k) px[k] = RandRound((hm - v) * c[2][k] + v * c[3][k], hm);
+            break;
+          case 13: {
+            int64_t a = 2 * (wn - 1 - u), b = 2 * (hn - 1 - v);
+            for (int k = 0; k < 3; ++k) px[k] = a * c[1][k] / (2 * wn) + b * c[0][k] / (2 * hn);
+            break;
+          }
+          case 14: {
+            int64_t a = 2 * (wn - 1 - u), b = 2 * (hn - 1 - v);
+            for (int k = 0; k < 3; ++k) px[k] = (2 * wn - a) * c[3][k] / (2 * wn) + (2 * hn - b) * c[2][k] / (2 * hn);
+            break;
+          }
+          case 15: {
+            int64_t a = 2 * (wn - 1 - u), b = 2 * (hn - 1 - v);
+            for (int k = 0; k < 3; ++k)
+              px[k] = (a * c[1][k] + (2 * wn - a) * c[3][k]) / (2 * wn) + (b * c[0][k] + (2 * hn - b) * c[2][k]) / (2 * hn);
+            break;
+          }
+          case 16:
+            for (int k = 0; k < 3; ++k) px[k] = c[0][k];
+            break;
+          default: break;
+        }
+        row[static_cast<size_t>(i)] = PackClamped(px);
+      next:
+        if (++u == wn) u = 0;
+      }
     }
     uint32_t* d = ScanLine(y) + X1;
     if (keyed)
