@@ -1,9 +1,38 @@
 #include "app/uTypekeeper.h"
 
+#include <windows.h>
+
+#include "app/uReg.h"
+#include "config/uDIniFile.h"
 #include "io/uCSVFile.h"
+#include "io/uOutputFormat.h"
+#include "toolkit/uApplication.h"
+#include "toolkit/uMenu.h"
+#include "ui/uDView.h"
 
 std::vector<TFileType> FileTypes;
 int FileTypeCount = 0;
+TfTypekeeper* fTypekeeper = nullptr;
+
+namespace {
+
+enum TColumnIndex { ciExtension, ciDescription, ciIcon, ciActionName, ciActionFilename };
+
+// Frees the window; a window shown modally is first closed, so that its
+// modal loop ends before the object goes.
+void FreeTypekeeperWindow() {
+  if (!fTypekeeper) return;
+  TfTypekeeper* window = fTypekeeper;
+  fTypekeeper = nullptr;
+  if (window->Modal()) {
+    window->ModalResult = mrCancel;
+    window->Release();  // freed once the modal loop has returned
+  } else {
+    delete window;
+  }
+}
+
+}  // namespace
 
 void AddFileType(const std::string& Extension, const std::string& Description, const std::string& Icon,
                  const std::vector<std::string>& Actions, const std::vector<std::string>& Commands) {
@@ -20,6 +49,7 @@ void AddFileType(const std::string& Extension, const std::string& Description, c
 void ClearFileTypes() {
   FileTypeCount = 0;
   FileTypes.clear();
+  FreeTypekeeperWindow();
 }
 
 void ReadFileTypes(const std::string& FileName) {
@@ -31,4 +61,130 @@ void ReadFileTypes(const std::string& FileName) {
   while (!csv.Eof())
     if (csv.ReadRow(row)) AddFileType(row[0], row[1], row[2], {row[3]}, {row[4]});
   csv.Close();
+}
+
+TfTypekeeper::TfTypekeeper(TComponent* Owner) : TDForm(Owner, "fTypekeeper") {
+  SetClientSize(440, 415);
+
+  DViewTypekeeper = new TDView(this, this, "DViewTypekeeper");
+  PopupMenuTypekeeper = new TPopupMenu(this, "PopupMenuTypekeeper");
+  auto click = [this](TComponent* Sender) { Register1Click(static_cast<TMenuItem*>(Sender)); };
+  Register1 = new TMenuItem(this, "Register1", "Register", click);
+  Unregister1 = new TMenuItem(this, "Unregister1", "Unregister", click);
+  N1 = new TMenuItem(this, "N1", "-");
+  RegisterAll1 = new TMenuItem(this, "RegisterAll1", "Register All", click);
+  UnregisterAll1 = new TMenuItem(this, "UnregisterAll1", "Unregister All", click);
+  Register1->Tag = 0;
+  Unregister1->Tag = 1;
+  RegisterAll1->Tag = 2;
+  UnregisterAll1->Tag = 3;
+  for (TMenuItem* item : {Register1, Unregister1, N1, RegisterAll1, UnregisterAll1})
+    PopupMenuTypekeeper->Items()->Add(item);
+  PopupMenuTypekeeper->Window = Handle();
+  PopupMenuTypekeeper->OnPopup = [this](TComponent*) { PopupMenuTypekeeperPopup(); };
+
+  DViewTypekeeper->SetZoom(1.0);
+  DViewTypekeeper->EnableZoom = true;
+  DViewTypekeeper->SetDisplayMode(dmCustom);
+  DViewTypekeeper->PopupMenu = PopupMenuTypekeeper;
+  DViewTypekeeper->OnKeyDown = [this](TComponent*, unsigned& Key, unsigned Shift) { FormKeyDown(Key, Shift); };
+  DViewTypekeeper->OnGetData = [this](TComponent*, std::string& Text, int Column, int Row, const TDRect& Rect) {
+    DViewTypekeeperGetData(Text, Column, Row, Rect);
+  };
+  OnResize = [this](TComponent*) { Layout(); };
+  OnClose = [this](TComponent*, TCloseAction& Action) {
+    if (!FormCloseQuery()) Action = caNone;
+  };
+  FormCreate();
+  Layout();
+}
+
+void TfTypekeeper::Layout() {
+  TRect client = ClientRect();
+  DViewTypekeeper->SetBounds(0, 0, client.Width(), client.Height());
+}
+
+void TfTypekeeper::FormCreate() {
+  SetBackground(baNone);
+  DViewTypekeeper->AddColumn("Extension", DViewTypekeeper->ColumnWidthFor("Folder"));
+  DViewTypekeeper->AddColumn("Description", 128);
+  DViewTypekeeper->AddColumn("Icon", 128);
+  DViewTypekeeper->AddColumn("Action Name", 128);
+  DViewTypekeeper->AddColumn("Action Filename", 128);
+  if (MainIni) {
+    MainIni->RWFormPos(this, false);
+    DViewTypekeeper->RWOptions(*MainIni, false);
+  }
+}
+
+bool TfTypekeeper::FormCloseQuery() {
+  if (MainIni) {
+    MainIni->RWFormPos(this, true);
+    DViewTypekeeper->RWOptions(*MainIni, true);
+  }
+  return true;
+}
+
+void TfTypekeeper::FormKeyDown(unsigned& Key, unsigned Shift) {
+  if (Key == VK_ESCAPE) {
+    Key = 0;
+    Close();
+  }
+}
+
+void TfTypekeeper::UpdateRegistered() {
+  int registered = 0;
+  for (TFileType& t : FileTypes) {
+    t.Registered = RegisterFileType(2, t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
+    if (t.Registered) ++registered;
+  }
+  SetCaption("Typekeeper " + NumToStr(int32_t(registered), 2) + " / " + NumToStr(int32_t(FileTypeCount), 2));
+}
+
+void TfTypekeeper::DViewTypekeeperGetData(std::string& Text, int Column, int Row, const TDRect& Rect) {
+  if (Row < 0 || Row >= FileTypeCount) return;
+  const TFileType& t = FileTypes[static_cast<size_t>(Row)];
+  DViewTypekeeper->SetCellStrikeOut(Column == ciExtension && !t.Registered);
+  switch (Column) {
+    case ciExtension: Text = t.Extension; break;
+    case ciDescription: Text = t.Description; break;
+    case ciIcon: Text = t.Icon; break;
+    case ciActionName: Text = t.Actions.empty() ? std::string() : t.Actions[0]; break;
+    case ciActionFilename: Text = t.Commands.empty() ? std::string() : t.Commands[0]; break;
+    default: break;
+  }
+}
+
+void TfTypekeeper::Register1Click(TMenuItem* Sender) {
+  const int mode = static_cast<int>(Sender->Tag & 1);
+  const bool all = Sender->Tag >= 2;
+  const std::vector<bool>& selected = DViewTypekeeper->Selected();
+  for (int i = 0; i < FileTypeCount; ++i) {
+    if (!all && !(static_cast<size_t>(i) < selected.size() && selected[static_cast<size_t>(i)])) continue;
+    const TFileType& t = FileTypes[static_cast<size_t>(i)];
+    RegisterFileType(mode, t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
+  }
+  UpdateRegistered();
+  DViewTypekeeper->Invalidate();
+}
+
+void TfTypekeeper::PopupMenuTypekeeperPopup() {
+  int row = DViewTypekeeper->FocusedRow();
+  bool valid = row >= 0 && row < FileTypeCount;
+  Register1->SetEnabled(valid);
+  Unregister1->SetEnabled(valid);
+  bool registered = valid && FileTypes[static_cast<size_t>(row)].Registered;
+  Register1->SetChecked(valid && registered);
+  Unregister1->SetChecked(valid && !registered);
+  RegisterAll1->SetEnabled(true);
+  UnregisterAll1->SetEnabled(true);
+}
+
+void ShowTypekeeper() {
+  if (!fTypekeeper) fTypekeeper = new TfTypekeeper(nullptr);
+  TfTypekeeper* window = fTypekeeper;
+  window->DViewTypekeeper->SetRowCount(FileTypeCount);
+  window->DViewTypekeeper->DataChanged();
+  window->UpdateRegistered();
+  window->ShowModal();
 }

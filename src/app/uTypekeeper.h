@@ -26,3 +26,47 @@ void ClearFileTypes();
 // Replaces the list by the content of the definitions file; an unreadable file
 // leaves it empty.
 void ReadFileTypes(const std::string& FileName);
+
+// ---------------------------------------------------------------------------
+// The file-extension window: a grid of the definitions, the extension of
+// every unregistered one struck through, a caption counting the registered
+// ones, and a popup menu to register or unregister selected or all rows.
+#include "ui/uDForm.h"
+
+class TDView;
+class TPopupMenu;
+class TMenuItem;
+struct TDRect;
+
+class TfTypekeeper : public TDForm {
+ public:
+  explicit TfTypekeeper(TComponent* Owner);
+
+  TDView* DViewTypekeeper;
+  TPopupMenu* PopupMenuTypekeeper;
+  TMenuItem* Register1;
+  TMenuItem* Unregister1;
+  TMenuItem* N1;
+  TMenuItem* RegisterAll1;
+  TMenuItem* UnregisterAll1;
+
+  // Checks every definition against the registry and sets the caption.
+  void UpdateRegistered();
+
+  void FormCreate();
+  bool FormCloseQuery();
+  void FormKeyDown(unsigned& Key, unsigned Shift);
+  void PopupMenuTypekeeperPopup();
+  void Register1Click(TMenuItem* Sender);
+  void DViewTypekeeperGetData(std::string& Text, int Column, int Row, const TDRect& Rect);
+
+ private:
+  void Layout();
+};
+
+// The window, while it exists.
+extern TfTypekeeper* fTypekeeper;
+
+// Creates the window when needed, refreshes it and shows it modally; returns
+// when it is closed.
+void ShowTypekeeper();
