@@ -4,6 +4,7 @@
 
 #include "toolkit/uApplication.h"
 #include "toolkit/uMenu.h"
+#include "toolkit/uMonitor.h"
 
 namespace {
 
@@ -114,9 +115,62 @@ void TForm::SetWindowState(TWindowState Value) {
   }
 }
 
+TRect TForm::NormalBounds() const {
+  if (!IsIconic(Handle()) && !IsZoomed(Handle())) return BoundsRect();
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof wp;
+  GetWindowPlacement(Handle(), &wp);
+  TRect r{wp.rcNormalPosition.left, wp.rcNormalPosition.top, wp.rcNormalPosition.right, wp.rcNormalPosition.bottom};
+  // Top-level windows other than tool windows get workspace coordinates:
+  // relative to the work area, not to the screen.
+  if (!(GetWindowLongA(Handle(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) {
+    TRect work = WorkAreaAt(r), monitor = MonitorBoundsAt(r);
+    int dx = work.Left - monitor.Left, dy = work.Top - monitor.Top;
+    r = {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+  }
+  return r;
+}
+
+TRect TForm::CenteredBounds(int Width, int Height) const {
+  TForm* over = Application ? Application->ActiveForm() : nullptr;
+  if (!over && Application) over = Application->MainForm();
+  int left, top;
+  if (over && over != this && over->HandleAllocated()) {
+    TRect o = over->NormalBounds();
+    left = o.Left + (o.Width() - Width) / 2;
+    top = o.Top + (o.Height() - Height) / 2;
+  } else {
+    TRect work = WorkAreaOf(Handle());
+    left = work.Left + (work.Width() - Width) / 2;
+    top = work.Top + (work.Height() - Height) / 2;
+  }
+  return {left, top, left + Width, top + Height};
+}
+
+void TForm::ApplyPosition() {
+  if (FShownOnce) return;
+  FShownOnce = true;
+  TRect b = NormalBounds();
+  TRect target;
+  switch (FPosition) {
+    case poScreenCenter:
+    case poDesktopCenter: {
+      TRect work = FDefaultMonitor == dmPrimary ? PrimaryWorkArea() : WorkAreaOf(Handle());
+      int left = work.Left + (work.Width() - b.Width()) / 2, top = work.Top + (work.Height() - b.Height()) / 2;
+      target = {left, top, left + b.Width(), top + b.Height()};
+      break;
+    }
+    case poMainFormCenter:
+    case poOwnerFormCenter: target = CenteredBounds(b.Width(), b.Height()); break;
+    default: return;
+  }
+  SetBounds(target.Left, target.Top, target.Width(), target.Height());
+}
+
 void TForm::Show() {
   if (!IsWindowVisible(Handle()) && OnShow) OnShow(this);
   if (!HandleAllocated()) return;
+  ApplyPosition();
   ShowWindow(Handle(), IsIconic(Handle()) ? SW_RESTORE : SW_SHOW);
   SetForegroundWindow(Handle());
 }
@@ -150,6 +204,7 @@ int TForm::ShowModal() {
   // Disable the program's other top-level windows while this one is up.
   std::vector<HWND> disabled = Application->DisableOtherWindows(Handle());
   if (OnShow) OnShow(this);
+  ApplyPosition();
   ShowWindow(Handle(), SW_SHOW);
   SetForegroundWindow(Handle());
   while (ModalResult == mrNone && !Application->Terminated()) {

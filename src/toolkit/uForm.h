@@ -12,6 +12,20 @@ enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, 
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
+// Where a form goes when it is shown the first time.
+enum TPosition {
+  poDesigned,         // its own bounds
+  poDefault,          // place and size chosen by the system
+  poDefaultPosOnly,   // place chosen by the system
+  poDefaultSizeOnly,  // size chosen by the system
+  poScreenCenter,     // centred in a work area (DefaultMonitor)
+  poDesktopCenter,
+  poMainFormCenter,   // centred over the main form
+  poOwnerFormCenter
+};
+// The monitor of a form centred in a work area: dmPrimary the primary one,
+// the others the one that holds the form.
+enum TDefaultMonitor { dmDesktop, dmPrimary, dmMainForm, dmActiveForm };
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
 
 using TCloseEvent = std::function<void(TComponent* Sender, TCloseAction& Action)>;
@@ -34,6 +48,17 @@ class TForm : public TWinControl {
   TMainMenu* Menu() const { return FMenu; }
   TWindowState WindowState() const;
   void SetWindowState(TWindowState Value);
+  TPosition Position() const { return FPosition; }
+  void SetPosition(TPosition Value) { FPosition = Value; }
+  TDefaultMonitor DefaultMonitor() const { return FDefaultMonitor; }
+  void SetDefaultMonitor(TDefaultMonitor Value) { FDefaultMonitor = Value; }
+  // The bounds of the window in its normal state, also while it is
+  // minimised or maximised.
+  TRect NormalBounds() const;
+  // Bounds of that size centred over the active form (else the main form)
+  // when that is another form, otherwise in the work area of this form's
+  // monitor; halves round toward zero.
+  TRect CenteredBounds(int Width, int Height) const;
 
   void Show();
   void Hide();
@@ -59,12 +84,17 @@ class TForm : public TWinControl {
   // WM_COMMAND and friends of child controls and menus.
   virtual bool HandleCommand(unsigned Id, unsigned Code, HWND Control);
   void ApplyStyle();
+  // The centring of Position, once, before the first showing.
+  void ApplyPosition();
 
   TBorderStyle FBorderStyle = TBorderStyle::bsSizeable;
   unsigned FBorderIcons = biSystemMenu | biMinimize | biMaximize;
   TMainMenu* FMenu = nullptr;
   bool FModal = false;
   bool FShownOnce = false;
+  // The window is created where the system puts it.
+  TPosition FPosition = poDefaultPosOnly;
+  TDefaultMonitor FDefaultMonitor = dmActiveForm;
 };
 
 // Scales a design size (96 dpi) to the screen.
