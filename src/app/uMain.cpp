@@ -1,9 +1,11 @@
 #include "app/uMain.h"
 
 #include "app/uTypekeeper.h"
+#include "config/uDIniFile.h"
 #include "dialogs/uProjectInfo.h"
 #include "shell/uFiles.h"
 #include "shell/uStart.h"
+#include "shell/uWatch.h"
 #include "toolkit/uMenu.h"
 
 std::string FileTypesFileName;
@@ -36,14 +38,20 @@ TfMain::TfMain(TComponent* Owner) : TForm(Owner, "fMain") {
 }
 
 void TfMain::FormCreate() {
+  if (MainIni) MainIni->RWFormPos(this, false);
   FileTypesFileName = UserDataDir + GetProjectInfo(piInternalName) + ".csv";
   if (FirstRun()) CopyFileRetry(ExeDir + "Sample\\" + GetProjectInfo(piInternalName) + ".csv", FileTypesFileName, true);
+  WatchFile(FileTypesFileName, ReadFileTypes);
   ReadFileTypes(FileTypesFileName);
 }
 
 void TfMain::FormShow() {}
 
-void TfMain::FormClose(TCloseAction& Action) { ClearFileTypes(); }
+void TfMain::FormClose(TCloseAction& Action) {
+  if (MainIni) MainIni->RWFormPos(this, true);
+  UnwatchFile(FileTypesFileName);
+  ClearFileTypes();
+}
 
 void TfMain::Typekeeper1Click() {}
 
