@@ -1,6 +1,4 @@
-#include <ctime>
-
-#include "platform/uClock.h"
+#include "platform/posix/uClock_posix.h"
 
 namespace {
 int64_t Nanoseconds(clockid_t Clock) {
@@ -14,18 +12,14 @@ uint64_t TickCount() { return uint64_t(Nanoseconds(CLOCK_MONOTONIC) / 1000000); 
 int64_t PerformanceFrequency() { return 1000000000; }
 int64_t PerformanceCounter() { return Nanoseconds(CLOCK_MONOTONIC); }
 
+TDateTimeParts TmToParts(const std::tm& L, int Millisecond) {
+  return {L.tm_year + 1900, L.tm_mon + 1, L.tm_mday, L.tm_hour, L.tm_min, L.tm_sec > 59 ? 59 : L.tm_sec, Millisecond};
+}
+
 TDateTimeParts LocalNowParts() {
   timespec T{};
   clock_gettime(CLOCK_REALTIME, &T);
   std::tm L{};
   localtime_r(&T.tv_sec, &L);
-  TDateTimeParts P;
-  P.Year = L.tm_year + 1900;
-  P.Month = L.tm_mon + 1;
-  P.Day = L.tm_mday;
-  P.Hour = L.tm_hour;
-  P.Minute = L.tm_min;
-  P.Second = L.tm_sec > 59 ? 59 : L.tm_sec;  // a leap second stays within the minute
-  P.Millisecond = static_cast<int>(T.tv_nsec / 1000000);
-  return P;
+  return TmToParts(L, static_cast<int>(T.tv_nsec / 1000000));
 }

@@ -1,6 +1,6 @@
-#include <windows.h>
+#include "platform/win32/uClock_win32.h"
 
-#include "platform/uClock.h"
+#include <windows.h>
 
 uint64_t TickCount() { return GetTickCount64(); }
 
@@ -14,16 +14,23 @@ int64_t PerformanceCounter() {
   return QueryPerformanceCounter(&C) ? C.QuadPart : 0;
 }
 
+TDateTimeParts SystemTimeToParts(const SYSTEMTIME& S) {
+  return {S.wYear, S.wMonth, S.wDay, S.wHour, S.wMinute, S.wSecond, S.wMilliseconds};
+}
+
+void PartsToSystemTime(const TDateTimeParts& P, SYSTEMTIME& S) {
+  S = {};
+  S.wYear = static_cast<WORD>(P.Year);
+  S.wMonth = static_cast<WORD>(P.Month);
+  S.wDay = static_cast<WORD>(P.Day);
+  S.wHour = static_cast<WORD>(P.Hour);
+  S.wMinute = static_cast<WORD>(P.Minute);
+  S.wSecond = static_cast<WORD>(P.Second);
+  S.wMilliseconds = static_cast<WORD>(P.Millisecond);
+}
+
 TDateTimeParts LocalNowParts() {
   SYSTEMTIME S;
   GetLocalTime(&S);
-  TDateTimeParts P;
-  P.Year = S.wYear;
-  P.Month = S.wMonth;
-  P.Day = S.wDay;
-  P.Hour = S.wHour;
-  P.Minute = S.wMinute;
-  P.Second = S.wSecond;
-  P.Millisecond = S.wMilliseconds;
-  return P;
+  return SystemTimeToParts(S);
 }

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/uLocale.h"
+#include "platform/win32/uClock_win32.h"
 
 namespace {
 
@@ -21,18 +22,6 @@ LCTYPE ItemType(TLocaleItem Item) {
   return 0;
 }
 
-SYSTEMTIME ToSystemTime(const TDateTimeParts& P) {
-  SYSTEMTIME S{};
-  S.wYear = static_cast<WORD>(P.Year);
-  S.wMonth = static_cast<WORD>(P.Month);
-  S.wDay = static_cast<WORD>(P.Day);
-  S.wHour = static_cast<WORD>(P.Hour);
-  S.wMinute = static_cast<WORD>(P.Minute);
-  S.wSecond = static_cast<WORD>(P.Second);
-  S.wMilliseconds = static_cast<WORD>(P.Millisecond);
-  return S;
-}
-
 // The result of one of the ...FormatA calls, which return the length with the NUL.
 std::optional<std::string> Result(const char* Buffer, int Length) {
   if (Length <= 0) return std::nullopt;
@@ -47,13 +36,15 @@ std::optional<std::string> LocaleItem(TLocaleItem Item) {
 }
 
 std::optional<std::string> LocaleDateText(const TDateTimeParts& P) {
-  const SYSTEMTIME S = ToSystemTime(P);
+  SYSTEMTIME S;
+  PartsToSystemTime(P, S);
   char Buffer[128];
   return Result(Buffer, GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &S, nullptr, Buffer, sizeof Buffer));
 }
 
 std::optional<std::string> LocaleTimeText(const TDateTimeParts& P) {
-  const SYSTEMTIME S = ToSystemTime(P);
+  SYSTEMTIME S;
+  PartsToSystemTime(P, S);
   char Buffer[128];
   return Result(Buffer, GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &S, nullptr, Buffer, sizeof Buffer));
 }
