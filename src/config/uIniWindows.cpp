@@ -1,11 +1,13 @@
-#include "config/uFormPos.h"
+#include "config/uIniWindows.h"
 
 #include <array>
 #include <string_view>
 
 #include "config/uDIniFile.h"
+#include "io/uStrings.h"
 #include "toolkit/uForm.h"
 #include "toolkit/uMonitor.h"
+#include "toolkit/uStdCtrls.h"
 
 namespace {
 constexpr std::array<std::string_view, 3> WindowStateNames{"wsNormal", "wsMinimized", "wsMaximized"};
@@ -52,4 +54,24 @@ void TDIniFile::RWFormPos(TForm* Form, bool Save) {
   const TRect Placed = MoveOntoWorkArea(Wanted, WorkAreaAt(Wanted));
   Form->SetBounds(Placed.Left, Placed.Top, Placed.Width(), Placed.Height());
   if (Sizeable) Form->SetWindowState(State);
+}
+
+void TDIniFile::RWComboBox(std::string_view Section, TComboBox* Combo, bool Save) {
+  if (!Combo) return;
+  // Loading must not look like the user's change.
+  TNotifyEvent OnChange = std::move(Combo->OnChange);
+  Combo->OnChange = nullptr;
+  // The toolkit's combo box is an edit with a list of earlier entries: it
+  // keeps its text.
+  const std::string Current = Combo->Text();
+  std::string Text;
+  RWStringDef(Section, ControlKey(Combo->Name), Text, Save, Current, Current);
+  if (!Save && Text != Current) Combo->SetText(Text);
+  Combo->OnChange = std::move(OnChange);
+}
+
+void TDIniFile::RWCheckBox(std::string_view Section, TCheckBox* Box, bool Save) {
+  if (!Box) return;
+  const bool Checked = RWBoolDef(Section, ControlKey(Box->Name), Save, Box->Checked(), Box->Checked());
+  if (!Save) Box->SetChecked(Checked);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Window placement in the configuration: the window toolkit's part of
-// TDIniFile (its RWFormPos is defined here) and the stored names of the
-// window states.
+// The window toolkit's part of the configuration: TDIniFile's operations on
+// windows and standard controls (RWFormPos, RWComboBox, RWCheckBox) are
+// defined here, with the stored names of the window states.
 #include "config/uEnumType.h"
 
 // "TWindowState": "wsNormal", "wsMinimized", "wsMaximized".
