@@ -223,3 +223,13 @@ void ShowAndActivate(TForm* Form) {
 void ShowTaskbar(bool Show) {
   if (HWND tray = FindWindowA("Shell_TrayWnd", nullptr)) ShowWindow(tray, Show ? SW_SHOWNA : SW_HIDE);
 }
+
+void FitComboWidth(const TForm* Form, TWinControl* Combo) {
+  const TRect r = Combo->BoundsRect();
+  // A drop-down combo's window height includes its list.
+  int height = r.Height();
+  RECT dropped{};
+  if (SendMessageA(Combo->Handle(), CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)))
+    height = dropped.bottom - dropped.top;
+  Combo->SetBounds(r.Left, r.Top, Form->ClientRect().Width() - r.Left - ScaleToScreen(8), height);
+}

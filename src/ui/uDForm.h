@@ -84,3 +84,5 @@ void CenterForm(TForm* Form);
 // Shows Form when hidden; else brings it to the front as the foreground window.
 void ShowAndActivate(TForm* Form);
 void ShowTaskbar(bool Show);
+// Widens Combo to end 8 design pixels before the form's right edge.
+void FitComboWidth(const TForm* Form, TWinControl* Combo);
