@@ -132,7 +132,7 @@ TRect TForm::NormalBounds() const {
 }
 
 TRect TForm::CenteredBounds(int Width, int Height) const {
-  TForm* over = Application ? Application->ActiveForm() : nullptr;
+  TForm* over = dynamic_cast<TForm*>(FromHandle(GetActiveWindow()));
   if (!over && Application) over = Application->MainForm();
   int left, top;
   if (over && over != this && over->HandleAllocated()) {

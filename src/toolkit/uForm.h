@@ -55,7 +55,7 @@ class TForm : public TWinControl {
   // The bounds of the window in its normal state, also while it is
   // minimised or maximised.
   TRect NormalBounds() const;
-  // Bounds of that size centred over the active form (else the main form)
+  // Bounds of that size centred over the active window's form (else the main form)
   // when that is another form, otherwise in the work area of this form's
   // monitor; halves round toward zero.
   TRect CenteredBounds(int Width, int Height) const;
