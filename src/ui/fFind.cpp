@@ -73,8 +73,8 @@ void TfFindDialog::Arrange() {
   const int bw = ScaleToScreen(ButtonWidth), bh = ScaleToScreen(ButtonHeight);
   LabelText->SetBounds(margin, margin + ScaleToScreen(3), ScaleToScreen(36), ScaleToScreen(16));
   const int comboLeft = margin + ScaleToScreen(40);
-  EditText->SetBounds(comboLeft, margin, std::max(ScaleToScreen(40), client.Right - comboLeft - margin),
-                      ScaleToScreen(200));
+  EditText->SetBounds(comboLeft, margin, ScaleToScreen(40), ScaleToScreen(200));
+  FitComboWidth(this, EditText);
   const int half = std::max(ScaleToScreen(150), (client.Right - 2 * margin) / 2);
   const int row1 = margin + ScaleToScreen(32), row2 = row1 + ScaleToScreen(22);
   CheckBoxIgnoreCase->SetBounds(margin, row1, half - margin, ScaleToScreen(20));
