@@ -69,7 +69,7 @@ void WriteFileType(const std::string& Extension, const std::string& Description,
   if (!Description.empty() && reg.OpenKey(typeName, true)) reg.WriteString("", Description);
   if (!Icon.empty() && reg.OpenKey(typeName + "\\DefaultIcon", true)) reg.WriteString("", Icon);
   reg.CloseKey();
-  if (!reg.KeyExists(ShellKey(typeName))) reg.CreateKey(ShellKey(typeName));
+  reg.CreateKey(ShellKey(typeName));  // leaves an existing one as it is
 }
 
 void WriteFileAction(const std::string& Extension, const std::string& Action, const std::string& Command) {
@@ -99,15 +99,16 @@ void DeleteFileAction(const std::string& Extension, const std::string& Action) {
   std::string typeName;
   if (!ActionTypeName(Extension, typeName)) return;
   TRegistry reg;
+  // A missing verb key has no command key either: nothing is deleted.
   const std::string verbKey = VerbKey(typeName, verb);
-  if (reg.KeyExists(verbKey) && DeleteKeyIfEmpty(reg, verbKey + "\\command")) DeleteKeyIfEmpty(reg, verbKey);
+  if (DeleteKeyIfEmpty(reg, verbKey + "\\command")) DeleteKeyIfEmpty(reg, verbKey);
 }
 
 void DeleteFileType(const std::string& Extension) {
   std::string typeName;
   if (!ReadTypeName(Extension, typeName) || !IsKeyName(typeName)) return;
+  // Without a type key there is no shell key, and deleting it fails below.
   TRegistry reg;
-  if (!reg.KeyExists(typeName)) return;
   if (reg.OpenKeyReadOnly(ShellKey(typeName))) {
     const bool otherActions = reg.HasSubKeys();
     reg.CloseKey();
@@ -117,7 +118,7 @@ void DeleteFileType(const std::string& Extension) {
   const std::string iconKey = typeName + "\\DefaultIcon";
   if (reg.KeyExists(iconKey) && !DeleteKeyIfEmpty(reg, iconKey)) return;
   if (!DeleteKeyIfEmpty(reg, typeName)) return;
-  if (reg.KeyExists(ExtensionKey(Extension))) DeleteKeyIfEmpty(reg, ExtensionKey(Extension));
+  DeleteKeyIfEmpty(reg, ExtensionKey(Extension));
 }
 
 bool IsFileTypeRegistered(const std::string& Extension) {
