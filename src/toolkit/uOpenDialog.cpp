@@ -1,0 +1,43 @@
+#include "toolkit/uOpenDialog.h"
+
+#include <windows.h>
+#include <commdlg.h>
+
+#include <vector>
+
+#include "shell/uFiles.h"
+
+bool TOpenDialog::Execute() {
+  std::string filter = Filter;
+  for (char& c : filter)
+    if (c == '|') c = '\0';
+  filter.append(2, '\0');
+  std::vector<char> name(32768, '\0');
+  FileName.copy(name.data(), name.size() - 1);
+
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = GetActiveWindow();
+  ofn.lpstrFilter = Filter.empty() ? nullptr : filter.c_str();
+  ofn.nFilterIndex = FilterIndex;
+  ofn.lpstrFile = name.data();
+  ofn.nMaxFile = static_cast<DWORD>(name.size());
+  ofn.lpstrInitialDir = InitialDir.empty() ? nullptr : InitialDir.c_str();
+  ofn.lpstrTitle = Title.empty() ? nullptr : Title.c_str();
+  ofn.lpstrDefExt = DefaultExt.empty() ? nullptr : DefaultExt.c_str();
+  ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLESIZING |
+              (Save ? OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST : OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
+  BOOL ok = Save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+  if (!ok) return false;
+  FileName = name.data();
+  FilterIndex = ofn.nFilterIndex;
+  return true;
+}
+
+bool SelectFile(TOpenDialog& Dialog, std::string& Name) {
+  Dialog.FileName = ExtractFileName(Name);
+  Dialog.InitialDir = NearestExistingDir(ExtractFilePath(Name));
+  if (!Dialog.Execute()) return false;
+  Name = ShortFile(Dialog.FileName);
+  return true;
+}

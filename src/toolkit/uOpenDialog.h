@@ -1,0 +1,25 @@
+#pragma once
+// The system's dialog for choosing a file to open or a name to save under.
+#include <string>
+
+class TOpenDialog {
+ public:
+  // Shows the dialog over the active window; true when the user confirmed.
+  bool Execute();
+
+  std::string Title;
+  // "Description|pattern|Description|pattern", as FileFilter builds it.
+  std::string Filter;
+  unsigned FilterIndex = 1;
+  std::string InitialDir;
+  std::string DefaultExt;
+  // Preset before Execute; the chosen file's full name after it.
+  std::string FileName;
+  // A save dialog (asks before overwriting) instead of an open dialog.
+  bool Save = false;
+};
+
+// Opens the dialog on Name's folder (or the nearest one that exists) with
+// its name preset; on confirmation Name becomes the chosen file, shortened
+// relative to the program folder.
+bool SelectFile(TOpenDialog& Dialog, std::string& Name);
