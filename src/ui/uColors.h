@@ -25,12 +25,25 @@ constexpr TColor clScrollBar = 0xFF000000, clBackground = 0xFF000001, clActiveCa
                  clInfoBk = 0xFF000018, clHotLight = 0xFF00001A, clGradientActiveCaption = 0xFF00001B,
                  clGradientInactiveCaption = 0xFF00001C, clMenuHighlight = 0xFF00001D, clMenuBar = 0xFF00001E;
 
+// windows.h defines these as macros of the same meaning; declare ours past them.
+#pragma push_macro("RGB")
+#pragma push_macro("GetRValue")
+#pragma push_macro("GetGValue")
+#pragma push_macro("GetBValue")
+#undef RGB
+#undef GetRValue
+#undef GetGValue
+#undef GetBValue
 constexpr TColor RGB(int R, int G, int B) {
   return static_cast<TColor>((R & 0xFF) | ((G & 0xFF) << 8) | ((B & 0xFF) << 16));
 }
 constexpr int GetRValue(TColor C) { return static_cast<int>(C & 0xFF); }
 constexpr int GetGValue(TColor C) { return static_cast<int>((C >> 8) & 0xFF); }
 constexpr int GetBValue(TColor C) { return static_cast<int>((C >> 16) & 0xFF); }
+#pragma pop_macro("GetBValue")
+#pragma pop_macro("GetGValue")
+#pragma pop_macro("GetRValue")
+#pragma pop_macro("RGB")
 
 // A system colour resolved to 0x00BBGGRR through the platform's scheme; any
 // other value unchanged.

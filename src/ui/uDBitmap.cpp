@@ -94,7 +94,7 @@ TDBitmap::~TDBitmap() { Release(); }
 
 void TDBitmap::Release() {
   // The canvas lets go of the device context before the pixels go.
-  FCanvas.reset();
+  if (FCanvasDetach) FCanvasDetach();
   FMemory.reset();
 }
 

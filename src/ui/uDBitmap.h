@@ -111,7 +111,8 @@ class TDBitmap {
   // A new 32-bit platform bitmap with a copy of the picture; the caller owns it.
   HBITMAP CopyToBitmap() const;
   void BlitTo(HDC DC, int X, int Y) const;
-  // GDI drawing (text) into the same pixels; valid until the next SetSize.
+  // GDI drawing (text) into the same pixels. The canvas and its font live as
+  // long as the picture; a change of size moves it to the new pixels.
   TCanvas& Canvas();
 #endif
 
@@ -122,7 +123,10 @@ class TDBitmap {
 
   int32_t FWidth = 0, FHeight = 0;
   std::unique_ptr<TPixelMemory> FMemory;
-  std::shared_ptr<TCanvas> FCanvas;  // created by the Windows part; deleter travels with it
+  // Made by the Windows part, which also gives the way to let go of the pixels'
+  // device context before they are freed.
+  std::shared_ptr<TCanvas> FCanvas;
+  std::function<void()> FCanvasDetach;
 };
 
 // Restarts the random numbers of the dithered gradients (types 8 to 12), so

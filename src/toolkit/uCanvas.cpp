@@ -1,0 +1,161 @@
+#include "toolkit/uCanvas.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "toolkit/uControl.h"
+
+namespace {
+int ScreenPixelsPerInch() {
+  static const int dpi = [] {
+    HDC screen = GetDC(nullptr);
+    int v = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    return v > 0 ? v : 96;
+  }();
+  return dpi;
+}
+
+// Measuring without a DC of our own: a memory DC like the screen, kept for the run.
+HDC MeasureDC() {
+  static HDC dc = CreateCompatibleDC(nullptr);
+  return dc;
+}
+}  // namespace
+
+TFont::TFont() : PixelsPerInch(ScreenPixelsPerInch()), Height(-MulDiv(8, ScreenPixelsPerInch(), 72)) {}
+
+TFont::~TFont() {
+  if (FHandle) DeleteObject(FHandle);
+}
+
+TFont::TFont(const TFont& Other) { *this = Other; }
+
+TFont& TFont::operator=(const TFont& Other) {
+  if (this == &Other) return *this;
+  // Attributes only: each font object makes its own handle.
+  Name = Other.Name;
+  PixelsPerInch = Other.PixelsPerInch;
+  Charset = Other.Charset;
+  Height = Other.Height;
+  Color = Other.Color;
+  Pitch = Other.Pitch;
+  Style = Other.Style;
+  return *this;
+}
+
+int TFont::Size() const { return -MulDiv(Height, 72, PixelsPerInch > 0 ? PixelsPerInch : 96); }
+
+void TFont::SetSize(int Points) { Height = -MulDiv(Points, PixelsPerInch > 0 ? PixelsPerInch : 96, 72); }
+
+void TFont::AssignHandle(HFONT Font) {
+  LOGFONTA lf{};
+  if (!Font || !GetObjectA(Font, sizeof(lf), &lf)) return;
+  Name = lf.lfFaceName;
+  Height = lf.lfHeight;
+  Charset = lf.lfCharSet;
+  Pitch = (lf.lfPitchAndFamily & 3) == FIXED_PITCH ? fpFixed : (lf.lfPitchAndFamily & 3) == VARIABLE_PITCH ? fpVariable : fpDefault;
+  Style = static_cast<uint8_t>((lf.lfWeight >= FW_BOLD ? fsBold : 0) | (lf.lfItalic ? fsItalic : 0) |
+                               (lf.lfUnderline ? fsUnderline : 0) | (lf.lfStrikeOut ? fsStrikeOut : 0));
+}
+
+bool TFont::HandleStale() const {
+  return FHandle && (FMadeName != Name || FMadeHeight != Height || FMadeCharset != Charset || FMadePitch != Pitch ||
+                     FMadeStyle != Style);
+}
+
+HFONT TFont::Handle() const {
+  if (FHandle && !HandleStale()) return FHandle;
+  LOGFONTA lf{};
+  lf.lfHeight = Height;
+  lf.lfWeight = Style & fsBold ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = Style & fsItalic ? 1 : 0;
+  lf.lfUnderline = Style & fsUnderline ? 1 : 0;
+  lf.lfStrikeOut = Style & fsStrikeOut ? 1 : 0;
+  lf.lfCharSet = Charset;
+  lf.lfQuality = DEFAULT_QUALITY;
+  lf.lfPitchAndFamily = static_cast<BYTE>(Pitch == fpFixed ? FIXED_PITCH : Pitch == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH);
+  std::strncpy(lf.lfFaceName, Name.c_str(), LF_FACESIZE - 1);
+  HFONT made = CreateFontIndirectA(&lf);
+  if (!made) return FHandle ? FHandle : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  if (FHandle) DeleteObject(FHandle);
+  FHandle = made;
+  FMadeName = Name, FMadeHeight = Height, FMadeCharset = Charset, FMadePitch = Pitch, FMadeStyle = Style;
+  return FHandle;
+}
+
+TCanvas::TCanvas(HDC DC) : FDC(DC) {}
+
+TCanvas::~TCanvas() { Deselect(); }
+
+HDC TCanvas::Handle() const { return FDC ? FDC : MeasureDC(); }
+
+void TCanvas::SetHandle(HDC DC) {
+  if (DC == FDC) return;
+  Deselect();
+  FDC = DC;
+}
+
+void TCanvas::Deselect() {
+  if (FOldFont) SelectObject(Handle(), static_cast<HGDIOBJ>(FOldFont));
+  FOldFont = nullptr;
+  FSelected = nullptr;
+}
+
+HDC TCanvas::Prepare() {
+  HDC dc = Handle();
+  // A font whose attributes changed is made anew: first let go of the old one.
+  if (Font.HandleStale()) Deselect();
+  HFONT f = Font.Handle();
+  if (f != FSelected) {
+    HGDIOBJ old = SelectObject(dc, f);
+    if (!FOldFont) FOldFont = old;
+    FSelected = f;
+  }
+  ::SetTextColor(dc, ColorToRGB(Font.Color));
+  if (Brush.Style == bsClear) {
+    SetBkMode(dc, TRANSPARENT);
+  } else {
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, ColorToRGB(Brush.Color));
+  }
+  return dc;
+}
+
+void TCanvas::TextAt(int X, int Y, std::string_view Text) {
+  HDC dc = Prepare();
+  TextOutA(dc, X, Y, Text.data(), static_cast<int>(Text.size()));
+  // The pixels may be read directly next: let GDI finish first.
+  GdiFlush();
+}
+
+int TCanvas::TextWidth(std::string_view Text) {
+  SIZE sz{};
+  GetTextExtentPoint32A(Prepare(), Text.data(), static_cast<int>(Text.size()), &sz);
+  return sz.cx;
+}
+
+int TCanvas::TextHeight(std::string_view Text) {
+  SIZE sz{};
+  GetTextExtentPoint32A(Prepare(), Text.data(), static_cast<int>(Text.size()), &sz);
+  return sz.cy;
+}
+
+int TCanvas::DrawTextIn(std::string_view Text, TRect& Rect, unsigned Format) {
+  RECT r{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
+  int h = DrawTextA(Prepare(), Text.data(), static_cast<int>(Text.size()), &r, Format);
+  Rect = {r.left, r.top, r.right, r.bottom};
+  GdiFlush();
+  return h;
+}
+
+void TCanvas::FillRect(const TRect& Rect) {
+  if (Brush.Style == bsClear) return;
+  RECT r{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
+  HBRUSH b = CreateSolidBrush(ColorToRGB(Brush.Color));
+  ::FillRect(Handle(), &r, b);
+  DeleteObject(b);
+  GdiFlush();
+}

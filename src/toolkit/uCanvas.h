@@ -1,0 +1,85 @@
+#pragma once
+// GDI canvas: a device context with the font and brush a drawing uses. The
+// canvas borrows its DC (a window's paint DC or a bitmap's memory DC) and
+// selects its own font into it only while it has it; a font is created when
+// its attributes change and freed with the canvas.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "toolkit/uWinTypes.h"
+#include "ui/uColors.h"
+
+struct TRect;
+
+enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+enum TFontPitch : uint8_t { fpDefault, fpVariable, fpFixed };
+
+class TFont {
+ public:
+  TFont();
+  ~TFont();
+  TFont(const TFont& Other);
+  TFont& operator=(const TFont& Other);
+
+  std::string Name = "Tahoma";
+  int PixelsPerInch;  // the screen's
+  uint8_t Charset = 1;  // DEFAULT_CHARSET
+  int Height;           // negative: character height in pixels
+  TColor Color = clWindowText;
+  TFontPitch Pitch = fpDefault;
+  uint8_t Style = 0;  // TFontStyle bits
+
+  // Points, from and to Height at PixelsPerInch.
+  int Size() const;
+  void SetSize(int Points);
+  // Takes the attributes of a font made elsewhere (a control's font).
+  void AssignHandle(HFONT Font);
+  // The font for the present attributes, made when they changed.
+  HFONT Handle() const;
+  bool HandleStale() const;
+
+ private:
+  mutable HFONT FHandle = nullptr;
+  mutable std::string FMadeName;
+  mutable int FMadeHeight = 0, FMadeCharset = -1, FMadePitch = -1, FMadeStyle = -1;
+};
+
+enum TBrushStyle : uint8_t { bsSolid, bsClear };
+struct TBrush {
+  TColor Color = clWhite;
+  TBrushStyle Style = bsSolid;
+};
+
+class TCanvas {
+ public:
+  // DC null: text is measured on a screen-compatible DC and drawn nowhere.
+  explicit TCanvas(HDC DC = nullptr);
+  ~TCanvas();
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  HDC Handle() const;
+  // Moves to another DC, giving the present one back its own font.
+  void SetHandle(HDC DC);
+
+  TFont Font;
+  TBrush Brush;
+
+  void TextAt(int X, int Y, std::string_view Text);
+  // Without accelerator handling: every "&" counts.
+  int TextWidth(std::string_view Text);
+  int TextHeight(std::string_view Text);
+  // DrawTextA with its DT_ flags in Rect (right and bottom exclusive).
+  int DrawTextIn(std::string_view Text, TRect& Rect, unsigned Format);
+  void FillRect(const TRect& Rect);
+
+ private:
+  // Selects the font and sets colours and background mode for text.
+  HDC Prepare();
+  void Deselect();
+
+  HDC FDC = nullptr;
+  void* FOldFont = nullptr;
+  HFONT FSelected = nullptr;
+};

@@ -1,0 +1,56 @@
+// The Windows side of TDBitmap: its canvas, and copies between the picture
+// and platform bitmaps and device contexts.
+#include <windows.h>
+
+#include <cstring>
+
+#include "toolkit/uCanvas.h"
+#include "ui/uDBitmap.h"
+
+TCanvas& TDBitmap::Canvas() {
+  if (!FCanvas) {
+    FCanvas = std::make_shared<TCanvas>();
+    FCanvasDetach = [Canvas = FCanvas.get()] { Canvas->SetHandle(nullptr); };
+  }
+  FCanvas->SetHandle(static_cast<HDC>(DC()));
+  return *FCanvas;
+}
+
+bool TDBitmap::AssignBitmap(HBITMAP Bitmap) {
+  BITMAP info{};
+  if (!Bitmap || !GetObjectA(Bitmap, sizeof(info), &info)) return false;
+  SetSize(info.bmWidth, info.bmHeight, clNone);
+  Transparent = false;
+  TransparentColor = clNone;
+  if (Empty() || Width() != info.bmWidth || Height() != info.bmHeight) return false;
+  HDC source = CreateCompatibleDC(nullptr);
+  if (!source) return false;
+  HGDIOBJ old = SelectObject(source, Bitmap);
+  bool ok = BitBlt(static_cast<HDC>(DC()), 0, 0, Width(), Height(), source, 0, 0, SRCCOPY) != 0;
+  SelectObject(source, old);
+  DeleteDC(source);
+  GdiFlush();
+  return ok;
+}
+
+HBITMAP TDBitmap::CopyToBitmap() const {
+  if (Empty()) return nullptr;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = Width();
+  info.bmiHeader.biHeight = -Height();
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP copy = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!copy || !bits) return copy;
+  GdiFlush();
+  std::memcpy(bits, ScanLine(0), static_cast<size_t>(Width()) * static_cast<size_t>(Height()) * 4);
+  return copy;
+}
+
+void TDBitmap::BlitTo(HDC DC, int X, int Y) const {
+  if (Empty() || !DC) return;
+  BitBlt(DC, X, Y, Width(), Height(), static_cast<HDC>(this->DC()), 0, 0, SRCCOPY);
+}
