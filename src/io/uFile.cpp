@@ -40,19 +40,28 @@ constexpr std::array<std::string_view, FileCharsetCount> Marks = {
 };
 
 bool IsAscii(std::string_view Text) {
-  for (char c : Text)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  // Eight bytes at a time: most lines of most files are plain ASCII.
+  const char* p = Text.data();
+  size_t n = Text.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    if (word & 0x8080808080808080ULL) return false;
+  }
+  for (; n > 0; ++p, --n)
+    if (static_cast<unsigned char>(*p) >= 0x80) return false;
   return true;
 }
 
 void AppendWithoutCR(std::string& Line, const uint8_t* From, size_t Count) {
   const auto* p = reinterpret_cast<const char*>(From);
-  if (!std::memchr(p, '\r', Count)) {
-    Line.append(p, Count);
-    return;
+  const char* end = p + Count;
+  while (p < end) {
+    const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+    Line.append(p, cr ? cr : end);
+    if (!cr) break;
+    p = cr + 1;
   }
-  for (size_t i = 0; i < Count; ++i)
-    if (p[i] != '\r') Line += p[i];
 }
 
 }  // namespace
