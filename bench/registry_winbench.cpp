@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int rmRegister = 0, rmUnregister = 1, rmCheck = 2;
-
 const std::string Action = "Open with bench", Verb = "Openwithbench";
 
 std::vector<TFileType> Definitions(int Count) {

@@ -8,8 +8,6 @@
 
 namespace {
 
-enum { rmRegister = 0, rmUnregister = 1, rmCheck = 2 };
-
 std::string ExtensionKey(const std::string& Extension) { return "." + Extension; }
 
 // The action's key name: the action name without blanks.
@@ -48,7 +46,9 @@ bool ActionTypeName(const std::string& Extension, std::string& TypeName) {
 
 std::string ShellKey(const std::string& TypeName) { return TypeName + "\\shell"; }
 
-std::string VerbKey(const std::string& TypeName, const std::string& Verb) { return ShellKey(TypeName) + "\\" + Verb; }
+std::string VerbKey(const std::string& TypeName, const std::string& VerbName) {
+  return ShellKey(TypeName) + "\\" + VerbName;
+}
 
 }  // namespace
 

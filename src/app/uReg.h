@@ -9,6 +9,9 @@
 
 class TRegistry;
 
+// The modes of RegisterFileType.
+enum : int { rmRegister = 0, rmUnregister = 1, rmCheck = 2 };
+
 // Mode 0 registers, 1 unregisters, 2 checks. Returns the check result for
 // mode 2, true otherwise, also after a call rejected with a warning (counts of
 // actions and commands differ, or the extension is not usable).

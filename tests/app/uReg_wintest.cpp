@@ -131,7 +131,6 @@ class TScratchKeys {
 bool Register(int Mode, const TFileType& T) {
   return RegisterFileType(Mode, T.Extension, T.Description, T.Icon, T.Actions, T.Commands);
 }
-constexpr int Write = 0, Remove = 1, Check = 2;
 
 TEST(RegisterFileType, WritesTheWholeLayoutOfANewExtensionAndRemovesItAgain) {
   TScratchKeys keys{".tkrlayout", "tkrlayoutfile"};
@@ -140,8 +139,8 @@ TEST(RegisterFileType, WritesTheWholeLayoutOfANewExtensionAndRemovesItAgain) {
                     {"Open with editor", "print"},
                     {"\"C:\\Tools\\tkr.exe\" \"%1\"", "notepad.exe /p \"%1\""}};
 
-  EXPECT_FALSE(Register(Check, t));
-  EXPECT_TRUE(Register(Write, t));
+  EXPECT_FALSE(Register(rmCheck, t));
+  EXPECT_TRUE(Register(rmRegister, t));
 
   EXPECT_EQ(Dump(".tkrlayout"), Sorted({".tkrlayout", ".tkrlayout : @ = REG_SZ \"tkrlayoutfile\""}));
   // A verb with blanks keeps the action name as its menu text; one without gets no default value.
@@ -158,12 +157,12 @@ TEST(RegisterFileType, WritesTheWholeLayoutOfANewExtensionAndRemovesItAgain) {
                     "tkrlayoutfile\\shell\\print",
                     "tkrlayoutfile\\shell\\print\\command",
                     "tkrlayoutfile\\shell\\print\\command : @ = REG_SZ \"notepad.exe /p \"%1\"\""}));
-  EXPECT_TRUE(Register(Check, t));
+  EXPECT_TRUE(Register(rmCheck, t));
 
-  EXPECT_TRUE(Register(Remove, t));
+  EXPECT_TRUE(Register(rmUnregister, t));
   EXPECT_FALSE(KeyExists(".tkrlayout"));
   EXPECT_FALSE(KeyExists("tkrlayoutfile"));
-  EXPECT_FALSE(Register(Check, t));
+  EXPECT_FALSE(Register(rmCheck, t));
   EXPECT_TRUE(messages.Shown.empty());
 }
 
@@ -174,8 +173,8 @@ TEST(RegisterFileType, FolderActionGoesUnderTheShellsOwnTypeWithEditFlags) {
   ScriptedPresenter messages;
   const TFileType t{"Folder", "Typekeeper folder test", "", false, {"Tkr Folder Action"}, {"tkr.exe \"%1\""}};
 
-  EXPECT_FALSE(Register(Check, t));
-  EXPECT_TRUE(Register(Write, t));
+  EXPECT_FALSE(Register(rmCheck, t));
+  EXPECT_TRUE(Register(rmRegister, t));
 
   EXPECT_EQ(Dump("Folder\\shell\\TkrFolderAction"),
             Sorted({"Folder\\shell\\TkrFolderAction",
@@ -187,9 +186,9 @@ TEST(RegisterFileType, FolderActionGoesUnderTheShellsOwnTypeWithEditFlags) {
   EXPECT_EQ(Dump(".Folder"), Sorted({".Folder", ".Folder : @ = REG_SZ \"Folderfile\""}));
   EXPECT_EQ(Dump("Folderfile"),
             Sorted({"Folderfile", "Folderfile : @ = REG_SZ \"Typekeeper folder test\"", "Folderfile\\shell"}));
-  EXPECT_TRUE(Register(Check, t));
+  EXPECT_TRUE(Register(rmCheck, t));
 
-  Register(Remove, t);
+  Register(rmUnregister, t);
   EXPECT_FALSE(KeyExists("Folder\\shell\\TkrFolderAction"));
   EXPECT_FALSE(KeyExists(".Folder"));
   EXPECT_FALSE(KeyExists("Folderfile"));
@@ -206,8 +205,8 @@ TEST(RegisterFileType, ReusesTheTypeAnExtensionAlreadyNames) {
   ScriptedPresenter messages;
   const TFileType t{"tkrreuse", "New description", "new.ico", false, {"edit"}, {"new.exe \"%1\""}};
 
-  EXPECT_FALSE(Register(Check, t));
-  Register(Write, t);
+  EXPECT_FALSE(Register(rmCheck, t));
+  Register(rmRegister, t);
 
   EXPECT_EQ(Dump(".tkrreuse"), Sorted({".tkrreuse", ".tkrreuse : @ = REG_SZ \"TkrReuseType\""}));
   EXPECT_EQ(Dump("TkrReuseType"),
@@ -218,10 +217,10 @@ TEST(RegisterFileType, ReusesTheTypeAnExtensionAlreadyNames) {
                     "TkrReuseType\\shell\\open", "TkrReuseType\\shell\\open\\command",
                     "TkrReuseType\\shell\\open\\command : @ = REG_SZ \"old.exe \"%1\"\""}));
   EXPECT_FALSE(KeyExists("tkrreusefile"));
-  EXPECT_TRUE(Register(Check, t));
+  EXPECT_TRUE(Register(rmCheck, t));
 
   // The other program's action keeps its type and extension.
-  Register(Remove, t);
+  Register(rmUnregister, t);
   EXPECT_FALSE(KeyExists("TkrReuseType\\shell\\edit"));
   EXPECT_TRUE(KeyExists("TkrReuseType\\shell\\open\\command"));
   EXPECT_TRUE(KeyExists(".tkrreuse"));
@@ -233,11 +232,11 @@ TEST(RegisterFileType, AnExtensionKeyWithoutTypeNameGetsTheProgramsOwn) {
   SetString(".tkrnoname", "", "");
   const TFileType t{"tkrnoname", "No name yet", "", false, {"open"}, {"x.exe"}};
 
-  EXPECT_FALSE(Register(Check, t));
-  Register(Write, t);
+  EXPECT_FALSE(Register(rmCheck, t));
+  Register(rmRegister, t);
   EXPECT_EQ(Dump(".tkrnoname"), Sorted({".tkrnoname", ".tkrnoname : @ = REG_SZ \"tkrnonamefile\""}));
   EXPECT_TRUE(KeyExists("tkrnonamefile\\shell\\open\\command"));
-  EXPECT_TRUE(Register(Check, t));
+  EXPECT_TRUE(Register(rmCheck, t));
 }
 
 TEST(RegisterFileType, UnregisteringKeepsTheTypeWhileAnotherActionRemains) {
@@ -246,18 +245,18 @@ TEST(RegisterFileType, UnregisteringKeepsTheTypeWhileAnotherActionRemains) {
   // Two lines of the definitions file with the same extension, without icons.
   const TFileType open{"tkrshared", "Shared", "", false, {"open"}, {"a.exe"}};
   const TFileType edit{"tkrshared", "Shared", "", false, {"Edit it"}, {"b.exe"}};
-  Register(Write, open);
-  Register(Write, edit);
+  Register(rmRegister, open);
+  Register(rmRegister, edit);
   EXPECT_FALSE(KeyExists("tkrsharedfile\\DefaultIcon"));
 
-  Register(Remove, open);
+  Register(rmUnregister, open);
   EXPECT_FALSE(KeyExists("tkrsharedfile\\shell\\open"));
   EXPECT_TRUE(KeyExists("tkrsharedfile\\shell\\Editit\\command"));
-  EXPECT_FALSE(Register(Check, open));
-  EXPECT_TRUE(Register(Check, edit));
+  EXPECT_FALSE(Register(rmCheck, open));
+  EXPECT_TRUE(Register(rmCheck, edit));
 
   // The last action takes the type, registered without icon, and the extension with it.
-  Register(Remove, edit);
+  Register(rmUnregister, edit);
   EXPECT_FALSE(KeyExists("tkrsharedfile"));
   EXPECT_FALSE(KeyExists(".tkrshared"));
   EXPECT_TRUE(messages.Shown.empty());
@@ -267,12 +266,12 @@ TEST(RegisterFileType, ADefinitionWithoutActionsIsRegisteredOnceItsTypeExists) {
   TScratchKeys keys{".tkrnoact", "tkrnoactfile"};
   const TFileType t{"tkrnoact", "No actions", "", false, {}, {}};
 
-  EXPECT_FALSE(Register(Check, t));
-  Register(Write, t);
+  EXPECT_FALSE(Register(rmCheck, t));
+  Register(rmRegister, t);
   EXPECT_EQ(Dump("tkrnoactfile"),
             Sorted({"tkrnoactfile", "tkrnoactfile : @ = REG_SZ \"No actions\"", "tkrnoactfile\\shell"}));
-  EXPECT_TRUE(Register(Check, t));
-  Register(Remove, t);
+  EXPECT_TRUE(Register(rmCheck, t));
+  Register(rmUnregister, t);
   EXPECT_FALSE(KeyExists("tkrnoactfile"));
   EXPECT_FALSE(KeyExists(".tkrnoact"));
 }
@@ -280,11 +279,11 @@ TEST(RegisterFileType, ADefinitionWithoutActionsIsRegisteredOnceItsTypeExists) {
 TEST(RegisterFileType, ATypeKeyWithForeignSubkeysIsKeptAndNamedInAWarning) {
   TScratchKeys keys{".tkrforeign", "tkrforeignfile"};
   const TFileType t{"tkrforeign", "Foreign", "f.ico", false, {"open"}, {"f.exe"}};
-  Register(Write, t);
+  Register(rmRegister, t);
   SetString("tkrforeignfile\\ShellEx\\PropertySheetHandlers", "", "");
   ScriptedPresenter messages;
 
-  Register(Remove, t);
+  Register(rmUnregister, t);
 
   EXPECT_EQ(Dump("tkrforeignfile"),
             Sorted({"tkrforeignfile", "tkrforeignfile : @ = REG_SZ \"Foreign\"", "tkrforeignfile\\ShellEx",
@@ -306,9 +305,9 @@ TEST(RegisterFileType, KeysThatMayNotBeWrittenAreSkippedWithoutAMessage) {
   ScriptedPresenter messages;
   const TFileType t{"tkrlocked", "Locked", "", false, {"open"}, {"x.exe"}};
 
-  EXPECT_TRUE(Register(Write, t));
+  EXPECT_TRUE(Register(rmRegister, t));
   EXPECT_EQ(Dump(".tkrlocked"), std::vector<std::string>{".tkrlocked"});
-  EXPECT_FALSE(Register(Check, t));
+  EXPECT_FALSE(Register(rmCheck, t));
   EXPECT_TRUE(messages.Shown.empty());
 }
 
@@ -326,7 +325,7 @@ TEST(RegisterFileType, RejectedDefinitionsWarnCountAsRegisteredAndTouchNothing) 
       {{"tkrbad", "", "", false, {"open\\command"}, {"x.exe"}}, "Illegal filetype parameters."},
   };
   for (const Case& c : cases) {
-    for (int mode : {Write, Remove, Check}) {
+    for (int mode : {rmRegister, rmUnregister, rmCheck}) {
       SCOPED_TRACE("extension '" + c.Type.Extension + "', mode " + std::to_string(mode));
       ScriptedPresenter messages;
       EXPECT_TRUE(Register(mode, c.Type));
@@ -346,15 +345,15 @@ TEST(RegisterFileType, NamesFromOtherKeysOrOfBlanksReachNoOtherKey) {
   SetString(".tkrescape", "", "tkrtarget\\inner");
   SetString("tkrtarget\\inner", "", "");
   const TFileType escape{"tkrescape", "Desc", "i.ico", false, {"open"}, {"x.exe"}};
-  Register(Write, escape);
+  Register(rmRegister, escape);
   EXPECT_EQ(Dump("tkrtarget"), Sorted({"tkrtarget", "tkrtarget\\inner"}));
-  EXPECT_FALSE(Register(Check, escape));
-  Register(Remove, escape);
+  EXPECT_FALSE(Register(rmCheck, escape));
+  Register(rmUnregister, escape);
   EXPECT_EQ(Dump(".tkrescape"), Sorted({".tkrescape", ".tkrescape : @ = REG_SZ \"tkrtarget\\inner\""}));
 
   // An action name of blanks only has no verb: its command would land in the shell key.
   const TFileType blank{"tkrblank", "", "", false, {"   "}, {"x.exe"}};
-  Register(Write, blank);
+  Register(rmRegister, blank);
   EXPECT_EQ(Dump("tkrblankfile"), Sorted({"tkrblankfile", "tkrblankfile\\shell"}));
 
   // An extension key without type name holds no actions: they would land in HKEY_CLASSES_ROOT\shell.
@@ -374,7 +373,7 @@ TEST(RegisterFileType, ShellFolderTypesAreTheTwoExactWords) {
 TEST(RegisterFileType, TheSystemsOwnToolsSeeTheSameTypeAndCommand) {
   TScratchKeys keys{".tkrtools", "tkrtoolsfile"};
   const std::string command = "\"C:\\Program Files\\Tkr Tools\\tkr.exe\" \"%1\"";
-  Register(Write, {"tkrtools", "Tools test", "", false, {"open"}, {command}});
+  Register(rmRegister, {"tkrtools", "Tools test", "", false, {"open"}, {command}});
 
   const TCommandResult assoc = RunCommand("cmd.exe /c assoc .tkrtools");
   ASSERT_TRUE(assoc.Started);
