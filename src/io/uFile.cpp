@@ -66,6 +66,16 @@ void AppendWithoutCR(std::string& Line, const uint8_t* From, size_t Count) {
 
 }  // namespace
 
+// Repeats a failing system call for as long as the user answers Retry.
+template <class TCall>
+bool TFile::Retried(TCall Call) {
+  for (;;) {
+    uint32_t error = Call();
+    if (!error) return true;
+    if (!IOErrorRetry(FOpenedName, error)) return false;
+  }
+}
+
 const std::string& FileModeName(TFileMode Mode) {
   static const std::vector<std::string> names = [] {
     static constexpr const char* values[] = {"fmReadOnly", "fmRewrite", "fmAppend", "fmReadAndWrite"};
@@ -127,14 +137,13 @@ bool TFile::Open(const std::string& FileName, TFileMode Mode, uint32_t Flags) {
                                                 : TFileAccess::Write;
   TFileShare share = Mode == fmReadOnly ? TFileShare::ReadWrite : TFileShare::Read;
   uint32_t osFlags = (Flags & ~FileFlagOverlapped) | FileAttributeNormal;
-  for (;;) {
+  bool opened = Retried([&] {
     bool createNew = !(Mode == fmReadOnly || PathExists(FOpenedName));
-    uint32_t error = FileOpen(FOpenedName, access, share, createNew, osFlags, Handle);
-    if (!error) break;
-    if (!IOErrorRetry(FOpenedName, error)) {
-      Handle = InvalidFileHandle;
-      return false;
-    }
+    return FileOpen(FOpenedName, access, share, createNew, osFlags, Handle);
+  });
+  if (!opened) {
+    Handle = InvalidFileHandle;
+    return false;
   }
 
   FFileSize = std::max<int64_t>(GetFileSizeRetry(Handle), 0);
@@ -181,66 +190,44 @@ bool TFile::WriteMark() {
 }
 
 bool TFile::Seek(int64_t Position) {
-  for (;;) {
-    uint32_t error = FileSeek(Handle, Position + FHeaderSize);
-    if (!error) {
-      FFilePos = Position;
-      OSPos = Position;
-      return true;
-    }
-    if (!IOErrorRetry(FOpenedName, error)) return false;
-  }
+  if (!Retried([&] { return FileSeek(Handle, Position + FHeaderSize); })) return false;
+  FFilePos = Position;
+  OSPos = Position;
+  return true;
 }
 
-bool TFile::ReadBlock(void* Destination, int64_t Count) {
-  if (OSPos != FFilePos && !Seek(FFilePos)) return false;
-  size_t done = 0;
-  for (;;) {
-    uint32_t error = FileRead(Handle, Destination, static_cast<size_t>(Count), done);
-    if (!error) break;
-    if (!IOErrorRetry(FOpenedName, error)) {
-      FFilePos += static_cast<int64_t>(done);
-      Seek(FFilePos);
-      return false;
-    }
-    Seek(FFilePos);
-  }
-  ++ReadCount;
-  ReadBytes += static_cast<int64_t>(done);
-  FFilePos += static_cast<int64_t>(done);
-  OSPos = FFilePos;
-  if (static_cast<int64_t>(done) == Count) {
-    if (LogLevelEnabled(mlDebug)) MainLogAdd("Reading " + ByteSizeText(0, Count) + " from " + FOpenedName, mlDebug);
-    return true;
-  }
-  Warning("Reading only " + std::to_string(done) + "/" + std::to_string(Count) + " from " + FOpenedName);
-  return false;
-}
+bool TFile::ReadBlock(void* Destination, int64_t Count) { return Transfer(Destination, Count, false); }
 
 bool TFile::WriteBlock(const void* Source, int64_t Count) {
+  return Transfer(const_cast<void*>(Source), Count, true);
+}
+
+bool TFile::Transfer(void* Buffer, int64_t Count, bool Write) {
   if (OSPos != FFilePos && !Seek(FFilePos)) return false;
   size_t done = 0;
   for (;;) {
-    uint32_t error = FileWrite(Handle, Source, static_cast<size_t>(Count), done);
+    uint32_t error = Write ? FileWrite(Handle, Buffer, static_cast<size_t>(Count), done)
+                           : FileRead(Handle, Buffer, static_cast<size_t>(Count), done);
     if (!error) break;
-    if (!IOErrorRetry(FOpenedName, error)) {
-      FFilePos += static_cast<int64_t>(done);
-      FFileSize = std::max(FFileSize, FFilePos);
-      Seek(FFilePos);
-      return false;
-    }
+    bool retry = IOErrorRetry(FOpenedName, error);
+    // Ignore leaves the position after the bytes that did move.
+    if (!retry) FFilePos += static_cast<int64_t>(done);
+    if (Write) FFileSize = std::max(FFileSize, FFilePos);
     Seek(FFilePos);
+    if (!retry) return false;
   }
-  ++WriteCount;
-  ::WriteBytes += static_cast<int64_t>(done);
+  (Write ? WriteCount : ReadCount) += 1;
+  (Write ? ::WriteBytes : ReadBytes) += static_cast<int64_t>(done);
   FFilePos += static_cast<int64_t>(done);
   OSPos = FFilePos;
-  FFileSize = std::max(FFileSize, FFilePos);
+  if (Write) FFileSize = std::max(FFileSize, FFilePos);
+  const char* verb = Write ? "Writing " : "Reading ";
+  const char* direction = Write ? " to " : " from ";
   if (static_cast<int64_t>(done) == Count) {
-    if (LogLevelEnabled(mlDebug)) MainLogAdd("Writing " + ByteSizeText(0, Count) + " to " + FOpenedName, mlDebug);
+    if (LogLevelEnabled(mlDebug)) MainLogAdd(verb + ByteSizeText(0, Count) + direction + FOpenedName, mlDebug);
     return true;
   }
-  Warning("Writing only " + std::to_string(done) + "/" + std::to_string(Count) + " to " + FOpenedName);
+  Warning(std::string(verb) + "only " + std::to_string(done) + "/" + std::to_string(Count) + direction + FOpenedName);
   return false;
 }
 
@@ -393,22 +380,13 @@ bool TFile::WriteText(std::string_view Text) {
 
 bool TFile::Truncate() {
   if (OSPos != FFilePos && !Seek(FFilePos)) return false;
-  for (;;) {
-    uint32_t error = FileSetEnd(Handle);
-    if (!error) break;
-    if (!IOErrorRetry(FOpenedName, error)) return false;
-  }
+  if (!Retried([&] { return FileSetEnd(Handle); })) return false;
   FFileSize = FFilePos;
   return true;
 }
 
 bool TFile::FlushToDisk() {
-  if (!FlushWindow()) return false;
-  for (;;) {
-    uint32_t error = FileSync(Handle);
-    if (!error) return true;
-    if (!IOErrorRetry(FOpenedName, error)) return false;
-  }
+  return FlushWindow() && Retried([&] { return FileSync(Handle); });
 }
 
 bool TFile::Close(bool SetModifiedTime, bool Discard) {

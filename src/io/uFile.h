@@ -92,6 +92,9 @@ class TFile {
   TFileCharset DefaultCharset = fcAnsi;
 
  private:
+  template <class TCall>
+  bool Retried(TCall Call);
+  bool Transfer(void* Buffer, int64_t Count, bool Write);
   void DetectByteOrderMark();
   bool WriteMark();
   bool FillWindow();

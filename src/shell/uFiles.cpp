@@ -1,6 +1,7 @@
 #include "shell/uFiles.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "diag/uLog.h"
 #include "diag/uMsg.h"
@@ -42,6 +43,22 @@ std::string LowerAscii(std::string_view Text) {
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return s;
+}
+
+// True without an error; otherwise the file error is shown once.
+bool Reported(const std::string& Name, uint32_t Error) {
+  if (Error) IOError(Name, Error);
+  return !Error;
+}
+
+// Repeats a failing call for as long as the user answers the question with Retry.
+template <class TCall>
+bool RetriedWith(TCall Call, const std::function<std::string(uint32_t)>& Question) {
+  for (;;) {
+    uint32_t error = Call();
+    if (!error) return true;
+    if (!ErrorRetry(Question(error))) return false;
+  }
 }
 
 bool StartsWithNoCase(std::string_view Prefix, std::string_view Text) {
@@ -229,38 +246,27 @@ std::vector<std::string> SplitCommandLine(std::string_view Text, int Count) {
 bool CopyFileRetry(const std::string& Source, const std::string& Dest, bool FailIfExists) {
   MainLogAdd("Copy file " + QuoteText(Source) + " to " + QuoteText(Dest), mlDebug);
   if (PathExists(Dest)) FileSetArchiveOnly(Dest);
-  for (;;) {
-    uint32_t error = FileCopy(Source, Dest, FailIfExists);
-    if (!error) return true;
-    if (!ErrorRetry(ErrorCodeToStr(error) + "\nDuring copying file \n" + Source + "\nto\n" + Dest)) return false;
-  }
+  return RetriedWith([&] { return FileCopy(Source, Dest, FailIfExists); }, [&](uint32_t Error) {
+    return ErrorCodeToStr(Error) + "\nDuring copying file \n" + Source + "\nto\n" + Dest;
+  });
 }
 
 bool RenameFileRetry(const std::string& Source, const std::string& Dest) {
   if (PathExists(Dest)) FileSetArchiveOnly(Dest);
-  for (;;) {
-    uint32_t error = FileMove(Source, Dest, true);
-    if (!error) return true;
-    if (!ErrorRetry(ErrorCodeToStr(error) + "\n" + Source + "\n" + Dest)) return false;
-  }
+  return RetriedWith([&] { return FileMove(Source, Dest, true); },
+                     [&](uint32_t Error) { return ErrorCodeToStr(Error) + "\n" + Source + "\n" + Dest; });
 }
 
 bool DeleteFileLogged(const std::string& Name) {
   MainLogAdd("Delete file " + QuoteText(Name), mlDebug);
   FileSetArchiveOnly(Name);
-  uint32_t error = FileDelete(Name);
-  if (!error) return true;
-  IOError(Name, error);
-  return false;
+  return Reported(Name, FileDelete(Name));
 }
 
 bool CreateDirChecked(const std::string& Name) {
   if (Name.empty()) return false;
   if (DirExists(Name)) return true;
-  uint32_t error = DirCreate(Name);
-  if (!error) return true;
-  IOError(Name, error);
-  return false;
+  return Reported(Name, DirCreate(Name));
 }
 
 bool CreateDirAll(const std::string& Name) {
@@ -271,22 +277,14 @@ bool CreateDirAll(const std::string& Name) {
 }
 
 int64_t GetFileSizeRetry(TFileHandle Handle) {
-  for (;;) {
-    int64_t size = 0;
-    uint32_t error = FileGetSize(Handle, size);
-    if (!error) return size;
-    if (!ErrorRetry(ErrorCodeToStr(error))) return -1;
-  }
+  int64_t size = 0;
+  return RetriedWith([&] { return FileGetSize(Handle, size); }, ErrorCodeToStr) ? size : -1;
 }
 
 bool GetFileTimes(const std::string& Name, TFileTime& Creation, TFileTime& LastAccess, TFileTime& LastWrite) {
   Creation = LastAccess = LastWrite = 0;
   TFileTimes times;
-  uint32_t error = PathGetTimes(Name, times);
-  if (error) {
-    IOError(Name, error);
-    return false;
-  }
+  if (!Reported(Name, PathGetTimes(Name, times))) return false;
   Creation = times.Creation;
   LastAccess = times.LastAccess;
   LastWrite = times.LastWrite;
