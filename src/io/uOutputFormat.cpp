@@ -1,7 +1,9 @@
 #include "io/uOutputFormat.h"
 
-#include <cmath>
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "io/uInputFormat.h"
