@@ -1,8 +1,5 @@
 #include "ui/uDView.h"
 
-#include <windows.h>
-#include <windowsx.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -13,10 +10,16 @@
 #include "diag/uMsg.h"
 #include "io/uFilter.h"
 #include "platform/uCollation.h"
+#include "toolkit/uCanvas.h"
 #include "toolkit/uClipboard.h"
 #include "toolkit/uHint.h"
 #include "toolkit/uMenu.h"
 #include "ui/fFind.h"
+#include "ui/uDrawText.h"
+
+// After the kit's headers: windows.h brings macros of the same names (DrawText, RGB).
+#include <windows.h>
+#include <windowsx.h>
 
 namespace {
 
@@ -63,79 +66,13 @@ std::string LiteralText(const std::string& Text) {
 }
 
 
-// Text on the back buffer in the grid's font. Until the bitmap is sized, a
-// screen-compatible context measures.
-HDC MeasureDC() {
-  static HDC dc = CreateCompatibleDC(nullptr);
-  return dc;
-}
-HDC TextDC(TDBitmap& B) { return B.DC() ? static_cast<HDC>(B.DC()) : MeasureDC(); }
-
-HFONT ZoomedFont(HFONT Base, double Zoom, bool StrikeOut) {
-  struct TCache {
-    HFONT Font = nullptr, Base = nullptr;
-    LONG Height = 0;
-  };
-  static TCache cache[2];
-  TCache& c = cache[StrikeOut];
-  LOGFONTA lf{};
-  GetObjectA(Base ? Base : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), sizeof lf, &lf);
-  LONG h = std::lround(lf.lfHeight * Zoom);
-  if (h == 0) h = 1;
-  if (c.Font && c.Base == Base && c.Height == h) return c.Font;
-  lf.lfHeight = h;
-  lf.lfStrikeOut = StrikeOut;
-  if (c.Font) DeleteObject(c.Font);
-  c.Font = CreateFontIndirectA(&lf);
-  c.Base = Base;
-  c.Height = h;
-  return c.Font;
-}
-
-HFONT GridBase = nullptr;
-double GridZoom = 1.0;
-
-void SetTextFont(TDBitmap& B, HFONT Base, double Zoom) {
-  GridBase = Base;
-  GridZoom = Zoom;
-  HFONT f = ZoomedFont(Base, Zoom, false);
-  SelectObject(TextDC(B), f);
-  SelectObject(MeasureDC(), f);
-}
-int TextWidthOf(TDBitmap& B, const std::string& Text) {
-  SIZE sz{};
-  GetTextExtentPoint32A(TextDC(B), Text.c_str(), static_cast<int>(Text.size()), &sz);
-  return sz.cx;
-}
-int TextHeightOf(TDBitmap& B, const std::string& Text) {
-  SIZE sz{};
-  GetTextExtentPoint32A(TextDC(B), Text.c_str(), static_cast<int>(Text.size()), &sz);
-  return sz.cy;
-}
-void SetTextStyle(TDBitmap& B, bool StrikeOut) { SelectObject(TextDC(B), ZoomedFont(GridBase, GridZoom, StrikeOut)); }
-void SetTextColor(TDBitmap& B, TColor C) {
-  ::SetTextColor(TextDC(B), ColorToRGB(C));
-  SetBkMode(TextDC(B), TRANSPARENT);
-}
-int ShadowDepthOf(TDBitmap&) { return 0; }
-bool DrawTextLine(TDBitmap& B, TDRect R, const std::string& Text, int Alignment, int) {
-  RECT r{R.Left, R.Top, R.Right + 1, R.Bottom + 1};
-  UINT fmt = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | (Alignment == 1 ? DT_RIGHT : Alignment == 2 ? DT_CENTER : DT_LEFT);
-  DrawTextA(TextDC(B), Text.c_str(), static_cast<int>(Text.size()), &r, fmt);
-  return TextWidthOf(B, Text) > R.Right - R.Left;
-}
-bool DrawTextRect(TDBitmap& B, TDRect R, int Alignment, int, const std::string& Text, bool, int Shadow) {
-  return DrawTextLine(B, R, Text, Alignment, Shadow);
-}
-
 }  // namespace
 
 TDView::TDView(TComponent* Owner, TWinControl* Parent, std::string Name)
     : TDImage(Owner, Parent, std::move(Name)), FHintWindow(std::make_unique<THint>(Handle())) {
   EnableZoom = true;
   OnFill = [this](TComponent*) { DrawGrid(); };
-  SetTextFont(*Bitmap(), Font(), 1.0);
-  FRowHeight = TextHeightOf(*Bitmap(), "W") + 5;
+  ApplyFont();
 }
 
 TDView::~TDView() = default;
@@ -159,7 +96,7 @@ void TDView::SetColumnCount(int N) {
   ColumnOrder = std::move(order);
 }
 
-void TDView::SetColumn(int Index, const std::string& Caption, int Width, TColumnAlignment Alignment, bool Sortable,
+void TDView::SetColumn(int Index, const std::string& Caption, int Width, TAlignment Alignment, bool Sortable,
                        bool OwnerDraw) {
   if (Index < 0 || Index >= ColumnCount()) return;
   TColumn& c = Columns[static_cast<size_t>(Index)];
@@ -171,15 +108,30 @@ void TDView::SetColumn(int Index, const std::string& Caption, int Width, TColumn
   c.DisplayWidth = 0;
 }
 
-void TDView::AddColumn(const std::string& Caption, int Width, TColumnAlignment Alignment, bool Sortable,
+void TDView::AddColumn(const std::string& Caption, int Width, TAlignment Alignment, bool Sortable,
                        bool OwnerDraw) {
   SetColumnCount(ColumnCount() + 1);
   SetColumn(ColumnCount() - 1, Caption, Width, Alignment, Sortable, OwnerDraw);
 }
 
 int TDView::ColumnWidthFor(const std::string& Caption) {
-  SetTextStyle(*Bitmap(), false);
-  return std::max(3, TextWidthOf(*Bitmap(), Caption) + 16);
+  TCanvas& canvas = Bitmap()->Canvas();
+  canvas.Font.Style = 0;
+  return std::max(3, canvas.TextWidth(Caption) + 16);
+}
+
+void TDView::ApplyFont() {
+  TFont& font = Bitmap()->Canvas().Font;
+  font.AssignHandle(Font());
+  font.Height = static_cast<int>(std::lround(font.Height * Zoom()));
+  if (font.Height == 0) font.Height = 1;
+  font.Style = 0;
+  FRowHeight = Bitmap()->Canvas().TextHeight("W") + 5;
+}
+
+void TDView::SetCellStrikeOut(bool Value) {
+  TFont& font = Bitmap()->Canvas().Font;
+  font.Style = Value ? font.Style | fsStrikeOut : font.Style & ~fsStrikeOut;
 }
 
 int TDView::ShareWidth() const { return Columns.empty() ? 0 : Width() / ColumnCount(); }
@@ -274,6 +226,15 @@ int TDView::PreferredHeight() const { return (FRowCount + 1) * FRowHeight + BarH
 int TDView::SortLevelOf(int Column) const {
   auto it = std::find(SortBy.begin(), SortBy.end(), Column);
   return it == SortBy.end() ? -1 : static_cast<int>(it - SortBy.begin());
+}
+
+std::string TDView::SortMark(int Column) const {
+  const int level = SortLevelOf(Column);
+  if (level < 0) return {};
+  const bool down = level < static_cast<int>(SortBySwap.size()) && SortBySwap[static_cast<size_t>(level)];
+  std::string mark = down ? "\\" : "^";
+  if (level > 0) mark += std::to_string(level + 1);
+  return mark;
 }
 
 void TDView::DataChanged() {
@@ -463,8 +424,7 @@ void TDView::PageVert(int N) { ScrollTo(OffsetX(), OffsetY() + N * PageRows() * 
 
 void TDView::SetZoom(double Value) {
   TDImage::SetZoom(Value);
-  SetTextFont(*Bitmap(), Font(), Zoom());
-  FRowHeight = TextHeightOf(*Bitmap(), "W") + 5;
+  ApplyFont();
   LayoutColumns();
 }
 
@@ -797,6 +757,8 @@ void TDView::DrawGrid() {
   const int W = b.Width(), H = b.Height();
   const int RH = FRowHeight;
   const bool focused = IsFocused();
+  TCanvas& canvas = b.Canvas();
+  canvas.Brush.Style = bsClear;
 
   // The first column that reaches into the view.
   int p = 0, left = 0;
@@ -825,17 +787,16 @@ void TDView::DrawGrid() {
       if (j & 1) back = OddRowColor(back);
       b.Bar(x, y, x + w - 2, y + RH - 2, back, ef16);
       const TColor fore = selected ? (focused ? clWindow : clBtnText) : j == FHotRow ? clHotLight : clWindowText;
-      FCellStrikeOut = false;
-      SetTextColor(b, fore);
+      canvas.Font.Style = 0;
+      canvas.Font.Color = fore;
       const TDRect inner{x + 1, y + 1, x + w - 2, y + RH - 2};
       const std::string text = r < FRowCount && ci < ColumnCount() ? CellText(ci, r, inner) : std::string();
-      SetTextStyle(b, FCellStrikeOut);
       if (w > 3 && !column.OwnerDraw) {
-        const bool shortened = DrawTextLine(b, {x + 3, y + 1, x + w - 3, y + RH - 3}, LiteralText(text),
-                                            static_cast<int>(column.Alignment), 0);
+        const bool shortened = DrawTextLine(canvas, {x + 3, y + 1, x + w - 3, y + RH - 3}, LiteralText(text),
+                                            column.Alignment, 0);
         if (shortened && p == FHotColumn && j == FHotRow) hint = text;
       }
-      column.MaxTextWidth = std::max(column.MaxTextWidth, TextWidthOf(b, text) + 6);
+      column.MaxTextWidth = std::max(column.MaxTextWidth, canvas.TextWidth(text) + 6);
       b.Line(x, y + RH - 1, x + w - 1, y + RH - 1, clBtnFace, ef16);
       b.Line(x + w - 1, y, x + w - 1, y + RH - 1, clBtnFace, ef16);
       if (r == FFocusedRow && focused) b.Border(x, y, x + w - 2, y + RH - 2, cl3DDkShadow, cl3DDkShadow, 1, ef12);
@@ -846,19 +807,16 @@ void TDView::DrawGrid() {
     const TColor base = hot ? clHighlight : clBtnFace;
     const TColor fore = hot ? clWindow : clBtnText;
     b.Gradient(x + 1, 1, x + w - 2, RH - 2, 12, {Lighter(base), Darker(base), Lighter(base), Darker(base)}, 3, ef16, 0);
-    SetTextStyle(b, false);
-    SetTextColor(b, fore);
-    TDRect tr{x + 3, 1, x + w - 3, RH - 3};
+    canvas.Font.Style = 0;
+    canvas.Font.Color = fore;
+    TRect tr{x + 3, 1, x + w - 3, RH - 3};
     const int level = SortLevelOf(ci);
     if (level >= 0) {
-      const bool down = level < static_cast<int>(SortBySwap.size()) && SortBySwap[static_cast<size_t>(level)];
-      std::string mark = down ? "\\" : "^";
-      if (level > 0) mark += std::to_string(level + 1);
-      const int shadow = ShadowDepthOf(b);
-      DrawTextRect(b, tr, 0, 1, LiteralText(mark), false, shadow);
-      tr.Left += TextWidthOf(b, mark) + 2;
+      const std::string mark = SortMark(ci);
+      DrawTextRect(canvas, tr, taLeftJustify, tlCenter, mark, false, ShadowDepth(canvas));
+      tr.Left += canvas.TextWidth(mark) + 2;
     }
-    if (DrawTextRect(b, tr, static_cast<int>(column.Alignment), 1, column.Caption, false, ShadowDepthOf(b)) &&
+    if (DrawTextRect(canvas, tr, column.Alignment, tlCenter, column.Caption, false, ShadowDepth(canvas)) &&
         p == FHotColumn && FHotRow == -1)
       hint = column.Caption;
     const bool sortable = column.Sortable;

@@ -16,15 +16,13 @@
 #include <vector>
 
 #include "ui/uDImage.h"
+#include "ui/uDrawText.h"
 
 class TDIniFile;
 class TFilter;
 class TfFindDialog;
 class TPopupMenu;
 class THint;
-
-// Text alignment of a column's cells and caption.
-enum TColumnAlignment : uint8_t { caLeft, caRight, caCenter };
 
 struct TColumn {
   std::string Caption = "<Empty>";
@@ -34,7 +32,7 @@ struct TColumn {
   int MaxTextWidth = 3;
   // Drawn width: Width (or the share) × Zoom.
   int DisplayWidth = 0;
-  TColumnAlignment Alignment = caLeft;
+  TAlignment Alignment = taLeftJustify;
   bool Sortable = true;
   // False when every cell of the column is empty.
   bool Visible = true;
@@ -65,9 +63,9 @@ class TDView : public TDImage {
   std::vector<int32_t> ColumnOrder;
   int ColumnCount() const { return static_cast<int>(Columns.size()); }
   void SetColumnCount(int N);
-  void SetColumn(int Index, const std::string& Caption, int Width, TColumnAlignment Alignment = caLeft,
+  void SetColumn(int Index, const std::string& Caption, int Width, TAlignment Alignment = taLeftJustify,
                  bool Sortable = true, bool OwnerDraw = false);
-  void AddColumn(const std::string& Caption, int Width, TColumnAlignment Alignment = caLeft, bool Sortable = true,
+  void AddColumn(const std::string& Caption, int Width, TAlignment Alignment = taLeftJustify, bool Sortable = true,
                  bool OwnerDraw = false);
   // A width that fits Caption in the plain bitmap font: at least 3.
   int ColumnWidthFor(const std::string& Caption);
@@ -99,6 +97,9 @@ class TDView : public TDImage {
   std::vector<int32_t> SortBy;
   std::vector<bool> SortBySwap;
   int SortLevelOf(int Column) const;
+  // The header's sort mark: "^" ascending, a backslash descending, with the level
+  // number from the second level on ("^2"); "" for no level.
+  std::string SortMark(int Column) const;
   // The column of the level being sorted, for an OnColumnClick handler.
   int SortingColumn() const { return FSortingColumn; }
   // Custom sort handlers reorder this.
@@ -138,8 +139,9 @@ class TDView : public TDImage {
   // Shown on a right click and on the context-menu key.
   TPopupMenu* PopupMenu = nullptr;
 
-  // While OnGetData paints a cell: its text is struck through (reset before each cell).
-  void SetCellStrikeOut(bool Value) { FCellStrikeOut = Value; }
+  // While OnGetData paints a cell: its text is struck through. The style of
+  // the bitmap canvas font is reset before each cell.
+  void SetCellStrikeOut(bool Value);
 
   // Text of the shortened cell or caption under the mouse, shown as a tooltip.
   const std::string& Hint() const { return FHint; }
@@ -167,6 +169,8 @@ class TDView : public TDImage {
   void DrawGrid();
   std::string CellText(int Column, int Row, const TDRect& Rect);
   void UpdateContentHeight();
+  // The bitmap font: the control font scaled by Zoom; RowHeight from it.
+  void ApplyFont();
   void SetHint(const std::string& Text);
   void ShowPopup(int ScreenX, int ScreenY);
   int PageRows() const;
@@ -200,7 +204,6 @@ class TDView : public TDImage {
   TViewHit FHit = vhNone;
   int FHitColumn = -1, FHitRow = -1;
 
-  bool FCellStrikeOut = false;
   std::string FHint;
   std::unique_ptr<THint> FHintWindow;
   std::unique_ptr<TFilter> FFilter;
