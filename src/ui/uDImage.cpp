@@ -224,31 +224,44 @@ void TDImage::Render() {
     }
   }
   UpdateScrollState();
+  UpdateBarGeometry();
   DrawHorzBar();
   DrawVertBar();
   if (DrawFPS) DrawFrameRate();
 }
 
-void TDImage::DrawHorzBar() {
-  TDBitmap& b = *Bitmap();
-  const int H = b.Height();
+void TDImage::UpdateBarGeometry() {
   if (FZoomedWidth <= 0 || FHorzBar != 1 || 2 * FBarHeight >= FVisibleWidth) {
     FHorzBarLength = FHorzThumbFirst = FHorzThumbLast = 0;
-    return;
+  } else {
+    const int track = FVisibleWidth - 2 * FBarWidth;
+    const int thumb = std::max(Saturate(int64_t(FVisibleWidth) * track / FZoomedWidth), FBarHeight / 2);
+    FHorzBarLength = FVisibleWidth;
+    FHorzThumbFirst = ProductDiv(track - thumb, FOffsetX, FMaxOffsetX) + FBarWidth;
+    FHorzThumbLast = FHorzThumbFirst + thumb - 1;
   }
+  if (FZoomedHeight <= 0 || FVertBar != 1 || 2 * FBarWidth >= FVisibleHeight) {
+    FVertBarLength = FVertThumbFirst = FVertThumbLast = 0;
+  } else {
+    const int track = FVisibleHeight - 2 * FBarHeight;
+    const int thumb = std::max(Saturate(int64_t(FVisibleHeight) * track / FZoomedHeight), FBarWidth / 2);
+    FVertBarLength = FVisibleHeight;
+    // Truncated, unlike the horizontal thumb.
+    FVertThumbFirst = Saturate(int64_t(track - thumb) * FOffsetY / FMaxOffsetY) + FBarHeight;
+    FVertThumbLast = FVertThumbFirst + thumb - 1;
+  }
+}
+
+void TDImage::DrawHorzBar() {
+  if (FHorzBarLength == 0) return;
+  TDBitmap& b = *Bitmap();
+  const int H = b.Height();
   const int top = H - FBarHeight, bottom = H - 1;
   b.ArrowButton(0, top, FBarWidth - 1, bottom, FPressedArea == ihLeftArrow,
                 FHotTrack && FHotArea == ihLeftArrow, 1, ef14);
   b.ArrowButton(FVisibleWidth - FBarWidth, top, FVisibleWidth - 1, bottom, FPressedArea == ihRightArrow,
                 FHotTrack && FHotArea == ihRightArrow, 3, ef14);
-
-  const int track = FVisibleWidth - 2 * FBarWidth;
-  const int thumb = std::max(Saturate(int64_t(FVisibleWidth) * track / FZoomedWidth), FBarHeight / 2);
-  const int F = ProductDiv(track - thumb, FOffsetX, FMaxOffsetX) + FBarWidth;
-  const int E = F + thumb - 1;
-  FHorzBarLength = FVisibleWidth;
-  FHorzThumbFirst = F;
-  FHorzThumbLast = E;
+  const int F = FHorzThumbFirst, E = FHorzThumbLast;
 
   const bool dragged = FPressedArea == ihHorzThumb;
   b.Border(F, top + 1, E, bottom - 1, dragged ? cl3DDkShadow : clBtnHighlight,
@@ -271,12 +284,9 @@ void TDImage::DrawHorzBar() {
 }
 
 void TDImage::DrawVertBar() {
+  if (FVertBarLength == 0) return;
   TDBitmap& b = *Bitmap();
   const int W = b.Width();
-  if (FZoomedHeight <= 0 || FVertBar != 1 || 2 * FBarWidth >= FVisibleHeight) {
-    FVertBarLength = FVertThumbFirst = FVertThumbLast = 0;
-    return;
-  }
   const int left = W - FBarWidth, right = W - 1;
   if (0 <= left && left < W - 1) {
     b.ArrowButton(left, 0, right, FBarHeight - 1, FPressedArea == ihUpArrow, FHotTrack && FHotArea == ihUpArrow,
@@ -284,14 +294,7 @@ void TDImage::DrawVertBar() {
     b.ArrowButton(left, FVisibleHeight - FBarHeight, right, FVisibleHeight - 1, FPressedArea == ihDownArrow,
                   FHotTrack && FHotArea == ihDownArrow, 2, ef14);
   }
-
-  const int track = FVisibleHeight - 2 * FBarHeight;
-  const int thumb = std::max(Saturate(int64_t(FVisibleHeight) * track / FZoomedHeight), FBarWidth / 2);
-  const int F = Saturate(int64_t(track - thumb) * FOffsetY / FMaxOffsetY) + FBarHeight;
-  const int E = F + thumb - 1;
-  FVertBarLength = FVisibleHeight;
-  FVertThumbFirst = F;
-  FVertThumbLast = E;
+  const int F = FVertThumbFirst, E = FVertThumbLast;
 
   const bool dragged = FPressedArea == ihVertThumb;
   b.Border(left + 1, F, right - 1, E, dragged ? cl3DDkShadow : clBtnHighlight,
@@ -553,6 +556,9 @@ void TDImage::RepeatStep() {
       default: break;
     }
     UpdateScrollState();
+    // The thumb where this step puts it, so that a late tick with several
+    // steps does not run past the pointer.
+    UpdateBarGeometry();
     FHotArea = HitTest(FPressX, FPressY);
   }
   if (FHotArea != FPressedArea) {

@@ -157,6 +157,8 @@ class TDImage : public TDWinControl {
   TKeyEvent OnKeyUp;
 
  private:
+  // Bar lengths and thumb positions for the current offsets.
+  void UpdateBarGeometry();
   void DrawHorzBar();
   void DrawVertBar();
   void DrawFrameRate();

@@ -285,8 +285,8 @@ TEST_F(ImageTest, HoldingATrackRepeatsUntilTheThumbReachesThePointer) {
   }
   EXPECT_EQ(Image->PressedArea(), ihNone);
   Paint();
-  EXPECT_LE(Image->VertThumbFirst(), y);
-  EXPECT_GE(Image->VertThumbLast(), y - Image->VisibleHeight() / 10);
+  // The thumb moves less than its length per step, so it stops under the pointer.
+  EXPECT_EQ(Image->HitTest(x, y), ihVertThumb);
   EXPECT_LT(Image->OffsetY(), Image->MaxOffsetY());
   Send(WM_LBUTTONUP, 0, x, y);
 }
@@ -408,14 +408,19 @@ TEST_F(ImageTest, CtrlWheelZoomsKeepingTheCentreOnlyWhenEnabled) {
     const double vw = Image->VisibleWidth(), vh = Image->VisibleHeight();
     const double cx = Image->OffsetX() + vw / 2, cy = Image->OffsetY() + vh / 2;
     zoomChanges = 0;
-    // Eight notches in a row, faster than the view repaints.
-    for (int i = 0; i < 8; ++i) Wheel(WHEEL_DELTA, 100, 100);
+    // A notch is a fourth root of two: four double the zoom. Eight notches
+    // in a row, faster than the view repaints.
+    for (int i = 0; i < 4; ++i) Wheel(WHEEL_DELTA, 100, 100);
     EXPECT_NEAR(Image->Zoom(), 2.0, 1e-9);
+    EXPECT_NEAR((Image->OffsetX() + vw / 2) / Image->Zoom(), cx, 2.0);
+    EXPECT_NEAR((Image->OffsetY() + vh / 2) / Image->Zoom(), cy, 2.0);
+    for (int i = 0; i < 4; ++i) Wheel(WHEEL_DELTA, 100, 100);
+    EXPECT_NEAR(Image->Zoom(), 4.0, 1e-9);
     EXPECT_EQ(zoomChanges, 8);
     EXPECT_NEAR((Image->OffsetX() + vw / 2) / Image->Zoom(), cx, 2.0);
     EXPECT_NEAR((Image->OffsetY() + vh / 2) / Image->Zoom(), cy, 2.0);
     Paint();
-    EXPECT_EQ(Image->ZoomedWidth(), 4000);
+    EXPECT_EQ(Image->ZoomedWidth(), 8000);
     for (int i = 0; i < 8; ++i) Wheel(-WHEEL_DELTA, 100, 100);
     EXPECT_NEAR(Image->Zoom(), 1.0, 1e-9);
   }
