@@ -24,9 +24,8 @@ void RaiseFloatFaults() {
 }
 
 long double CheckedResult(long double R, long double Arg, long double Arg2) {
-  if (!std::isfinite(Arg) || !std::isfinite(Arg2)) return R;
-  if (std::isnan(R)) throw EInvalidOp();
-  if (std::isinf(R)) throw EOverflow();
+  if (std::isnan(R) && !std::isnan(Arg) && !std::isnan(Arg2)) throw EInvalidOp();
+  if (std::isinf(R) && std::isfinite(Arg) && std::isfinite(Arg2)) throw EOverflow();
   return R;
 }
 

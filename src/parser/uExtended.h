@@ -32,9 +32,9 @@ class EOverflow : public EMathError {
 void ClearFloatFaults();
 void RaiseFloatFaults();
 
-// R computed from finite arguments: a NaN is an invalid operation and an
-// infinity an overflow. Guards library calls that report a fault only
-// through their result.
+// R computed from the arguments: a NaN is an invalid operation, and an
+// infinity from finite arguments an overflow. Guards library calls that
+// report a fault only through their result.
 long double CheckedResult(long double R, long double Arg, long double Arg2 = 0);
 
 // X rounded half to even, or truncated toward 0, as a signed 64-bit integer;
