@@ -13,7 +13,9 @@
 #include "diag/uMsg.h"
 #include "io/uOutputFormat.h"
 #include "platform/uClock.h"
+#include "toolkit/uCanvas.h"
 #include "toolkit/uClipboard.h"
+#include "ui/uDrawText.h"
 
 namespace {
 
@@ -326,29 +328,16 @@ void TDImage::DrawFrameRate() {
     FFrames = 0;
     FFrameTick = now;
   }
-  if (FFrameRate == 0) return;
-  // Drawn with GDI into the buffer's own pixels.
-  TDBitmap& b = *Bitmap();
-  HDC dc = static_cast<HDC>(b.DC());
-  if (!dc) return;
-  const int height = std::clamp(std::min(b.Width(), b.Height()) / 4, 8, 11);
-  LOGFONTA lf{};
-  GetObjectA(Font(), sizeof lf, &lf);
-  lf.lfHeight = -height;
-  lf.lfWidth = 0;
-  HFONT font = CreateFontIndirectA(&lf);
-  HGDIOBJ old = SelectObject(dc, font);
-  SetBkMode(dc, TRANSPARENT);
-  const std::string text = NumberText(3, 2, FFrameRate);
-  RECT r{2, 2, b.Width() - 3, b.Height() - 3};
-  RECT shadow{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1};
-  SetTextColor(dc, ColorToRGB(clBtnHighlight));
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &shadow, DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-  SetTextColor(dc, ColorToRGB(clWindowText));
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, old);
-  DeleteObject(font);
-  GdiFlush();
+  if (FFrameRate == 0 || Bitmap()->Empty()) return;
+  TCanvas& canvas = Bitmap()->Canvas();
+  const TFont saved = canvas.Font;
+  canvas.Font.Color = clWindowText;
+  canvas.Font.Height = -std::clamp(std::min(Width(), Height()) / 4, 8, 11);
+  canvas.Brush.Style = bsClear;
+  // Frames per second with three decimals.
+  DrawTextRect(canvas, TRect{2, 2, Width() - 3, Height() - 3}, taRightJustify, tlTop, NumberText(3, 2, FFrameRate),
+               false, ShadowDepth(canvas));
+  canvas.Font = saved;
 }
 
 void TDImage::CopyToClipboard() {

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include "toolkit/uCanvas.h"
 #include "toolkit/uForm.h"
 #include "ui/uDBitmap.h"
 
@@ -56,6 +57,8 @@ HFONT TDWinControl::Font() const { return FFont ? FFont : MessageFont(); }
 void TDWinControl::Render() {
   NeedRender = false;
   FBitmap->SetSize(Width(), Height(), Color);
+  // Text drawn into the buffer uses the control's font.
+  if (!FBitmap->Empty()) FBitmap->Canvas().Font.AssignHandle(Font());
 }
 
 void TDWinControl::Invalidate() {

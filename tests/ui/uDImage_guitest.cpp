@@ -503,6 +503,21 @@ TEST_F(ImageTest, CtrlCPutsTheWholeViewOnTheClipboard) {
   CloseClipboard();
 }
 
+TEST_F(ImageTest, TheFrameRateIsDrawnTopRightOnceASecondHasPassed) {
+  Image->DrawFPS = true;
+  Content(ClientW - 50, ClientH - 50);
+  auto textPixels = [&] {
+    int n = 0;
+    for (int y = 2; y < 16; ++y)
+      for (int x = ClientW / 2; x < ClientW - 2; ++x) n += Image->Bitmap()->Pixel(x, y) != ColorToPixel(Fill);
+    return n;
+  };
+  EXPECT_EQ(textPixels(), 0);
+  Sleep(1100);
+  Paint();
+  EXPECT_GT(textPixels(), 0);
+}
+
 TEST_F(ImageTest, AFaultyFillHandlerIsReportedAndTheBarsAreStillDrawn) {
   Image->OnFill = [](TComponent*) { throw std::runtime_error("no content"); };
   Content(3000, 3000);
