@@ -72,7 +72,7 @@ const std::array<int32_t, 1024>& SineTable() {
   static const std::array<int32_t, 1024> s = [] {
     std::array<int32_t, 1024> r{};
     for (int i = 0; i < 1024; ++i)
-      r[static_cast<size_t>(i)] = static_cast<int32_t>(std::lround(std::sin(2 * M_PI * i / 1024) * 32767));
+      r[static_cast<size_t>(i)] = static_cast<int32_t>(std::lround(std::sin(2 * 3.14159265358979323846 * i / 1024) * 32767));
     return r;
   }();
   return s;
