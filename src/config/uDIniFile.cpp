@@ -213,6 +213,8 @@ std::string TDIniFile::ReadString(std::string_view Section, std::string_view Key
 }
 
 void TDIniFile::WriteString(std::string_view Section, std::string_view Key, std::string_view Value) {
+  // Loading first: a load marks the memory as saved.
+  EnsureLoaded();
   FSaved = false;
   int S = FindSection(Section);
   if (S < 0) {
@@ -316,9 +318,9 @@ void TDIniFile::Load(const std::string& FileName) {
     FSaved = true;
     return;
   }
-  FSaved = true;
   std::string Text;
   if (!ReadFileToString(FFileName, Text)) return;
+  FSaved = true;
   ParseText(Text);
   FLoaded = true;
 }

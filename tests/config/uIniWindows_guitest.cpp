@@ -21,9 +21,11 @@ class Placement : public ::testing::Test {
  protected:
   void SetUp() override { TestApplication(); }
 
+  // A window as the program makes one: its placement is loaded when it is created.
   std::unique_ptr<TForm> NewForm(TBorderStyle Border = TBorderStyle::bsSizeable) {
     auto Form = std::make_unique<TForm>(nullptr, "fSample");
     Form->SetBorderStyle(Border);
+    Ini.RWFormPos(Form.get(), false);
     return Form;
   }
   void Shown(TForm& Form) {
@@ -55,7 +57,6 @@ TEST_F(Placement, ANormalWindowComesBackWhereItWas) {
   Form.reset();
 
   auto Again = NewForm();
-  Ini.RWFormPos(Again.get(), false);
   EXPECT_EQ(Again->Position(), poDesigned);
   EXPECT_EQ(Again->DefaultMonitor(), dmDesktop);
   TRect B = Again->BoundsRect();
@@ -84,7 +85,6 @@ TEST_F(Placement, AMinimisedWindowIsStoredNormalWithItsNormalBounds) {
 TEST_F(Placement, AMaximisedWindowKeepsItsNormalBoundsStored) {
   Store(110, 90, 500, 350);
   auto Form = NewForm();
-  Ini.RWFormPos(Form.get(), false);
   Shown(*Form);
   Form->SetWindowState(wsMaximized);
   TestApplication().ProcessMessages();
@@ -100,7 +100,6 @@ TEST_F(Placement, AMaximisedWindowKeepsItsNormalBoundsStored) {
   // Loaded maximised, and restored to the stored bounds.
   Store(110, 90, 500, 350);
   auto Again = NewForm();
-  Ini.RWFormPos(Again.get(), false);
   TestApplication().ProcessMessages();
   EXPECT_EQ(Again->WindowState(), wsMaximized);
   TRect B = Again->NormalBounds();
@@ -117,7 +116,6 @@ TEST_F(Placement, AWindowStoredOffTheScreenComesBackOntoTheWorkArea) {
   for (Case C : {Case{5000, 4000}, Case{-3000, -2000}, Case{-100, 100}}) {
     Store(C.Left, C.Top, 400, 300);
     auto Form = NewForm();
-    Ini.RWFormPos(Form.get(), false);
     TRect B = Form->BoundsRect();
     TRect Work = WorkAreaOf(Form->Handle());
     EXPECT_GE(B.Left, Work.Left) << C.Left;
@@ -132,7 +130,6 @@ TEST_F(Placement, WithoutStoredPlaceTheWindowIsCentred) {
   Ini.WriteNum("fSample", "Width", 400);
   Ini.WriteNum("fSample", "Height", 300);
   auto Form = NewForm();
-  Ini.RWFormPos(Form.get(), false);
   TRect B = Form->BoundsRect();
   TRect Work = WorkAreaOf(Form->Handle());
   EXPECT_EQ(B.Left, Work.Left + (Work.Width() - 400) / 2);
