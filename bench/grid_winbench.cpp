@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   grid->SetRowCount(count);
   form.Show();
 
-  double changed = 1e30, paint = 1e30, baseline = 1e30;
+  double changed = 1e30, paint = 1e30, baseline = 1e30, sortOnly = 1e30, hideOnly = 1e30;
   long long askedPerChange = 0;
   for (int round = 0; round < rounds; ++round) {
     asked = 0;
@@ -75,6 +75,12 @@ int main(int argc, char** argv) {
     grid->DataChanged();
     changed = std::min(changed, Ms(Clock::now() - t0));
     askedPerChange = asked;
+    t0 = Clock::now();
+    grid->FilterAndSort();
+    sortOnly = std::min(sortOnly, Ms(Clock::now() - t0));
+    t0 = Clock::now();
+    grid->HideEmptyColumns();
+    hideOnly = std::min(hideOnly, Ms(Clock::now() - t0));
 
     t0 = Clock::now();
     grid->Invalidate();
@@ -99,6 +105,8 @@ int main(int argc, char** argv) {
 
   std::printf("Grid of %d rows, 5 columns (one empty), sorted by two levels; best of %d rounds\n", count, rounds);
   std::printf("  DataChanged            %9.1f ms  (%lld cells asked)\n", changed, askedPerChange);
+  std::printf("    of which the sort      %9.1f ms\n", sortOnly);
+  std::printf("    of which hiding        %9.1f ms\n", hideOnly);
   std::printf("  one full paint         %9.1f ms\n", paint);
   std::printf("  std::stable_sort bytes %9.1f ms  (baseline)\n", baseline);
   std::printf("  DataChanged / baseline %9.2f\n", changed / baseline);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <numeric>
+#include <unordered_map>
 
 #include "config/uDIniFile.h"
 #include "diag/uMsg.h"
@@ -160,14 +161,19 @@ void TDView::UpdateContentHeight() {
 
 std::string TDView::CellText(int Column, int Row, const TDRect& Rect) {
   std::string data;
-  if (!OnGetData) return data;
+  FetchCell(Column, Row, Rect, data);
+  return data;
+}
+
+void TDView::FetchCell(int Column, int Row, const TDRect& Rect, std::string& Data) {
+  Data.clear();
+  if (!OnGetData) return;
   try {
-    OnGetData(this, data, Column, Row, Rect);
+    OnGetData(this, Data, Column, Row, Rect);
   } catch (const std::exception& e) {
     ExceptionMsg(e, this);
-    data.clear();
+    Data.clear();
   }
-  return data;
 }
 
 void TDView::HideEmptyColumns() {
@@ -246,31 +252,39 @@ void TDView::DataChanged() {
 }
 
 // One stable sort of the shown rows by the texts of Column, in the locale's
-// order. Each text is asked for once and turned into a collation key.
+// order. Each cell is asked for once; each distinct text is turned into a
+// collation key once, the distinct keys are ranked, and the rows are sorted
+// by rank, so the locale is asked once per distinct text.
 void TDView::SortLevel(int Column) {
+  // A level naming no column (a stale setting) orders nothing.
+  if (Column < 0 || Column >= ColumnCount()) return;
   const size_t n = static_cast<size_t>(FShownRowCount);
-  std::string keys;
-  std::vector<uint32_t> start(n + 1);
-  if (Column >= 0 && Column < ColumnCount()) {
-    for (size_t i = 0; i < n; ++i) {
-      start[i] = static_cast<uint32_t>(keys.size());
-      keys += CollationKey(CellText(Column, FRowOrder[i], NoRect));
-    }
-  } else {
-    // A level naming no column (a stale setting) orders nothing.
-    return;
+  std::unordered_map<std::string, uint32_t> distinct;
+  std::vector<uint32_t> textOf(n);
+  std::string text;  // one buffer for every cell: no allocation per row
+  for (size_t i = 0; i < n; ++i) {
+    FetchCell(Column, FRowOrder[i], NoRect, text);
+    auto it = distinct.find(text);
+    if (it == distinct.end()) it = distinct.emplace(text, static_cast<uint32_t>(distinct.size())).first;
+    textOf[i] = it->second;
   }
-  start[n] = static_cast<uint32_t>(keys.size());
-  std::vector<uint32_t> index(n);
-  std::iota(index.begin(), index.end(), 0u);
-  const char* base = keys.data();
-  std::stable_sort(index.begin(), index.end(), [&](uint32_t a, uint32_t b) {
-    const uint32_t la = start[a + 1] - start[a], lb = start[b + 1] - start[b];
-    const int c = std::memcmp(base + start[a], base + start[b], std::min(la, lb));
-    return c < 0 || (c == 0 && la < lb);
-  });
+  std::vector<std::string> keys(distinct.size());
+  for (const auto& [text, id] : distinct) keys[id] = CollationKey(text);
+  std::vector<uint32_t> byKey(keys.size());
+  std::iota(byKey.begin(), byKey.end(), 0u);
+  std::sort(byKey.begin(), byKey.end(), [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+  // Texts with equal keys share a rank, so their rows keep their order.
+  std::vector<uint32_t> rank(keys.size());
+  for (size_t k = 0, r = 0; k < byKey.size(); ++k) {
+    if (k > 0 && keys[byKey[k]] != keys[byKey[k - 1]]) ++r;
+    rank[byKey[k]] = static_cast<uint32_t>(r);
+  }
+  // Rank first, then the present position: a plain sort of these is stable.
+  std::vector<uint64_t> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = (uint64_t{rank[textOf[i]]} << 32) | i;
+  std::sort(order.begin(), order.end());
   std::vector<int32_t> sorted(n);
-  for (size_t i = 0; i < n; ++i) sorted[i] = FRowOrder[index[i]];
+  for (size_t i = 0; i < n; ++i) sorted[i] = FRowOrder[static_cast<size_t>(order[i] & 0xFFFFFFFFu)];
   std::copy(sorted.begin(), sorted.end(), FRowOrder.begin());
 }
 

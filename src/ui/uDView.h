@@ -168,6 +168,8 @@ class TDView : public TDImage {
   void EndColumnDrag();
   void DrawGrid();
   std::string CellText(int Column, int Row, const TDRect& Rect);
+  // The same into a buffer the caller keeps (no allocation per cell).
+  void FetchCell(int Column, int Row, const TDRect& Rect, std::string& Data);
   void UpdateContentHeight();
   // The bitmap font: the control font scaled by Zoom; RowHeight from it.
   void ApplyFont();
