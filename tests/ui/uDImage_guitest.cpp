@@ -276,6 +276,11 @@ TEST_F(ImageTest, HoldingATrackRepeatsUntilTheThumbReachesThePointer) {
   Content(ClientW / 2, 6000);
   const int x = ClientW - BW() / 2, y = Image->VisibleHeight() * 3 / 4;
   ASSERT_EQ(Image->HitTest(x, y), ihPageDown);
+  // The real pointer held there too, so that no move of it ends the repeat.
+  POINT p{x, y};
+  ClientToScreen(Image->Handle(), &p);
+  SetCursorPos(p.x, p.y);
+  Pump();
   Send(WM_LBUTTONDOWN, MK_LBUTTON, x, y);
   EXPECT_EQ(Image->OffsetY(), Image->VisibleHeight());  // the first step at once
   EXPECT_EQ(Image->PressedArea(), ihPageDown);
@@ -286,7 +291,7 @@ TEST_F(ImageTest, HoldingATrackRepeatsUntilTheThumbReachesThePointer) {
   EXPECT_EQ(Image->PressedArea(), ihNone);
   Paint();
   // The thumb moves less than its length per step, so it stops under the pointer.
-  EXPECT_EQ(Image->HitTest(x, y), ihVertThumb);
+  EXPECT_EQ(Image->HitTest(x, y), ihVertThumb) << Image->OffsetY() << " " << Image->VertThumbFirst();
   EXPECT_LT(Image->OffsetY(), Image->MaxOffsetY());
   Send(WM_LBUTTONUP, 0, x, y);
 }
