@@ -76,7 +76,10 @@ TDView::TDView(TComponent* Owner, TWinControl* Parent, std::string Name)
   ApplyFont();
 }
 
-TDView::~TDView() = default;
+TDView::~TDView() {
+  // The find window refers to the filter, which goes before owned components do.
+  delete FFindDialog;
+}
 
 // Columns
 
