@@ -13,24 +13,25 @@ constexpr UINT_PTR ComboEditHookId = 0x544C;
 
 HWND FormOf(HWND Wnd) { return GetAncestor(Wnd, GA_ROOT); }
 
+struct TButtonSearch {
+  bool Default;
+  TButton* Found = nullptr;
+};
+
+BOOL CALLBACK ButtonSearchProc(HWND Wnd, LPARAM Param) {
+  auto* s = reinterpret_cast<TButtonSearch*>(Param);
+  auto* button = dynamic_cast<TButton*>(TWinControl::FromHandle(Wnd));
+  if (button && IsWindowVisible(Wnd) && IsWindowEnabled(Wnd) && (s->Default ? button->Default() : button->Cancel)) {
+    s->Found = button;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 // The wrapper of a button of the form with Default (or Cancel) set.
 TButton* FindButton(HWND Form, bool Default) {
-  struct Search {
-    bool Default;
-    TButton* Found = nullptr;
-  } search{Default};
-  EnumChildWindows(
-      Form,
-      [](HWND Wnd, LPARAM Param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(Param);
-        auto* button = dynamic_cast<TButton*>(TWinControl::FromHandle(Wnd));
-        if (button && IsWindowVisible(Wnd) && IsWindowEnabled(Wnd) && (s->Default ? button->Default() : button->Cancel)) {
-          s->Found = button;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  TButtonSearch search{Default};
+  EnumChildWindows(Form, ButtonSearchProc, reinterpret_cast<LPARAM>(&search));
   return search.Found;
 }
 
@@ -42,6 +43,21 @@ char AcceleratorOf(const std::string& Text) {
     ++i;
   }
   return 0;
+}
+
+struct TAcceleratorSearch {
+  char Key;
+  HWND Found = nullptr;
+};
+
+BOOL CALLBACK AcceleratorSearchProc(HWND Wnd, LPARAM Param) {
+  auto* s = reinterpret_cast<TAcceleratorSearch*>(Param);
+  if (!IsWindowVisible(Wnd) || !IsWindowEnabled(Wnd) || !TWinControl::FromHandle(Wnd)) return TRUE;
+  char text[256];
+  GetWindowTextA(Wnd, text, sizeof text);
+  if (AcceleratorOf(text) != s->Key) return TRUE;
+  s->Found = Wnd;
+  return FALSE;
 }
 
 }  // namespace
@@ -123,22 +139,8 @@ bool TStdControl::DialogKey(HWND Wnd, unsigned Key) {
 
 bool TStdControl::DialogChar(char Key) {
   const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(Key)));
-  struct Search {
-    char Key;
-    HWND Found = nullptr;
-  } search{key};
-  EnumChildWindows(
-      FormOf(Handle()),
-      [](HWND Wnd, LPARAM Param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(Param);
-        if (!IsWindowVisible(Wnd) || !IsWindowEnabled(Wnd) || !TWinControl::FromHandle(Wnd)) return TRUE;
-        char text[256];
-        GetWindowTextA(Wnd, text, sizeof text);
-        if (AcceleratorOf(text) != s->Key) return TRUE;
-        s->Found = Wnd;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  TAcceleratorSearch search{key};
+  EnumChildWindows(FormOf(Handle()), AcceleratorSearchProc, reinterpret_cast<LPARAM>(&search));
   if (!search.Found) return false;
   TWinControl* target = TWinControl::FromHandle(search.Found);
   if (auto* label = dynamic_cast<TLabel*>(target)) {
