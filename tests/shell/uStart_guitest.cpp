@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "config/uDIniFile.h"
 #include "support/ProgramRun_win.h"
 #include "support/TempDir.h"
@@ -18,6 +20,11 @@ struct TStatistics {
 TStatistics RunOnce(const std::map<std::string, std::string>& Profile) {
   TProgramRun Run;
   EXPECT_TRUE(Run.Start(DistDir() + "Typekeeper.exe", "", Profile));
+  // Showing the main window opens the file-extension window modally first.
+  HWND First = Run.WaitForWindow("");
+  char Caption[256] = {};
+  if (First) GetWindowTextA(First, Caption, sizeof Caption);
+  if (First && std::string(Caption) != "Typekeeper") PostMessageA(First, WM_CLOSE, 0, 0);
   HWND Main = Run.WaitForWindow("Typekeeper");
   EXPECT_NE(Main, nullptr);
   Sleep(300);
