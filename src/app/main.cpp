@@ -1,22 +1,51 @@
 // Program entry of Typekeeper.exe.
 #include <windows.h>
 
+#include <exception>
+
 #include "app/uMain.h"
 #include "app/uProgram.h"
+#include "diag/uMsg.h"
 #include "shell/uCommon.h"
+#include "shell/uWatch.h"
 #include "toolkit/uApplication.h"
+#include "toolkit/uPlainMessageDialog.h"
+
+namespace {
+
+// Every callback edge of the toolkit ends here: the exception is logged and
+// shown with the sender's class, and the program carries on.
+void ReportException(TComponent* Sender, std::exception_ptr Error) {
+  try {
+    std::rethrow_exception(Error);
+  } catch (const std::exception& e) {
+    ExceptionMsg(e, Sender);
+  } catch (...) {
+    ExceptionMsg(std::runtime_error("Unknown exception"), Sender);
+  }
+}
+
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   StartUnits();
   {
+    TPlainMessagePresenter presenter;
+    SetMessagePresenter(&presenter);
     TApplication app;
     app.Initialize();
     app.SetTitle("Typekeeper");
+    app.OnException = ReportException;
+    // Files edited outside the program are looked at whenever it becomes active.
+    app.OnActivate = [](bool Active) {
+      if (Active) CheckWatchedFiles();
+    };
     CommonCreate();
     auto* main = new TfMain(&app);
     CommonAfterCreate(main);
     app.Run();
     CommonFree();
+    SetMessagePresenter(nullptr);
   }
   Halt(0);
 }

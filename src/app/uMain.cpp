@@ -3,6 +3,7 @@
 #include "app/uTypekeeper.h"
 #include "config/uDIniFile.h"
 #include "dialogs/uProjectInfo.h"
+#include "shell/uAPI.h"
 #include "shell/uFiles.h"
 #include "shell/uStart.h"
 #include "shell/uWatch.h"
@@ -11,7 +12,7 @@
 std::string FileTypesFileName;
 TfMain* fMain = nullptr;
 
-TfMain::TfMain(TComponent* Owner) : TForm(Owner, "fMain") {
+TfMain::TfMain(TComponent* Owner) : TDForm(Owner, "fMain") {
   fMain = this;
   SetCaption("Typekeeper");
   FBorderIcons = biSystemMenu;
@@ -38,6 +39,7 @@ TfMain::TfMain(TComponent* Owner) : TForm(Owner, "fMain") {
 }
 
 void TfMain::FormCreate() {
+  SetBackground(baGradient);
   if (MainIni) MainIni->RWFormPos(this, false);
   FileTypesFileName = UserDataDir + GetProjectInfo(piInternalName) + ".csv";
   if (FirstRun()) CopyFileRetry(ExeDir + "Sample\\" + GetProjectInfo(piInternalName) + ".csv", FileTypesFileName, true);
@@ -45,7 +47,7 @@ void TfMain::FormCreate() {
   ReadFileTypes(FileTypesFileName);
 }
 
-void TfMain::FormShow() {}
+void TfMain::FormShow() { ShowTypekeeper(); }
 
 void TfMain::FormClose(TCloseAction& Action) {
   if (MainIni) MainIni->RWFormPos(this, true);
@@ -53,6 +55,6 @@ void TfMain::FormClose(TCloseAction& Action) {
   ClearFileTypes();
 }
 
-void TfMain::Typekeeper1Click() {}
+void TfMain::Typekeeper1Click() { ShowTypekeeper(); }
 
-void TfMain::EditExtensions1Click() {}
+void TfMain::EditExtensions1Click() { ShellOpen(FileTypesFileName); }

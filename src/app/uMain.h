@@ -3,7 +3,7 @@
 // opened and the definitions file is edited.
 #include <string>
 
-#include "toolkit/uForm.h"
+#include "ui/uDForm.h"
 
 class TMainMenu;
 class TMenuItem;
@@ -11,7 +11,7 @@ class TMenuItem;
 // The definitions file: the internal name + ".csv" in the user data folder.
 extern std::string FileTypesFileName;
 
-class TfMain : public TForm {
+class TfMain : public TDForm {
  public:
   explicit TfMain(TComponent* Owner);
 

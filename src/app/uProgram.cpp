@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include "io/uOutputFormat.h"
+#include "parser/uFunctions.h"
 #include "shell/uFiles.h"
 #include "shell/uMultiIns.h"
 #include "shell/uStart.h"
+#include "shell/uWatch.h"
 
 namespace {
 bool UnitsStarted = false;
@@ -13,6 +15,7 @@ bool UnitsStarted = false;
 
 void StartUnits() {
   StartFormats();
+  StartFunctions();
   StartFolders();
   StartStatistics();
   UnitsStarted = true;
@@ -22,6 +25,7 @@ void FinishUnits() {
   if (!UnitsStarted) return;
   UnitsStarted = false;
   FinishInstance();
+  FinishWatch();
 }
 
 void Halt(int ExitCode) {

@@ -2,8 +2,9 @@
 // Start and finish of the program's units, in the one order the program
 // needs, and the halt that ends the process from anywhere.
 
-// Starts the units that need start-up code: locale formats, folders (which
-// also creates the user data and temporary folders), run statistics.
+// Starts the units that need start-up code: locale formats, the evaluator's
+// functions, folders (which also creates the user data and temporary
+// folders), run statistics.
 void StartUnits();
 // Finishes them in reverse order.
 void FinishUnits();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/uEnvironment.h"
 #include "platform/uVersionResource.h"
 #include "shell/uFiles.h"
 
@@ -52,11 +53,15 @@ TProjectInfo::TProjectInfo(const std::string& File) : FileName(ExpandFile(File))
 
 std::string GetProjectInfo(TProjectInfoName Name) {
   if (!Instance) {
-    Instance = std::make_unique<TProjectInfo>(ExeFileName);
+    // The program's first command-line item: the folder values are formed
+    // from the project values, so they cannot be used here.
+    std::vector<std::string> first = SplitCommandLine(ProcessCommandLine(), 1);
+    std::string exe = first.empty() || first[0].empty() ? ExecutablePath() : first[0];
+    Instance = std::make_unique<TProjectInfo>(exe);
     if (Instance->Values[piCompanyName].empty()) Instance->Values[piCompanyName] = BuiltInCompanyHandle;
     if (Instance->Values[piInternalName].empty()) {
       // The executable's file name without folder and extension.
-      std::string name = ExeFileName;
+      std::string name = exe;
       size_t slash = name.find_last_of("\\/");
       if (slash != std::string::npos) name.erase(0, slash + 1);
       size_t dot = name.rfind('.');

@@ -41,6 +41,12 @@ struct WindowList {
   std::vector<HWND> Windows;
 };
 
+BOOL CALLBACK CollectEnabledWindow(HWND Wnd, LPARAM Param) {
+  auto* list = reinterpret_cast<WindowList*>(Param);
+  if (Wnd != list->Except && IsWindowVisible(Wnd) && IsWindowEnabled(Wnd)) list->Windows.push_back(Wnd);
+  return TRUE;
+}
+
 }  // namespace
 
 TApplication::TApplication() : TComponent(nullptr, "Application") { Application = this; }
@@ -94,6 +100,9 @@ void TApplication::FormDestroyed(TForm* Form) {
 }
 
 void TApplication::Activated(bool Active) {
+  // Every top-level window of the program hears of the change: report it once.
+  if (Active == FActive) return;
+  FActive = Active;
   if (OnActivate) {
     try {
       OnActivate(Active);
@@ -186,14 +195,7 @@ void TApplication::HandleException(TComponent* Sender) {
 
 std::vector<HWND> TApplication::DisableOtherWindows(HWND Except) {
   WindowList list{GetCurrentThreadId(), Except, {}};
-  EnumThreadWindows(
-      list.ThreadId,
-      [](HWND Wnd, LPARAM Param) -> BOOL {
-        auto* l = reinterpret_cast<WindowList*>(Param);
-        if (Wnd != l->Except && IsWindowVisible(Wnd) && IsWindowEnabled(Wnd)) l->Windows.push_back(Wnd);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&list));
+  EnumThreadWindows(list.ThreadId, CollectEnabledWindow, reinterpret_cast<LPARAM>(&list));
   for (HWND w : list.Windows) EnableWindow(w, FALSE);
   return list.Windows;
 }

@@ -69,6 +69,7 @@ class TApplication : public TComponent {
   TForm* FMainForm = nullptr;
   TForm* FActiveForm = nullptr;
   bool FTerminated = false;
+  bool FActive = false;
   std::vector<TForm*> FReleased;
 };
 

@@ -13,12 +13,23 @@ namespace {
 
 std::string Exe() { return DistDir() + "Typekeeper.exe"; }
 
+// Showing the main window opens the file-extension window modally; Escape
+// closes it, and then the main window "Typekeeper" appears.
+HWND PassTheFileTypesWindow(TProgramRun& Run) {
+  HWND types = Run.WaitForWindow("");
+  char caption[256] = {};
+  if (types) GetWindowTextA(types, caption, sizeof caption);
+  EXPECT_EQ(std::string(caption).rfind("Typekeeper ", 0), 0u) << caption;
+  if (types) PostMessageA(types, WM_CLOSE, 0, 0);
+  return Run.WaitForWindow("Typekeeper");
+}
+
 TEST(Typekeeper, FirstRunShowsTheMainWindowAndEndsWithCodeZeroOnClose) {
   TempDir dir;
   auto profile = UserProfileIn(dir.Path());
   TProgramRun run;
   ASSERT_TRUE(run.Start(Exe(), "", profile));
-  HWND main = run.WaitForWindow("Typekeeper");
+  HWND main = PassTheFileTypesWindow(run);
   ASSERT_NE(main, nullptr);
   EXPECT_NE(GetMenu(main), nullptr);
   // Single border, only the system menu among the caption buttons.
@@ -41,7 +52,7 @@ TEST(Typekeeper, SecondInstanceEndsWithCodeOneAndTheFirstKeepsRunning) {
   auto profile = UserProfileIn(dir.Path());
   TProgramRun first;
   ASSERT_TRUE(first.Start(Exe(), "", profile));
-  HWND main = first.WaitForWindow("Typekeeper");
+  HWND main = PassTheFileTypesWindow(first);
   ASSERT_NE(main, nullptr);
 
   TProgramRun second;

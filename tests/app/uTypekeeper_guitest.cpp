@@ -1,0 +1,142 @@
+// The file-extension window in this process: real window, real registry of
+// the test prefix, the definitions list filled by the test.
+#include "app/uTypekeeper.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/uReg.h"
+#include "shell/uWatch.h"
+#include "support/ScriptedPresenter.h"
+#include "support/TempDir.h"
+#include "support/TestApplication_win.h"
+#include "toolkit/uMenu.h"
+#include "ui/uDView.h"
+
+namespace {
+
+// Definitions with extensions of their own, removed from the registry again.
+class TypekeeperWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestApplication();
+    ClearFileTypes();
+    for (int i = 0; i < 4; ++i) {
+      std::string ext = "tkwin" + std::to_string(i);
+      AddFileType(ext, "Window test " + std::to_string(i), "shell32.dll,1", {"Open"}, {"notepad.exe \"%1\""});
+    }
+    Unregister();
+  }
+  void TearDown() override {
+    Unregister();
+    ClearFileTypes();
+  }
+  static void Unregister() {
+    for (const TFileType& t : FileTypes) RegisterFileType(1, t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
+  }
+  static bool InRegistry(const TFileType& t) {
+    return RegisterFileType(2, t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
+  }
+  // Shows the window modally, runs Action from inside its modal loop, then
+  // closes it with Escape in the grid.
+  static void WhileShown(std::function<void(TfTypekeeper&)> Action) {
+    static std::function<void(TfTypekeeper&)> step;
+    static bool ran;
+    step = std::move(Action);
+    ran = false;
+    SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR Id, DWORD) {
+      KillTimer(nullptr, Id);
+      if (!fTypekeeper) return;
+      step(*fTypekeeper);
+      ran = true;
+      if (fTypekeeper) PostMessageA(fTypekeeper->DViewTypekeeper->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    // A window that does not close on Escape must not hang the test run.
+    UINT_PTR guard = SetTimer(nullptr, 0, 15000, [](HWND, UINT, UINT_PTR Id, DWORD) {
+      KillTimer(nullptr, Id);
+      ADD_FAILURE() << "the window did not close";
+      if (fTypekeeper) fTypekeeper->ModalResult = mrCancel;
+    });
+    ShowTypekeeper();
+    KillTimer(nullptr, guard);
+    EXPECT_TRUE(ran);
+  }
+};
+
+TEST_F(TypekeeperWindow, RegisterSelectedRowsThenAllThenUnregister) {
+  WhileShown([](TfTypekeeper& w) {
+    TDView& grid = *w.DViewTypekeeper;
+    EXPECT_EQ(w.Caption(), "Typekeeper 0 / 4");
+    // Select rows 1 and 3 (display order is data order without sorting).
+    grid.ClickCell(0, 1, 0);
+    grid.ClickCell(0, 3, ssCtrl);
+    w.Register1->Click();
+    EXPECT_EQ(w.Caption(), "Typekeeper 2 / 4");
+    EXPECT_FALSE(FileTypes[0].Registered);
+    EXPECT_TRUE(FileTypes[1].Registered);
+    EXPECT_FALSE(FileTypes[2].Registered);
+    EXPECT_TRUE(FileTypes[3].Registered);
+
+    // The popup menu marks the focused row's state.
+    w.PopupMenuTypekeeperPopup();
+    EXPECT_TRUE(w.Register1->Enabled());
+    EXPECT_TRUE(w.Register1->Checked());
+    EXPECT_FALSE(w.Unregister1->Checked());
+
+    w.RegisterAll1->Click();
+    EXPECT_EQ(w.Caption(), "Typekeeper 4 / 4");
+    for (const TFileType& t : FileTypes) EXPECT_TRUE(InRegistry(t)) << t.Extension;
+
+    w.Unregister1->Click();  // rows 1 and 3 are still selected
+    EXPECT_EQ(w.Caption(), "Typekeeper 2 / 4");
+    EXPECT_FALSE(InRegistry(FileTypes[1]));
+    EXPECT_TRUE(InRegistry(FileTypes[2]));
+
+    w.UnregisterAll1->Click();
+    EXPECT_EQ(w.Caption(), "Typekeeper 0 / 4");
+    for (const TFileType& t : FileTypes) EXPECT_FALSE(InRegistry(t)) << t.Extension;
+  });
+  EXPECT_NE(fTypekeeper, nullptr);  // closing hides the window; it is kept
+}
+
+TEST_F(TypekeeperWindow, RegisterWithoutSelectionOnlyRefreshes) {
+  WhileShown([](TfTypekeeper& w) {
+    w.DViewTypekeeper->SelectNone();
+    w.Register1->Click();
+    EXPECT_EQ(w.Caption(), "Typekeeper 0 / 4");
+    for (const TFileType& t : FileTypes) EXPECT_FALSE(InRegistry(t));
+  });
+}
+
+TEST_F(TypekeeperWindow, AnEmptyListShowsZeroOfZeroWithRegisterDisabled) {
+  ClearFileTypes();
+  WhileShown([](TfTypekeeper& w) {
+    EXPECT_EQ(w.Caption(), "Typekeeper 0 / 0");
+    EXPECT_EQ(w.DViewTypekeeper->RowCount(), 0);
+    w.PopupMenuTypekeeperPopup();
+    EXPECT_FALSE(w.Register1->Enabled());
+    EXPECT_FALSE(w.Unregister1->Enabled());
+    EXPECT_FALSE(w.Register1->Checked() || w.Unregister1->Checked());
+    EXPECT_TRUE(w.RegisterAll1->Enabled());
+    EXPECT_TRUE(w.UnregisterAll1->Enabled());
+  });
+}
+
+TEST_F(TypekeeperWindow, AReloadWhileShownClosesTheWindowAndFreesItAfterwards) {
+  TempDir dir;
+  std::string file = dir.Write("defs.csv", "tknew,New type,i,Open,cmd\n");
+  WhileShown([&](TfTypekeeper&) {
+    ReadFileTypes(file);  // what the watch does on Yes
+    EXPECT_EQ(fTypekeeper, nullptr);
+  });
+  ASSERT_EQ(FileTypeCount, 1);
+  EXPECT_EQ(FileTypes[0].Extension, "tknew");
+  // The released window goes once its modal loop has returned.
+  PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+}
+
+}  // namespace

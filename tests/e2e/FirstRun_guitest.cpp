@@ -1,0 +1,125 @@
+// Typekeeper as a new user meets it, in a Wine prefix of its own (ctest runs
+// these tests as "end_to_end" with a fresh prefix): the sample definitions in
+// the file-extension window, the popup menu opened with a real right click
+// and Register All chosen with the keyboard, and the registry afterwards as the system's tools see it.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/uReg.h"
+#include "app/uTypekeeper.h"
+#include "support/ProgramRun_win.h"
+#include "support/RunCommand.h"
+#include "support/TempDir.h"
+#include "ui/uDBitmap.h"
+
+namespace {
+
+std::string CaptionOf(HWND Wnd) {
+  char text[256] = {};
+  GetWindowTextA(Wnd, text, sizeof text);
+  return text;
+}
+
+bool WaitFor(const std::function<bool()>& Done, int TimeoutMs = 20000) {
+  for (DWORD start = GetTickCount(); !Done(); Sleep(50))
+    if (static_cast<int>(GetTickCount() - start) > TimeoutMs) return false;
+  return true;
+}
+
+void Click(int X, int Y, bool Right) {
+  SetCursorPos(X, Y);
+  Sleep(100);
+  INPUT input[2] = {};
+  input[0].type = input[1].type = INPUT_MOUSE;
+  input[0].mi.dwFlags = Right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+  input[1].mi.dwFlags = Right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+  SendInput(2, input, sizeof(INPUT));
+}
+
+// The screen as a PNG beside the test program, for people to look at.
+void SaveScreenshot(const std::string& Name) {
+  int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  TDBitmap picture;
+  if (picture.AssignBitmap(bitmap)) picture.SaveToFile(Name);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  std::printf("screenshot: %s\n", std::filesystem::absolute(Name).string().c_str());
+}
+
+TEST(EndToEnd, ANewUserRegistersEverySampleTypeWithThePopupMenu) {
+  TempDir dir;
+  auto profile = UserProfileIn(dir.Path());
+  ReadFileTypes(DistDir() + "Sample\\Typekeeper.csv");
+  const int count = FileTypeCount;
+  ASSERT_GT(count, 10);
+  const std::string all = " " + std::to_string(count) + " / " + std::to_string(count);
+
+  {
+    TProgramRun run;
+    ASSERT_TRUE(run.Start(DistDir() + "Typekeeper.exe", "", profile));
+    HWND types = run.WaitForWindow("");
+    ASSERT_NE(types, nullptr);
+    EXPECT_NE(CaptionOf(types).find(" / " + std::to_string(count)), std::string::npos) << CaptionOf(types);
+    HWND grid = FindWindowExA(types, nullptr, "TkDControl", nullptr);
+    ASSERT_NE(grid, nullptr);
+
+    // A right click on the first row opens the popup menu.
+    SetForegroundWindow(types);
+    RECT r;
+    GetWindowRect(grid, &r);
+    Click(r.left + 30, r.top + 30, true);
+    HWND popup = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (popup = FindWindowA("#32768", nullptr)) && IsWindowVisible(popup); }, 5000));
+    // "Register All" is the third entry after the line: Down selects Register,
+    // Unregister, then (skipping the line) Register All; Enter chooses it.
+    for (WORD key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}) {
+      INPUT input[2] = {};
+      input[0].type = input[1].type = INPUT_KEYBOARD;
+      input[0].ki.wVk = input[1].ki.wVk = key;
+      input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+      SendInput(2, input, sizeof(INPUT));
+      Sleep(150);
+    }
+    EXPECT_TRUE(WaitFor([&] { return CaptionOf(types).ends_with(all); })) << CaptionOf(types);
+    SaveScreenshot("typekeeper-registered.png");
+
+    PostMessageA(types, WM_CLOSE, 0, 0);
+    HWND main = run.WaitForWindow("Typekeeper");
+    ASSERT_NE(main, nullptr);
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(run.WaitForExit(), 0);
+  }
+
+  // The system's own tools see every sample type.
+  for (const TFileType& t : FileTypes) {
+    EXPECT_TRUE(RegisterFileType(2, t.Extension, t.Description, t.Icon, t.Actions, t.Commands)) << t.Extension;
+    std::string key = IsShellFolderType(t.Extension) ? t.Extension : "." + t.Extension;
+    TCommandResult query = RunCommand("reg query \"HKCR\\" + key + "\"");
+    EXPECT_EQ(query.ExitCode, 0u) << key << "\n" << query.Output;
+  }
+
+  // The second run counts every definition as registered.
+  TProgramRun again;
+  ASSERT_TRUE(again.Start(DistDir() + "Typekeeper.exe", "", profile));
+  HWND types = again.WaitForWindow("");
+  ASSERT_NE(types, nullptr);
+  EXPECT_TRUE(CaptionOf(types).ends_with(all)) << CaptionOf(types);
+  PostMessageA(types, WM_CLOSE, 0, 0);
+  HWND main = again.WaitForWindow("Typekeeper");
+  ASSERT_NE(main, nullptr);
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(again.WaitForExit(), 0);
+  ClearFileTypes();
+}
+
+}  // namespace
