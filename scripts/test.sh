@@ -18,7 +18,11 @@ cmake --preset windows-x64 >/dev/null
 cmake --build --preset windows-x64 -j "$jobs"
 source scripts/wine-env.sh
 # Wine's server outlives the programs it runs: stop it so nothing lingers.
-trap '"$WINESERVER" -k >/dev/null 2>&1; WINEPREFIX=$PWD/build/windows-x64/e2e-prefix "$WINESERVER" -k >/dev/null 2>&1; true' EXIT
+stop_wine() {
+  "$WINESERVER" -k >/dev/null 2>&1 || true
+  WINEPREFIX="$PWD/build/windows-x64/e2e-prefix" "$WINESERVER" -k >/dev/null 2>&1 || true
+}
+trap stop_wine EXIT
 scripts/wine-prefix.sh
 # The prefix the tests use is the build tree's own.
 scripts/with-display.sh ctest --preset windows-x64

@@ -5,6 +5,7 @@
 #include "dialogs/uProjectInfo.h"
 #include "shell/uFiles.h"
 #include "toolkit/uApplication.h"
+#include "toolkit/uMonitor.h"
 #include "ui/uDBitmap.h"
 #include "ui/uDWinControl.h"
 
@@ -12,20 +13,6 @@ namespace {
 
 bool TextureOption = true;
 TColor ColorOption = clBtnFace;
-
-RECT WorkAreaOf(HWND Wnd) {
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  GetMonitorInfoA(MonitorFromWindow(Wnd, MONITOR_DEFAULTTONEAREST), &info);
-  return info.rcWork;
-}
-
-RECT MonitorBoundsOf(HWND Wnd) {
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  GetMonitorInfoA(MonitorFromWindow(Wnd, MONITOR_DEFAULTTONEAREST), &info);
-  return info.rcMonitor;
-}
 
 }  // namespace
 
@@ -90,17 +77,10 @@ void TDForm::UpdateBackground(bool Force) {
 }
 
 void TDForm::KeepOnWorkArea() {
-  RECT work = WorkAreaOf(Handle());
-  RECT r;
-  GetWindowRect(Handle(), &r);
-  int width = r.right - r.left, height = r.bottom - r.top;
-  int left = r.left, top = r.top;
-  if (left + width > work.right) left = work.right - width;
-  if (top + height > work.bottom) top = work.bottom - height;
-  if (left < work.left) left = work.left;
-  if (top < work.top) top = work.top;
-  if (left != r.left || top != r.top)
-    SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  TRect bounds = BoundsRect();
+  TRect moved = MoveOntoWorkArea(bounds, WorkAreaOf(Handle()));
+  if (moved.Left != bounds.Left || moved.Top != bounds.Top)
+    SetWindowPos(Handle(), nullptr, moved.Left, moved.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TDForm::Relayout() {
@@ -112,8 +92,10 @@ void TDForm::Relayout() {
 void TDForm::SetFullScreen(bool Value) {
   if (FFullScreen == Value) return;
   FFullScreen = Value;
-  RECT work = WorkAreaOf(Handle()), bounds = MonitorBoundsOf(Handle());
-  if (!EqualRect(&work, &bounds)) ShowTaskbar(!Value);
+  TRect work = WorkAreaOf(Handle()), bounds = MonitorBoundsAt(BoundsRect());
+  bool taskbarTakesSpace = work.Left != bounds.Left || work.Top != bounds.Top || work.Right != bounds.Right ||
+                           work.Bottom != bounds.Bottom;
+  if (taskbarTakesSpace) ShowTaskbar(!Value);
   ApplyFullScreen(Value);
 }
 
@@ -126,8 +108,8 @@ void TDForm::ApplyFullScreen(bool On) {
     GetWindowPlacement(wnd, FSavedPlacement.get());
     SetWindowLongA(wnd, GWL_STYLE, GetWindowLongA(wnd, GWL_STYLE) & ~(WS_CAPTION | WS_THICKFRAME));
     if (GetActiveWindow() == wnd) ShowWindow(wnd, SW_MAXIMIZE);
-    RECT bounds = MonitorBoundsOf(wnd);
-    SetWindowPos(wnd, nullptr, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+    TRect bounds = MonitorBoundsAt(BoundsRect());
+    SetWindowPos(wnd, nullptr, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
                  SWP_NOZORDER | SWP_FRAMECHANGED);
     UpdateBackground(false);
   } else {
@@ -201,9 +183,8 @@ TPoint CenteredPosition(const TForm* Form) {
     TRect a = active->BoundsRect();
     return {a.Left + (a.Width() - own.Width()) / 2, a.Top + (a.Height() - own.Height()) / 2};
   }
-  RECT work = WorkAreaOf(Form->Handle());
-  return {static_cast<int>(work.left + (work.right - work.left - own.Width()) / 2),
-          static_cast<int>(work.top + (work.bottom - work.top - own.Height()) / 2)};
+  TRect work = WorkAreaOf(Form->Handle());
+  return {work.Left + (work.Width() - own.Width()) / 2, work.Top + (work.Height() - own.Height()) / 2};
 }
 
 void CenterForm(TForm* Form) {
