@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "ui/uDBitmap.h"
+#include "bitmap/uDBitmap.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "io/uFile.h"
+#include "files/uFile.h"
 
 namespace {
 

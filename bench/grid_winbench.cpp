@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/uDView.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uForm.h"
-#include "ui/uDView.h"
 
 #include <windows.h>
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "io/uOutputFormat.h"
+#include "text/uOutputFormat.h"
 
 namespace {
 

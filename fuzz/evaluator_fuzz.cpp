@@ -6,9 +6,9 @@
 #include <limits>
 #include <string_view>
 
-#include "io/uOutputFormat.h"
 #include "parser/uDParser.h"
 #include "parser/uFunctions.h"
+#include "text/uOutputFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static const bool Started = (StartFunctions(), true);

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ui/uDBitmap.h"
-#include "ui/uPicture.h"
+#include "bitmap/uDBitmap.h"
+#include "bitmap/uPicture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TDBitmap b;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "io/uEscape.h"
+#include "text/uEscape.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string Text(reinterpret_cast<const char*>(Data), Size);

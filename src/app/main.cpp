@@ -3,13 +3,13 @@
 
 #include <exception>
 
+#include "app/uCommon.h"
 #include "app/uMain.h"
 #include "app/uProgram.h"
 #include "diag/uMsg.h"
-#include "shell/uCommon.h"
-#include "shell/uWatch.h"
+#include "files/uWatch.h"
 #include "toolkit/uApplication.h"
-#include "toolkit/uPlainMessageDialog.h"
+#include "windows/uPlainMessageDialog.h"
 
 namespace {
 

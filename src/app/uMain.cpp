@@ -1,12 +1,13 @@
 #include "app/uMain.h"
 
+#include "app/uAPI.h"
+#include "app/uFolders.h"
 #include "app/uTypekeeper.h"
 #include "config/uDIniFile.h"
-#include "dialogs/uProjectInfo.h"
-#include "shell/uAPI.h"
-#include "shell/uFiles.h"
-#include "shell/uStart.h"
-#include "shell/uWatch.h"
+#include "config/uStart.h"
+#include "files/uFiles.h"
+#include "files/uProjectInfo.h"
+#include "files/uWatch.h"
 #include "toolkit/uMenu.h"
 
 std::string FileTypesFileName;

@@ -3,7 +3,7 @@
 // opened and the definitions file is edited.
 #include <string>
 
-#include "ui/uDForm.h"
+#include "kit/uDForm.h"
 
 class TMainMenu;
 class TMenuItem;

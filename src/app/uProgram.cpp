@@ -2,12 +2,13 @@
 
 #include <windows.h>
 
-#include "io/uOutputFormat.h"
+#include "app/uFolders.h"
+#include "app/uMultiIns.h"
+#include "config/uStart.h"
+#include "files/uFiles.h"
+#include "files/uWatch.h"
 #include "parser/uFunctions.h"
-#include "shell/uFiles.h"
-#include "shell/uMultiIns.h"
-#include "shell/uStart.h"
-#include "shell/uWatch.h"
+#include "text/uOutputFormat.h"
 
 namespace {
 bool UnitsStarted = false;

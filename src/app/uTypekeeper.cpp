@@ -4,11 +4,11 @@
 
 #include "app/uReg.h"
 #include "config/uDIniFile.h"
-#include "io/uCSVFile.h"
-#include "io/uOutputFormat.h"
+#include "files/uCSVFile.h"
+#include "kit/uDView.h"
+#include "text/uOutputFormat.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uMenu.h"
-#include "ui/uDView.h"
 
 std::vector<TFileType> FileTypes;
 int FileTypeCount = 0;

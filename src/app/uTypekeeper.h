@@ -31,7 +31,7 @@ void ReadFileTypes(const std::string& FileName);
 // The file-extension window: a grid of the definitions, the extension of
 // every unregistered one struck through, a caption counting the registered
 // ones, and a popup menu to register or unregister selected or all rows.
-#include "ui/uDForm.h"
+#include "kit/uDForm.h"
 
 class TDView;
 class TPopupMenu;

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "diag/uMsg.h"
-#include "shell/uWatch.h"
+#include "files/uWatch.h"
 
 namespace {
 TSaveTimerMaker SaveTimerMaker = nullptr;

@@ -4,14 +4,14 @@
 #include <bit>
 #include <cmath>
 
-#include "diag/uLog.h"
-#include "io/uEscape.h"
-#include "io/uInputFormat.h"
-#include "io/uOutputFormat.h"
-#include "io/uStrings.h"
+#include "files/uFiles.h"
+#include "files/uLog.h"
+#include "files/uWatch.h"
 #include "parser/uDParser.h"
-#include "shell/uFiles.h"
-#include "shell/uWatch.h"
+#include "text/uEscape.h"
+#include "text/uInputFormat.h"
+#include "text/uOutputFormat.h"
+#include "text/uStrings.h"
 
 TDIniFile* MainIni = nullptr;
 

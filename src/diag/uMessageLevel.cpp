@@ -1,6 +1,6 @@
 #include "diag/uMessageLevel.h"
 
-#include "io/uStrings.h"
+#include "text/uStrings.h"
 
 const std::vector<std::string>& MessageLevelNames() {
   static const std::vector<std::string> names = [] {

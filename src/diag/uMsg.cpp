@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "diag/uLog.h"
-#include "io/uStrings.h"
+#include "diag/uLogger.h"
 #include "platform/uSysError.h"
+#include "text/uStrings.h"
 
 std::vector<TIgnore> MessageList;
 uint8_t AnswerMode = 0;

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <limits>
 
-#include "io/uCharset.h"
-#include "io/uOutputFormat.h"
-#include "io/uStrings.h"
 #include "parser/uNamespace.h"
+#include "text/uCharset.h"
+#include "text/uOutputFormat.h"
+#include "text/uStrings.h"
 
 namespace {
 
@@ -390,6 +390,7 @@ void TDParser::Adopt(TNode& Parent, PNode Child) {
 }
 
 PNode TDParser::ReadExpression(PNode Left) {
+  // expression = [term] {("+" | "-" | "<" | ">" | "=" | "<=" | ">=") term}
   for (;;) {
     if (StartsOperand(TokenKind)) {
       if (Left) break;  // "1 2" reads as 1
@@ -420,6 +421,7 @@ PNode TDParser::ReadExpression(PNode Left) {
 }
 
 PNode TDParser::ReadTerm() {
+  // term = factor {("*" | "/" | infix-function) factor}
   PNode Left = ReadFactor();
   for (;;) {
     std::string Name;
@@ -440,6 +442,7 @@ PNode TDParser::ReadTerm() {
 }
 
 PNode TDParser::ReadFactor() {
+  // factor = primary ["^" primary]
   PNode Base = ReadPrimary();
   if (TokenKind != tkPower) return Base;  // at most one power: 2^3^2 leaves ^2
   NextToken();
@@ -467,6 +470,7 @@ void TDParser::SkipOperand() {
 }
 
 PNode TDParser::ReadPrimary() {
+  // primary = (call | number | "(" expression ")" | "!" primary) ["!"]
   const TTokenKind Kind = TokenKind;
   if (Nesting >= MaxNesting && (Kind == tkIdentifier || Kind == tkNot || IsOpening(Kind))) {
     if (!TooComplex) AddMessage("Expression too complex");
@@ -517,6 +521,7 @@ PNode TDParser::ReadPrimary() {
 }
 
 PNode TDParser::ReadCall() {
+  // call = name ["(" {expression | "," | ";"} ")"]
   PNode Node = MakeNode(TokenText);
   NextToken();
   if (IsOpening(TokenKind)) {
@@ -555,6 +560,7 @@ PNode TDParser::ReadCall() {
 }
 
 long double TDParser::ReadNumber(long double Min, long double Default, long double Max) {
+  // number-text = "MIN" | "MAX" | expression
   NextToken();
   // The words come before any function name: max(1; 2) gives Max.
   const std::string Word = UpperCaseText(TokenText);
@@ -578,6 +584,7 @@ long double TDParser::ReadNumber(long double Min, long double Default, long doub
 }
 
 uint32_t TDParser::ReadDuration(uint32_t Min, uint32_t Max) {
+  // duration-text = number {":" number}   (seconds, minutes, hours, days counted from the right)
   std::array<long double, MaxDurationParts> Parts{};
   size_t Count = 0;
   NextToken();

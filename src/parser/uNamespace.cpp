@@ -3,7 +3,7 @@
 #include <cassert>
 #include <unordered_map>
 
-#include "io/uCharset.h"
+#include "text/uCharset.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "parser/uParserMsg.h"
 
-#include "io/uOutputFormat.h"
+#include "text/uOutputFormat.h"
 
 void TParserMessages::Add(int32_t FileIndex, int32_t Line, TMessageLevel Level, std::string Text,
                           int32_t EndColumn, int32_t StartColumn) {

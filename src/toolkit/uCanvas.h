@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "bitmap/uColors.h"
 #include "toolkit/uWinTypes.h"
-#include "ui/uColors.h"
 
 struct TRect;
 

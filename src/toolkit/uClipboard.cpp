@@ -1,4 +1,6 @@
+#include "platform/win32/uDibHeader_win32.h"
 #include "toolkit/uClipboard.h"
+#include "toolkit/uHandles.h"
 
 #include <windows.h>
 
@@ -59,20 +61,12 @@ std::string ClipboardText() {
 bool ClipboardSetBitmap(HBITMAP Bitmap) {
   BITMAP info{};
   if (!GetObjectA(Bitmap, sizeof info, &info)) return false;
-  BITMAPINFOHEADER header{};
-  header.biSize = sizeof header;
-  header.biWidth = info.bmWidth;
-  header.biHeight = info.bmHeight;  // bottom-up, as every reader of CF_DIB expects
-  header.biPlanes = 1;
-  header.biBitCount = 32;
-  header.biCompression = BI_RGB;
+  BITMAPINFOHEADER header = DibHeader32(info.bmWidth, info.bmHeight);  // bottom-up, as every reader of CF_DIB expects
   size_t pixels = static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight) * 4;
   std::string dib(sizeof header + pixels, '\0');
   std::memcpy(dib.data(), &header, sizeof header);
-  HDC dc = GetDC(nullptr);
-  int lines = GetDIBits(dc, Bitmap, 0, static_cast<UINT>(info.bmHeight), dib.data() + sizeof header,
-                        reinterpret_cast<BITMAPINFO*>(dib.data()), DIB_RGB_COLORS);
-  ReleaseDC(nullptr, dc);
+  int lines = GetDIBits(TWindowDC(nullptr).Get(), Bitmap, 0, static_cast<UINT>(info.bmHeight),
+                        dib.data() + sizeof header, reinterpret_cast<BITMAPINFO*>(dib.data()), DIB_RGB_COLORS);
   if (lines == 0) return false;
   TClipboardLock lock;
   if (!lock || !EmptyClipboard()) return false;

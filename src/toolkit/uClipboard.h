@@ -4,9 +4,6 @@
 
 #include "toolkit/uWinTypes.h"
 
-struct HBITMAP__;
-typedef HBITMAP__* HBITMAP;
-
 // Replaces the clipboard's content by Text; false when the clipboard is busy.
 bool ClipboardSetText(const std::string& Text);
 // The clipboard's text, "" when it holds none.

@@ -112,23 +112,20 @@ TMenu::TMenu(TComponent* Owner, std::string Name, bool Popup)
   FItems->FMenu = this;
 }
 
-TMenu::~TMenu() {
-  if (FHandle) DestroyMenu(FHandle);
-  FHandle = nullptr;
-}
+TMenu::~TMenu() = default;
 
 HMENU TMenu::Handle() {
   if (!FHandle) {
-    FHandle = FPopup ? CreatePopupMenu() : CreateMenu();
-    AppendItems(FHandle, *FItems);
+    FHandle.Reset(FPopup ? CreatePopupMenu() : CreateMenu());
+    AppendItems(FHandle.Get(), *FItems);
   }
-  return FHandle;
+  return FHandle.Get();
 }
 
 void TMenu::Rebuild() {
   if (!FHandle) return;
-  while (GetMenuItemCount(FHandle) > 0) DeleteMenu(FHandle, 0, MF_BYPOSITION);
-  AppendItems(FHandle, *FItems);
+  while (GetMenuItemCount(FHandle.Get()) > 0) DeleteMenu(FHandle.Get(), 0, MF_BYPOSITION);
+  AppendItems(FHandle.Get(), *FItems);
 }
 
 TMenuItem* TMenu::FindItem(unsigned Command) const {
@@ -136,7 +133,7 @@ TMenuItem* TMenu::FindItem(unsigned Command) const {
   MENUITEMINFOA info{};
   info.cbSize = sizeof info;
   info.fMask = MIIM_DATA;
-  if (!GetMenuItemInfoA(FHandle, Command, FALSE, &info)) return nullptr;
+  if (!GetMenuItemInfoA(FHandle.Get(), Command, FALSE, &info)) return nullptr;
   return reinterpret_cast<TMenuItem*>(info.dwItemData);
 }
 

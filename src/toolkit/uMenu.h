@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/uControl.h"
+#include "toolkit/uHandles.h"
 
 class TMenu;
 
@@ -73,7 +74,7 @@ class TMenu : public TComponent {
   virtual void Rebuild();
 
  protected:
-  HMENU FHandle = nullptr;
+  TOwnedMenu FHandle;
   bool FPopup;
 
  private:

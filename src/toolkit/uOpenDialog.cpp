@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "shell/uFiles.h"
+#include "files/uFiles.h"
 
 bool TOpenDialog::Execute() {
   std::string filter = Filter;
@@ -31,13 +31,5 @@ bool TOpenDialog::Execute() {
   if (!ok) return false;
   FileName = name.data();
   FilterIndex = ofn.nFilterIndex;
-  return true;
-}
-
-bool SelectFile(TOpenDialog& Dialog, std::string& Name) {
-  Dialog.FileName = ExtractFileName(Name);
-  Dialog.InitialDir = NearestExistingDir(ExtractFilePath(Name));
-  if (!Dialog.Execute()) return false;
-  Name = ShortFile(Dialog.FileName);
   return true;
 }

@@ -18,8 +18,3 @@ class TOpenDialog {
   // A save dialog (asks before overwriting) instead of an open dialog.
   bool Save = false;
 };
-
-// Opens the dialog on Name's folder (or the nearest one that exists) with
-// its name preset; on confirmation Name becomes the chosen file, shortened
-// relative to the program folder.
-bool SelectFile(TOpenDialog& Dialog, std::string& Name);

@@ -1,20 +1,8 @@
 #pragma once
-// The few Win32 handle types that toolkit headers name, declared exactly as
-// windows.h declares them, so that headers need not include windows.h.
+// The Win32 types that toolkit headers name, without windows.h.
 #include <cstdint>
 
-struct HWND__;
-typedef HWND__* HWND;
-struct HMENU__;
-typedef HMENU__* HMENU;
-struct HICON__;
-typedef HICON__* HICON;
-struct HDC__;
-typedef HDC__* HDC;
-struct HFONT__;
-typedef HFONT__* HFONT;
-struct HINSTANCE__;
-typedef HINSTANCE__* HINSTANCE;
+#include "platform/uHandleTypes.h"
 
 // Message parameters, sized as the platform's WPARAM, LPARAM and LRESULT.
 using TWParam = uintptr_t;

@@ -10,12 +10,12 @@
 #include <fstream>
 
 #include "app/uReg.h"
-#include "shell/uWatch.h"
+#include "files/uWatch.h"
+#include "kit/uDView.h"
 #include "support/ScriptedPresenter.h"
 #include "support/TempDir.h"
 #include "support/TestApplication_win.h"
 #include "toolkit/uMenu.h"
-#include "ui/uDView.h"
 
 namespace {
 

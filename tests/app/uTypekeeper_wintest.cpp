@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "io/uCSVFile.h"
+#include "files/uCSVFile.h"
 #include "support/TempDir.h"
 
 namespace {

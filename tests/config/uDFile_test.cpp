@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/uDIniFile.h"
-#include "shell/uWatch.h"
+#include "files/uWatch.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedPresenter.h"
 #include "support/TempDir.h"

@@ -10,10 +10,10 @@
 
 #include "app/uReg.h"
 #include "app/uTypekeeper.h"
+#include "bitmap/uDBitmap.h"
 #include "support/ProgramRun_win.h"
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
-#include "ui/uDBitmap.h"
 
 namespace {
 

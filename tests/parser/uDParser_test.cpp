@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "io/uOutputFormat.h"
 #include "parser/uNamespace.h"
 #include "support/FunctionLibraries.h"
+#include "text/uOutputFormat.h"
 
 namespace {
 

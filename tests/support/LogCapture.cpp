@@ -3,13 +3,13 @@
 #include "support/TempDir.h"
 
 LogCapture::LogCapture(TMessageLevel Level)
-    : Dir(std::make_unique<TempDir>()), Name(Dir->File("test.log")), Previous(MainLog) {
+    : Dir(std::make_unique<TempDir>()), Name(Dir->File("test.log")), Previous(nullptr) {
   Log = std::make_unique<TLog>(Name, true, Level);
-  MainLog = Log.get();
+  Previous = SetMainLogger(Log.get());
 }
 
 LogCapture::~LogCapture() {
-  MainLog = Previous;
+  SetMainLogger(Previous);
   Log.reset();
 }
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "diag/uLog.h"
+#include "files/uLog.h"
 
 class TempDir;
 
@@ -22,6 +22,6 @@ class LogCapture {
  private:
   std::unique_ptr<class TempDir> Dir;
   std::string Name;
-  TLog* Previous;
+  TLogger* Previous;
   std::unique_ptr<TLog> Log;
 };

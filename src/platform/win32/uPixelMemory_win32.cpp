@@ -1,4 +1,5 @@
 #include "platform/uPixelMemory.h"
+#include "platform/win32/uDibHeader_win32.h"
 
 #include <windows.h>
 
@@ -9,12 +10,7 @@ class TDIBPixels final : public TPixelMemory {
  public:
   TDIBPixels(int Width, int Height) {
     BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = Width;
-    info.bmiHeader.biHeight = -Height;  // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    info.bmiHeader = DibHeader32(Width, -Height);  // top-down rows
     void* bits = nullptr;
     FBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!FBitmap || !bits) {

@@ -1,0 +1,56 @@
+#include "app/uAPI.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "diag/uMsg.h"
+#include "files/uFiles.h"
+#include "files/uLog.h"
+#include "toolkit/uThread.h"
+
+namespace {
+
+class TShellExecute : public TSelfFreeingThread {
+ public:
+  TShellExecute(std::string FileName, std::string Parameters)
+      : FFileName(std::move(FileName)), FParameters(std::move(Parameters)) {}
+
+ protected:
+  void Execute() override {
+    bool retry = true;
+    while (retry) {
+      std::string file = "\"" + ExpandEnvVars(FFileName) + "\"";
+      auto result = reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "open", file.c_str(),
+                                                              FParameters.empty() ? nullptr : FParameters.c_str(),
+                                                              nullptr, SW_SHOWNORMAL));
+      Synchronize([&] {
+        retry = result <= 32 && IOErrorRetry(FFileName, static_cast<uint32_t>(ShellResultToErrorCode(result)));
+      });
+    }
+  }
+
+ private:
+  std::string FFileName;
+  std::string FParameters;
+};
+
+}  // namespace
+
+unsigned long ShellResultToErrorCode(intptr_t Result) {
+  switch (Result) {
+    case 0: return ERROR_OUTOFMEMORY;
+    case SE_ERR_SHARE: return ERROR_SHARING_VIOLATION;
+    case SE_ERR_ASSOCINCOMPLETE:
+    case SE_ERR_NOASSOC: return ERROR_NO_ASSOCIATION;
+    case SE_ERR_DDETIMEOUT:
+    case SE_ERR_DDEFAIL:
+    case SE_ERR_DDEBUSY: return ERROR_DDE_FAIL;
+    case SE_ERR_DLLNOTFOUND: return ERROR_DLL_NOT_FOUND;
+    default: return static_cast<unsigned long>(Result);  // file or path not found, access denied, bad format ...
+  }
+}
+
+void ShellOpen(const std::string& FileName, const std::string& Parameters) {
+  MainLogAdd("ShellExecute " + FileName + " " + Parameters, mlDebug);
+  (new TShellExecute(FileName, Parameters))->Start();
+}

@@ -1,0 +1,48 @@
+#include "app/uCommon.h"
+
+#include "app/uFolders.h"
+#include "app/uMultiIns.h"
+#include "app/uProgram.h"
+#include "app/uTypekeeper.h"
+#include "config/uDIniFile.h"
+#include "config/uStart.h"
+#include "files/uFiles.h"
+#include "files/uLog.h"
+#include "kit/uDForm.h"
+#include "toolkit/uApplication.h"
+#include "toolkit/uForm.h"
+#include "toolkit/uSaveTimer.h"
+
+namespace {
+
+// The common options' callback; until the common menu keeps its options it
+// moves the run statistics.
+class TCommonOptions {
+ public:
+  void RWOptions(bool Save) { RWStatistics(MainIni, Save); }
+};
+TCommonOptions CommonOptions;
+
+TRWOptions CommonOptionsCallback() { return TRWOptions(&CommonOptions, &TCommonOptions::RWOptions); }
+
+}  // namespace
+
+void CommonCreate() {
+  if (!InitInstance()) Halt(1);
+  SetFormGraphicsFolder(GraphDir);
+  InitMainLog(LogFileName, ExeDir + GetProjectInfo(piInternalName) + ".log");
+  UseMainLoopSaveTimer();
+  MainIni = new TDIniFile(IniFileName);
+  MainIni->RegisterRW(CommonOptionsCallback());
+}
+
+void CommonAfterCreate(TForm* MainForm) {}
+
+void CommonFree() {
+  if (MainIni) MainIni->UnregisterRW(CommonOptionsCallback());
+  ClearFileTypes();
+  if (Application && Application->MainForm()) delete Application->MainForm();
+  delete MainIni;
+  MainIni = nullptr;
+  FreeMainLog();
+}

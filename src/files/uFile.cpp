@@ -1,0 +1,433 @@
+#include "files/uFile.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "diag/uMsg.h"
+#include "files/uFiles.h"
+#include "files/uLog.h"
+#include "platform/uCodePage.h"
+#include "text/uOutputFormat.h"
+#include "text/uStrings.h"
+
+std::atomic<uint32_t> ReadCount{0};
+std::atomic<int64_t> ReadBytes{0};
+std::atomic<uint32_t> WriteCount{0};
+std::atomic<int64_t> WriteBytes{0};
+
+namespace {
+
+constexpr int64_t NoWindow = INT64_MAX;
+
+constexpr std::array<std::string_view, FileCharsetCount> Marks = {
+    std::string_view(),
+    std::string_view("\xEF\xBB\xBF"),
+    std::string_view("\xFE\xFF"),
+    std::string_view("\xFF\xFE"),
+    std::string_view("\x00\x00\xFE\xFF", 4),
+    std::string_view("\xFF\xFE\x00\x00", 4),
+    std::string_view("+/v8"),
+    std::string_view("+/v9"),
+    std::string_view("+/v+"),
+    std::string_view("+/v/"),
+    std::string_view("\xF7\x64\x4C"),
+    std::string_view("\xDD\x73\x66\x73"),
+    std::string_view("\x0E\xFE\xFF"),
+    std::string_view("\xFB\xEE\x28"),
+    std::string_view("\xFB\xEE\x28\xFF"),
+    std::string_view("\x84\x31\x95\x33"),
+};
+
+bool IsAscii(std::string_view Text) {
+  // Eight bytes at a time: most lines of most files are plain ASCII.
+  const char* p = Text.data();
+  size_t n = Text.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    if (word & 0x8080808080808080ULL) return false;
+  }
+  for (; n > 0; ++p, --n)
+    if (static_cast<unsigned char>(*p) >= 0x80) return false;
+  return true;
+}
+
+void AppendWithoutCR(std::string& Line, const uint8_t* From, size_t Count) {
+  const auto* p = reinterpret_cast<const char*>(From);
+  const char* end = p + Count;
+  while (p < end) {
+    const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+    Line.append(p, cr ? cr : end);
+    if (!cr) break;
+    p = cr + 1;
+  }
+}
+
+}  // namespace
+
+// Repeats a failing system call for as long as the user answers Retry.
+template <class TCall>
+bool TFile::Retried(TCall Call) {
+  for (;;) {
+    uint32_t error = Call();
+    if (!error) return true;
+    if (!IOErrorRetry(FOpenedName, error)) return false;
+  }
+}
+
+const std::string& FileModeName(TFileMode Mode) {
+  static const std::vector<std::string> names = [] {
+    static constexpr const char* values[] = {"fmReadOnly", "fmRewrite", "fmAppend", "fmReadAndWrite"};
+    std::vector<std::string> n;
+    EnumNames(std::span<const char* const>(values), n, true);
+    return n;
+  }();
+  return names[static_cast<size_t>(Mode)];
+}
+
+std::string_view ByteOrderMark(TFileCharset Charset) { return Charset < FileCharsetCount ? Marks[Charset] : ""; }
+
+TFile::TFile() = default;
+
+TFile::~TFile() {
+  if (Opened()) {
+    Warning("Forcing close of file %1.", {FOpenedName});
+    Close(true, true);
+  }
+}
+
+void TFile::ResetWindow() {
+  BufferStart = NoWindow;
+  BufferEnd = 0;
+  ValidEnd = -1;
+  Dirty = false;
+}
+
+bool TFile::Open(const std::string& FileName, TFileMode Mode, uint32_t Flags) {
+  if (Opened()) {
+    Warning("Forcing close file %1.", {FileName});
+    Close(true, false);
+  }
+  FFileName = FileName;
+  FFilePos = 0;
+  OSPos = 0;
+  FMode = Mode;
+  Buffer.clear();
+  ResetWindow();
+  FHeaderSize = 0;
+  FFileSize = 0;
+
+  TargetName = FullPathName(FileName);
+  bool writing = Mode == fmRewrite || Mode == fmReadAndWrite;
+  if (SafeWrite && writing) {
+    // The new content is written beside the target and renamed over it at
+    // Close, so the target is replaced in one step or not at all.
+    FOpenedName = ExtractFilePath(TargetName) + "~" + ExtractFileName(TargetName);
+    if (PathExists(FOpenedName)) DeleteFileLogged(FOpenedName);
+    if (Mode == fmReadAndWrite && FileExists(TargetName)) CopyFileRetry(TargetName, FOpenedName, false);
+  } else {
+    FOpenedName = TargetName;
+  }
+
+  if (LogLevelEnabled(mlDebug)) MainLogAdd("Opening for " + FileModeName(Mode) + " " + FOpenedName, mlDebug);
+
+  TFileAccess access = Mode == fmReadOnly       ? TFileAccess::Read
+                       : Mode == fmReadAndWrite ? TFileAccess::ReadWrite
+                                                : TFileAccess::Write;
+  TFileShare share = Mode == fmReadOnly ? TFileShare::ReadWrite : TFileShare::Read;
+  uint32_t osFlags = (Flags & ~FileFlagOverlapped) | FileAttributeNormal;
+  bool opened = Retried([&] {
+    bool createNew = !(Mode == fmReadOnly || PathExists(FOpenedName));
+    return FileOpen(FOpenedName, access, share, createNew, osFlags, Handle);
+  });
+  if (!opened) {
+    Handle = InvalidFileHandle;
+    return false;
+  }
+
+  FFileSize = std::max<int64_t>(GetFileSizeRetry(Handle), 0);
+  bool noMark = (Flags & NoByteOrderMark) != 0;
+  switch (Mode) {
+    case fmReadOnly:
+    case fmReadAndWrite:
+      if (!noMark && !(Flags & FileFlagNoBuffering)) DetectByteOrderMark();
+      break;
+    case fmRewrite:
+      Seek(0);
+      Truncate();
+      if (!noMark) WriteMark();
+      break;
+    case fmAppend:
+      if (FFileSize > 0)
+        SeekEnd();
+      else if (!noMark)
+        WriteMark();
+      break;
+  }
+  return true;
+}
+
+void TFile::DetectByteOrderMark() {
+  char area[4] = {' ', ' ', ' ', ' '};
+  ReadBlock(area, std::min<int64_t>(4, FFileSize));
+  Charset = DefaultCharset;
+  for (TFileCharset code = 1; code < FileCharsetCount; ++code) {
+    std::string_view mark = Marks[code];
+    if (std::string_view(area, mark.size()) == mark) {
+      Charset = code;
+      FHeaderSize = static_cast<int64_t>(mark.size());
+      FFileSize -= FHeaderSize;
+      break;
+    }
+  }
+  Seek(0);
+}
+
+bool TFile::WriteMark() {
+  std::string_view mark = ByteOrderMark(Charset);
+  return mark.empty() || WriteBlock(mark.data(), static_cast<int64_t>(mark.size()));
+}
+
+bool TFile::Seek(int64_t Position) {
+  if (!Retried([&] { return FileSeek(Handle, Position + FHeaderSize); })) return false;
+  FFilePos = Position;
+  OSPos = Position;
+  return true;
+}
+
+bool TFile::ReadBlock(void* Destination, int64_t Count) { return Transfer(Destination, Count, false); }
+
+bool TFile::WriteBlock(const void* Source, int64_t Count) {
+  return Transfer(const_cast<void*>(Source), Count, true);
+}
+
+bool TFile::Transfer(void* Buffer, int64_t Count, bool Write) {
+  if (OSPos != FFilePos && !Seek(FFilePos)) return false;
+  size_t done = 0;
+  for (;;) {
+    uint32_t error = Write ? FileWrite(Handle, Buffer, static_cast<size_t>(Count), done)
+                           : FileRead(Handle, Buffer, static_cast<size_t>(Count), done);
+    if (!error) break;
+    bool retry = IOErrorRetry(FOpenedName, error);
+    // Ignore leaves the position after the bytes that did move.
+    if (!retry) FFilePos += static_cast<int64_t>(done);
+    if (Write) FFileSize = std::max(FFileSize, FFilePos);
+    Seek(FFilePos);
+    if (!retry) return false;
+  }
+  (Write ? WriteCount : ReadCount) += 1;
+  (Write ? ::WriteBytes : ReadBytes) += static_cast<int64_t>(done);
+  FFilePos += static_cast<int64_t>(done);
+  OSPos = FFilePos;
+  if (Write) FFileSize = std::max(FFileSize, FFilePos);
+  const char* verb = Write ? "Writing " : "Reading ";
+  const char* direction = Write ? " to " : " from ";
+  if (static_cast<int64_t>(done) == Count) {
+    if (LogLevelEnabled(mlDebug)) MainLogAdd(verb + ByteSizeText(0, Count) + direction + FOpenedName, mlDebug);
+    return true;
+  }
+  Warning(std::string(verb) + "only " + std::to_string(done) + "/" + std::to_string(Count) + direction + FOpenedName);
+  return false;
+}
+
+bool TFile::FlushWindow() {
+  if (!Dirty) return true;
+  int64_t pos = FFilePos;
+  bool ok = Seek(BufferStart);
+  // Only bytes that were loaded or written go back: the window is never
+  // pre-read for writing.
+  int64_t last = std::min(ValidEnd, FFileSize - 1);
+  if (ok && last >= BufferStart) ok = WriteBlock(Buffer.data(), last - BufferStart + 1);
+  if (ok) Dirty = false;
+  FFilePos = pos;
+  return ok;
+}
+
+bool TFile::FillWindow() {
+  if (!FlushWindow()) return false;
+  if (Buffer.empty()) Buffer.resize(static_cast<size_t>(FileBufferSize));
+  int64_t pos = FFilePos;
+  int64_t start = (pos / FileBufferSize) * FileBufferSize;
+  int64_t end = std::min(start + FileBufferSize - 1, FFileSize - 1);
+  ResetWindow();
+  bool ok = Seek(start) && ReadBlock(Buffer.data(), end - start + 1);
+  if (ok) {
+    BufferStart = start;
+    BufferEnd = end;
+    ValidEnd = end;
+  }
+  FFilePos = pos;
+  return ok;
+}
+
+bool TFile::ReadRawLine(std::string& Line) {
+  Line.clear();
+  if (Eof()) return false;
+  Line.reserve(256);
+  const bool wide = Charset == fcUtf16LE;
+  while (!Eof()) {
+    if (FFilePos < BufferStart || FFilePos > ValidEnd) {
+      if (!FillWindow()) {
+        // An unreadable file ends here, so that reading loops stop.
+        FFilePos = FFileSize;
+        break;
+      }
+    }
+    const uint8_t* window = Buffer.data() + (FFilePos - BufferStart);
+    size_t avail = static_cast<size_t>(std::min(ValidEnd, FFileSize - 1) - FFilePos + 1);
+    if (!wide) {
+      const void* lf = std::memchr(window, '\n', avail);
+      size_t n = lf ? static_cast<size_t>(static_cast<const uint8_t*>(lf) - window) : avail;
+      AppendWithoutCR(Line, window, n);
+      FFilePos += static_cast<int64_t>(n);
+      if (lf) {
+        ++FFilePos;
+        break;
+      }
+      continue;
+    }
+    // UTF-16 little endian: LF and CR count only as whole code units.
+    uint8_t b = window[0];
+    bool even = (FFilePos & 1) == 0;
+    uint8_t next = 0xFF;
+    if (even && (b == 0x0A || b == 0x0D) && FFilePos + 1 < FFileSize) {
+      if (avail > 1) {
+        next = window[1];
+      } else {
+        ++FFilePos;
+        if (FillWindow()) next = Buffer[static_cast<size_t>(FFilePos - BufferStart)];
+        --FFilePos;
+      }
+    }
+    if (even && next == 0 && b == 0x0A) {
+      FFilePos += 2;
+      break;
+    }
+    if (even && next == 0 && b == 0x0D) {
+      FFilePos += 2;
+      continue;
+    }
+    Line += static_cast<char>(b);
+    ++FFilePos;
+  }
+  return true;
+}
+
+bool TFile::ReadLine(std::string& Line) {
+  bool result = ReadRawLine(Line);
+  switch (Charset) {
+    case fcAnsi:
+      break;
+    case fcUtf8:
+      if (!IsAscii(Line)) Line = Utf8ToAnsi(Line);
+      break;
+    default:
+      Line.clear();
+      Warning("Unsupported charset in file %1", {FFileName});
+      break;
+  }
+  return result;
+}
+
+bool TFile::WriteBytes(const void* Source, int64_t Count) {
+  const auto* from = static_cast<const uint8_t*>(Source);
+  while (Count > 0) {
+    bool inWindow = FFilePos >= BufferStart && FFilePos <= std::min(BufferEnd, ValidEnd + 1);
+    if (!inWindow) {
+      if (!FlushWindow()) return false;
+      if (Buffer.empty()) Buffer.resize(static_cast<size_t>(FileBufferSize));
+      BufferStart = FFilePos;
+      BufferEnd = FFilePos + FileBufferSize - 1;
+      ValidEnd = FFilePos - 1;
+    }
+    int64_t n = std::min(Count, BufferEnd - FFilePos + 1);
+    std::memcpy(Buffer.data() + (FFilePos - BufferStart), from, static_cast<size_t>(n));
+    Dirty = true;
+    from += n;
+    Count -= n;
+    FFilePos += n;
+    ValidEnd = std::max(ValidEnd, FFilePos - 1);
+    FFileSize = std::max(FFileSize, FFilePos);
+  }
+  return true;
+}
+
+bool TFile::WriteRaw(std::string_view Text) { return WriteBytes(Text.data(), static_cast<int64_t>(Text.size())); }
+
+bool TFile::WriteText(std::string_view Text) {
+  if (Text.empty()) return true;
+  switch (Charset) {
+    case fcAnsi:
+      return WriteRaw(Text);
+    case fcUtf8:
+      return IsAscii(Text) ? WriteRaw(Text) : WriteRaw(AnsiToUtf8(Text));
+    case fcUtf16LE: {
+      std::u16string wide = AnsiToWide(Text);
+      std::string bytes;
+      bytes.reserve(wide.size() * 2);
+      for (char16_t c : wide) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+      }
+      return WriteRaw(bytes);
+    }
+    default:
+      Warning("Unsupported charset in file %1", {FFileName});
+      return false;
+  }
+}
+
+bool TFile::Truncate() {
+  if (OSPos != FFilePos && !Seek(FFilePos)) return false;
+  if (!Retried([&] { return FileSetEnd(Handle); })) return false;
+  FFileSize = FFilePos;
+  return true;
+}
+
+bool TFile::FlushToDisk() {
+  return FlushWindow() && Retried([&] { return FileSync(Handle); });
+}
+
+bool TFile::Close(bool SetModifiedTime, bool Discard) {
+  if (!Opened()) {
+    Warning("Cannot again close file %1.", {FOpenedName});
+    return false;
+  }
+  for (;;) {
+    if (LogLevelEnabled(mlDebug)) MainLogAdd("Closing " + FOpenedName, mlDebug);
+    bool flushed = FlushWindow();
+    if (flushed) {
+      Buffer.clear();
+      Buffer.shrink_to_fit();
+      ResetWindow();
+    }
+    if (SetModifiedTime && FMode != fmReadOnly) FileTouch(Handle);
+    uint32_t error = FileClose(Handle);
+    if (!error) break;
+    if (!IOErrorRetry(FOpenedName, error)) {
+      // The handle is gone either way; the target keeps its old content.
+      Handle = InvalidFileHandle;
+      return false;
+    }
+  }
+  Handle = InvalidFileHandle;
+  bool safeWritten = SafeWrite && (FMode == fmRewrite || FMode == fmReadAndWrite);
+  if (!safeWritten) return true;
+  if (Discard) {
+    DeleteFileLogged(FOpenedName);
+    return true;
+  }
+  return CommitSafeWrite();
+}
+
+bool TFile::CommitSafeWrite() {
+  if (!DirExists(ExtractFilePath(TargetName))) {
+    IOError(FFileName, ErrorPathNotFound);
+    if (PathExists(FOpenedName)) DeleteFileLogged(FOpenedName);
+    return false;
+  }
+  if (RenameFileRetry(FOpenedName, TargetName)) return true;
+  DeleteFileLogged(FOpenedName);
+  return false;
+}

@@ -1,0 +1,120 @@
+#include "files/uWatch.h"
+
+#include <exception>
+#include <vector>
+
+#include "diag/uMsg.h"
+#include "files/uFiles.h"
+#include "text/uOutputFormat.h"
+
+namespace {
+
+struct TWatchedFile {
+  TFileTime LastWrite = 0;  // 0: the file did not exist when it was looked at last
+  std::string FileName;
+  TReloadProcedure Procedure = nullptr;
+  TReloadMethod Method;
+};
+
+std::vector<TWatchedFile> WatchedFiles;
+int CheckNesting = 0;
+
+// The file's last-write time; false when it does not exist or cannot be read.
+bool CurrentWriteTime(const std::string& FileName, TFileTime& Time) {
+  return FileExists(FileName) && GetLastWriteTime(FileName, Time);
+}
+
+void AddEntry(const std::string& FileName, TReloadProcedure Procedure, TReloadMethod Method) {
+  TWatchedFile Entry;
+  if (!CurrentWriteTime(FileName, Entry.LastWrite)) Entry.LastWrite = 0;
+  Entry.FileName = FileName;
+  Entry.Procedure = Procedure;
+  Entry.Method = std::move(Method);
+  WatchedFiles.push_back(std::move(Entry));
+}
+
+TWatchedFile* FindEntry(const std::string& FileName) {
+  for (TWatchedFile& W : WatchedFiles)
+    if (SameFileNames(W.FileName, FileName)) return &W;
+  return nullptr;
+}
+
+void Reload(const std::string& FileName, TReloadProcedure Procedure, const TReloadMethod& Method) {
+  try {
+    if (Procedure) Procedure(FileName);
+    if (Method) Method(FileName);
+  } catch (const std::exception& E) {
+    ExceptionMsg(E);
+  }
+}
+
+// One look at every entry in list order.
+void CheckPass() {
+  bool ReloadAll = false;
+  // By index: a reload may watch or unwatch files.
+  for (size_t i = 0; i < WatchedFiles.size(); ++i) {
+    TFileTime Current = 0;
+    if (!CurrentWriteTime(WatchedFiles[i].FileName, Current)) continue;
+    TWatchedFile& W = WatchedFiles[i];
+    if (W.LastWrite == 0) {
+      // A file that appeared since it was watched is not reported.
+      W.LastWrite = Current;
+      continue;
+    }
+    if (W.LastWrite == Current) continue;
+    // Stored before asking, so a declined change is not asked about again.
+    W.LastWrite = Current;
+    // Copies: the question lets messages run, which may change the list.
+    const std::string FileName = W.FileName;
+    const TReloadProcedure Procedure = W.Procedure;
+    const TReloadMethod Method = W.Method;
+    if (!ReloadAll) {
+      TDlgButton Answer = Confirmation(FileName + "\nhas been modified " +
+                                           DateTimeText(0, 2, FileTimeToDateTime(Current)) +
+                                           " outside of the application\nReload it?",
+                                       {mbYes, mbYesToAll, mbNo, mbNoToAll});
+      if (Answer == mbNoToAll) return;
+      if (Answer == mbYesToAll) ReloadAll = true;
+      else if (Answer != mbYes) continue;
+    }
+    Reload(FileName, Procedure, Method);
+  }
+}
+
+}  // namespace
+
+void WatchFile(const std::string& FileName, TReloadProcedure Reload) { AddEntry(FileName, Reload, nullptr); }
+
+void WatchFileEvent(const std::string& FileName, TReloadMethod Reload) {
+  AddEntry(FileName, nullptr, std::move(Reload));
+}
+
+void UnwatchFile(const std::string& FileName) {
+  for (auto It = WatchedFiles.begin(); It != WatchedFiles.end(); ++It)
+    if (SameFileNames(It->FileName, FileName)) {
+      WatchedFiles.erase(It);
+      return;
+    }
+}
+
+bool WatchedFileChanged(const std::string& FileName) {
+  const TWatchedFile* W = FindEntry(FileName);
+  TFileTime Current = 0;
+  return W && W->LastWrite != 0 && CurrentWriteTime(W->FileName, Current) && Current != W->LastWrite;
+}
+
+void CheckWatchedFiles() {
+  CheckNesting = CheckNesting >= -1 && CheckNesting <= 1 ? CheckNesting + 1 : 2;
+  if (CheckNesting != 1) return;
+  try {
+    do {
+      CheckPass();
+    } while (--CheckNesting != 0);
+  } catch (...) {
+    // An escaping error must not leave the check switched off for the run.
+    CheckNesting = 0;
+    throw;
+  }
+}
+
+void FinishWatch() { WatchedFiles.clear(); }

@@ -1,0 +1,173 @@
+#include "kit/fFind.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "bitmap/uDBitmap.h"
+#include "config/uDIniFile.h"
+#include "kit/uDWinControl.h"
+#include "toolkit/uStdCtrls.h"
+
+namespace {
+
+constexpr size_t HistoryLimit = 32;
+constexpr int Margin = 8;
+constexpr int ButtonWidth = 75, ButtonHeight = 25;
+
+}  // namespace
+
+TfFindDialog::TfFindDialog(TComponent* Owner) : TDForm(Owner, "fFindDialog") {
+  SetCaption("Find Text");
+  SetBorderStyle(TBorderStyle::bsSizeToolWin);
+  SetClientSize(324, 128);
+
+  LabelText = new TLabel(this, this, "LabelText", "&Text:");
+  EditText = new TComboBox(this, this, "EditText");
+  CheckBoxIgnoreCase = new TCheckBox(this, this, "CheckBoxIgnoreCase", "Ignore &Case Sensitive");
+  CheckBoxIgnoreDiacritics = new TCheckBox(this, this, "CheckBoxIgnoreDiacritics", "Ignore &Diacritic Marks");
+  CheckBoxWholeWords = new TCheckBox(this, this, "CheckBoxWholeWords", "&Whole Words Only");
+  CheckBoxIntelligent = new TCheckBox(this, this, "CheckBoxIntelligent", "&Intelligent Mode");
+  ButtonOK = new TButton(this, this, "ButtonOK", "OK");
+  ButtonCancel = new TButton(this, this, "ButtonCancel", "Cancel");
+  for (TComponent* c : Components())
+    if (auto* control = dynamic_cast<TStdControl*>(c)) control->SetFont(MessageFont());
+
+  const TFindOptions defaults;
+  CheckBoxIgnoreCase->SetChecked(defaults.IgnoreCase);
+  CheckBoxIgnoreDiacritics->SetChecked(defaults.IgnoreDiacritics);
+  CheckBoxWholeWords->SetChecked(defaults.WholeWords);
+  CheckBoxIntelligent->SetChecked(defaults.Intelligent);
+  ButtonOK->SetDefault(true);
+  ButtonCancel->Cancel = true;
+
+  EditText->OnChange = [this](TComponent*) { ApplyToFilter(); };
+  for (TCheckBox* box : {CheckBoxIgnoreCase, CheckBoxIgnoreDiacritics, CheckBoxWholeWords, CheckBoxIntelligent})
+    box->OnClick = [this](TComponent*) { ApplyToFilter(); };
+  ButtonOK->OnClick = [this](TComponent*) {
+    AddToHistory(EditText->Text());
+    Close();
+  };
+  ButtonCancel->OnClick = [this](TComponent*) { Close(); };
+  // However the window closes, the grid shows all rows again.
+  OnClose = [this](TComponent*, TCloseAction&) {
+    if (FFilter) FFilter->Reset();
+  };
+  OnResize = [this](TComponent*) { Arrange(); };
+  Arrange();
+
+  if (MainIni) {
+    MainIni->RegisterRW(TRWOptions(this, &TfFindDialog::RWOptions));
+    FRegistered = true;
+  }
+}
+
+TfFindDialog::~TfFindDialog() {
+  if (FRegistered && MainIni) MainIni->UnregisterRW(TRWOptions(this, &TfFindDialog::RWOptions));
+  if (FBackBrush) DeleteObject(static_cast<HBRUSH>(FBackBrush));
+}
+
+void TfFindDialog::Arrange() {
+  const TRect client = ClientRect();
+  const int margin = ScaleToScreen(Margin);
+  const int bw = ScaleToScreen(ButtonWidth), bh = ScaleToScreen(ButtonHeight);
+  LabelText->SetBounds(margin, margin + ScaleToScreen(3), ScaleToScreen(36), ScaleToScreen(16));
+  const int comboLeft = margin + ScaleToScreen(40);
+  EditText->SetBounds(comboLeft, margin, ScaleToScreen(40), ScaleToScreen(200));
+  FitComboWidth(this, EditText);
+  const int half = std::max(ScaleToScreen(150), (client.Right - 2 * margin) / 2);
+  const int row1 = margin + ScaleToScreen(32), row2 = row1 + ScaleToScreen(22);
+  CheckBoxIgnoreCase->SetBounds(margin, row1, half - margin, ScaleToScreen(20));
+  CheckBoxIgnoreDiacritics->SetBounds(margin, row2, half - margin, ScaleToScreen(20));
+  CheckBoxWholeWords->SetBounds(margin + half, row1, half - margin, ScaleToScreen(20));
+  CheckBoxIntelligent->SetBounds(margin + half, row2, half - margin, ScaleToScreen(20));
+  const int top = std::max(row2 + ScaleToScreen(28), client.Bottom - margin - bh);
+  ButtonCancel->SetBounds(client.Right - margin - bw, top, bw, bh);
+  ButtonOK->SetBounds(client.Right - 2 * (margin + bw) + margin, top, bw, bh);
+  if (FBackBrush) {
+    DeleteObject(static_cast<HBRUSH>(FBackBrush));
+    FBackBrush = nullptr;
+  }
+}
+
+TFindOptions TfFindDialog::Options() const {
+  TFindOptions o;
+  o.IgnoreCase = CheckBoxIgnoreCase->Checked();
+  o.IgnoreDiacritics = CheckBoxIgnoreDiacritics->Checked();
+  o.WholeWords = CheckBoxWholeWords->Checked();
+  o.Intelligent = CheckBoxIntelligent->Checked();
+  return o;
+}
+
+void TfFindDialog::ApplyToFilter() {
+  if (!FFilter) return;
+  FFilter->SetOptions(Options());
+  FFilter->SetPattern(EditText->Text());
+}
+
+void TfFindDialog::ShowFor(TFilter* Filter) {
+  FFilter = Filter;
+  FillHistory();
+  ApplyToFilter();
+  Show();
+  EditText->SetFocus();
+  EditText->SelectAll();
+}
+
+void TfFindDialog::AddToHistory(const std::string& Pattern) {
+  if (Pattern.empty()) return;
+  std::erase(FHistory, Pattern);
+  FHistory.insert(FHistory.begin(), Pattern);
+  if (FHistory.size() > HistoryLimit) FHistory.resize(HistoryLimit);
+  FillHistory();
+}
+
+void TfFindDialog::FillHistory() {
+  const std::string text = EditText->Text();
+  EditText->ClearItems();
+  for (const std::string& s : FHistory) EditText->AddItem(s);
+  EditText->SetText(text);
+}
+
+void TfFindDialog::RWOptions(bool Save) {
+  TDIniFile& ini = *MainIni;
+  const std::string section = Name;
+  TFindOptions o = Options();
+  ini.RWBool(section, "IgnoreCaseSensitive", o.IgnoreCase, Save);
+  ini.RWBool(section, "IgnoreDiacriticMarks", o.IgnoreDiacritics, Save);
+  ini.RWBool(section, "WholeWordsOnly", o.WholeWords, Save);
+  ini.RWBool(section, "IntelligentMode", o.Intelligent, Save);
+  if (!Save) {
+    CheckBoxIgnoreCase->SetChecked(o.IgnoreCase);
+    CheckBoxIgnoreDiacritics->SetChecked(o.IgnoreDiacritics);
+    CheckBoxWholeWords->SetChecked(o.WholeWords);
+    CheckBoxIntelligent->SetChecked(o.Intelligent);
+  }
+  int32_t count = static_cast<int32_t>(FHistory.size());
+  ini.RWNum(section, "HistoryCount", count, Save);
+  if (!Save) FHistory.assign(static_cast<size_t>(std::clamp<int32_t>(count, 0, HistoryLimit)), std::string());
+  for (size_t i = 0; i < FHistory.size(); ++i) ini.RWString(section, "History" + std::to_string(i), FHistory[i], Save);
+  if (!Save) {
+    std::erase(FHistory, std::string());
+    FillHistory();
+  }
+  ini.RWFormPos(this, Save);
+}
+
+TLResult TfFindDialog::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
+  if (Msg == WM_CTLCOLORSTATIC || Msg == WM_CTLCOLORBTN) {
+    // Labels and check boxes show the window's background through.
+    auto dc = reinterpret_cast<HDC>(WParam);
+    SetBkMode(dc, TRANSPARENT);
+    if (BackBitmap() && !BackBitmap()->Empty()) {
+      if (!FBackBrush) FBackBrush = CreatePatternBrush(static_cast<HBITMAP>(BackBitmap()->BitmapHandle()));
+      RECT r;
+      GetWindowRect(reinterpret_cast<HWND>(LParam), &r);
+      MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&r), 2);
+      SetBrushOrgEx(dc, -r.left, -r.top, nullptr);
+      if (FBackBrush) return reinterpret_cast<TLResult>(FBackBrush);
+    }
+    return reinterpret_cast<TLResult>(GetSysColorBrush(COLOR_BTNFACE));
+  }
+  return TDForm::WndProc(Msg, WParam, LParam);
+}

@@ -1,0 +1,77 @@
+#include "toolkit/uIniWindows.h"
+
+#include <array>
+#include <string_view>
+
+#include "config/uDIniFile.h"
+#include "text/uStrings.h"
+#include "toolkit/uForm.h"
+#include "toolkit/uMonitor.h"
+#include "toolkit/uStdCtrls.h"
+
+namespace {
+constexpr std::array<std::string_view, 3> WindowStateNames{"wsNormal", "wsMinimized", "wsMaximized"};
+}
+
+const TEnumType WindowStateType{"TWindowState", WindowStateNames};
+
+void TDIniFile::RWFormPos(TForm* Form, bool Save) {
+  if (!Form) return;
+  const std::string& Section = Form->Name;
+  if (!Save) {
+    Form->SetDefaultMonitor(dmDesktop);
+    Form->SetPosition(poDesigned);
+  }
+  const TBorderStyle Border = Form->BorderStyle();
+  const bool Sizeable = Border == TBorderStyle::bsSizeable || Border == TBorderStyle::bsSizeToolWin;
+  const TWindowState Current = Form->WindowState();
+  TWindowState State = Current == wsMinimized ? wsNormal : Current;
+  if (Sizeable) RWEnum(Section, WindowStateType, Save, State);
+  // A maximised window keeps the bounds it had before it was maximised.
+  if (Save && Current == wsMaximized) return;
+
+  // The normal bounds: a minimised window's own bounds lie far off the screen.
+  const TRect Bounds = Form->NormalBounds();
+  int32_t Left = Bounds.Left, Top = Bounds.Top, Width = Bounds.Width(), Height = Bounds.Height();
+  const TPosition Position = Form->Position();
+  if (Position != poDefault && Position != poDefaultSizeOnly && Sizeable) {
+    RWNum(Section, "Width", Width, Save);
+    RWNum(Section, "Height", Height, Save);
+  }
+  if (Position == poDesigned || Position == poDefaultSizeOnly) {
+    if (!Save) {
+      const TRect Centred = Form->CenteredBounds(Width, Height);
+      Left = Centred.Left;
+      Top = Centred.Top;
+    }
+    RWNum(Section, "Left", Left, Save);
+    RWNum(Section, "Top", Top, Save);
+  }
+  if (Save) return;
+  // A placement stored on a larger or a disconnected monitor comes back
+  // onto the screen.
+  const TRect Wanted{Left, Top, Left + Width, Top + Height};
+  const TRect Placed = MoveOntoWorkArea(Wanted, WorkAreaAt(Wanted));
+  Form->SetBounds(Placed.Left, Placed.Top, Placed.Width(), Placed.Height());
+  if (Sizeable) Form->SetWindowState(State);
+}
+
+void TDIniFile::RWComboBox(std::string_view Section, TComboBox* Combo, bool Save) {
+  if (!Combo) return;
+  // Loading must not look like the user's change.
+  TNotifyEvent OnChange = std::move(Combo->OnChange);
+  Combo->OnChange = nullptr;
+  // The toolkit's combo box is an edit with a list of earlier entries: it
+  // keeps its text.
+  const std::string Current = Combo->Text();
+  std::string Text;
+  RWStringDef(Section, ControlKey(Combo->Name), Text, Save, Current, Current);
+  if (!Save && Text != Current) Combo->SetText(Text);
+  Combo->OnChange = std::move(OnChange);
+}
+
+void TDIniFile::RWCheckBox(std::string_view Section, TCheckBox* Box, bool Save) {
+  if (!Box) return;
+  const bool Checked = RWBoolDef(Section, ControlKey(Box->Name), Save, Box->Checked(), Box->Checked());
+  if (!Save) Box->SetChecked(Checked);
+}

@@ -1,0 +1,74 @@
+#include "bitmap/uColors.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+TEST(Colors, RoundDivRoundsHalvesAwayFromZero) {
+  struct Case { int A, B, Want; };
+  for (const Case& c : {Case{7, 2, 4}, Case{-7, 2, -4}, Case{7, -2, -4}, Case{5, 3, 2}, Case{-5, 3, -2},
+                        Case{1, 2, 1}, Case{-1, 2, -1}, Case{0, 5, 0}, Case{6, 4, 2}, Case{9, 4, 2}})
+    EXPECT_EQ(RoundDiv(c.A, c.B), c.Want) << c.A << " / " << c.B;
+}
+
+TEST(Colors, HLSOfPrimariesAndGreys) {
+  EXPECT_EQ(RGBToHLS(clRed), 255u << 24 | 127u << 16 | 0);
+  EXPECT_EQ(RGBToHLS(clLime), 255u << 24 | 127u << 16 | 510);
+  EXPECT_EQ(RGBToHLS(clBlue), 255u << 24 | 127u << 16 | 1020);
+  EXPECT_EQ(RGBToHLS(RGB(128, 128, 128)), 128u << 16 | HueGrey);
+  EXPECT_EQ(HLSToRGB(255u << 24 | 127u << 16 | 1020), RGB(0, 0, 254));
+  EXPECT_EQ(HLSToRGB(200u << 16 | HueGrey), RGB(200, 200, 200));
+  EXPECT_EQ(HLSToRGB(0u << 24 | 90u << 16 | 300), RGB(90, 90, 90));
+}
+
+TEST(Colors, HLSRoundTripStaysWithinOneStep) {
+  int worst = 0;
+  for (int r = 0; r <= 255; r += 15)
+    for (int g = 0; g <= 255; g += 15)
+      for (int b = 0; b <= 255; b += 15) {
+        TColor back = HLSToRGB(RGBToHLS(RGB(r, g, b)));
+        int d = std::max({std::abs(GetRValue(back) - r), std::abs(GetGValue(back) - g), std::abs(GetBValue(back) - b)});
+        worst = std::max(worst, d);
+        ASSERT_LE(d, 2) << r << "," << g << "," << b;
+      }
+  // Greys come back exactly.
+  for (TColor c : {clBlack, clWhite, clGray, clSilver, RGB(1, 1, 1)})
+    EXPECT_EQ(HLSToRGB(RGBToHLS(c)), c) << std::hex << c;
+}
+
+TEST(Colors, ShadesMixesAndContrast) {
+  EXPECT_EQ(Lighter(clWhite), clWhite);
+  EXPECT_EQ(Darker(clBlack), clBlack);
+  EXPECT_EQ(Lighter(clBlack), RGB(64, 64, 64));
+  EXPECT_EQ(Darker(RGB(200, 200, 200)), RGB(136, 136, 136));
+  // The 3-D pairs name a system colour instead of averaging.
+  EXPECT_EQ(MixColors(clBtnShadow, clBtnHighlight), cl3DLight);
+  EXPECT_EQ(MixColors(clBtnHighlight, clBtnShadow), cl3DLight);
+  EXPECT_EQ(MixColors(cl3DLight, cl3DDkShadow), clBtnShadow);
+  EXPECT_EQ(MixColors(RGB(0, 0, 0), RGB(255, 101, 3)), RGB(127, 50, 1));
+  const TColor face = ColorToRGB(clBtnFace);
+  EXPECT_EQ(MixColors(clBtnFace, clBlack), RGB(GetRValue(face) / 2, GetGValue(face) / 2, GetBValue(face) / 2));
+  EXPECT_EQ(ContrastColor(clYellow), clBlack);
+  EXPECT_EQ(ContrastColor(clNavy), clWhite);
+  EXPECT_EQ(WeightedMix(clWhite, clBlack, 32768, 32768), RGB(128, 128, 128));
+  EXPECT_EQ(ScaleColor(RGB(100, 200, 40), 81920), RGB(125, 250, 50));
+  EXPECT_EQ(ScaleColor(RGB(250, 100, 0), 81920), RGB(255, 125, 0));
+  EXPECT_EQ(ScaleColor(RGB(100, 200, 40), 49152), RGB(75, 150, 30));
+}
+
+TEST(Colors, SpectrumRunsAroundTheCircle) {
+  struct Case { int Hue; TColor Want; };
+  for (const Case& c : {Case{0, RGB(255, 0, 0)}, Case{255, RGB(255, 255, 0)}, Case{510, RGB(0, 255, 0)},
+                        Case{765, RGB(0, 255, 255)}, Case{1020, RGB(0, 0, 255)}, Case{1275, RGB(255, 0, 255)},
+                        Case{1529, RGB(255, 0, 1)}, Case{1530, RGB(255, 0, 0)}, Case{1530 + 300, RGB(210, 255, 0)},
+                        Case{-1, RGB(255, 0, 1)}})
+    EXPECT_EQ(Spectrum(c.Hue), c.Want) << c.Hue;
+}
+
+TEST(Colors, SystemColoursResolveAndPixelsSwapRedAndBlue) {
+  EXPECT_EQ(ColorToRGB(RGB(1, 2, 3)), RGB(1, 2, 3));
+  EXPECT_EQ(ColorToRGB(clNone), clNone);
+  EXPECT_EQ(ColorToRGB(clBtnFace) & 0xFF000000u, 0u);
+  EXPECT_EQ(ColorToPixel(RGB(1, 2, 3)), 0x010203u);
+  EXPECT_EQ(PixelToColor(0xAA010203u), RGB(1, 2, 3));
+}

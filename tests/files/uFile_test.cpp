@@ -1,0 +1,248 @@
+#include "files/uFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/ScriptedPresenter.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines ReadAll(TFile& File) {
+  Lines lines;
+  std::string line;
+  while (File.ReadLine(line)) lines.push_back(line);
+  return lines;
+}
+
+Lines ReadFileLines(const std::string& Name) {
+  TFile file;
+  EXPECT_TRUE(file.Open(Name, fmReadOnly));
+  Lines lines = ReadAll(file);
+  file.Close();
+  return lines;
+}
+
+TEST(TFile, RecognisesEveryByteOrderMark) {
+  struct Case {
+    std::string bytes;
+    TFileCharset charset;
+    int64_t header;
+  };
+  const Case cases[] = {
+      {"plain", 0, 0},
+      {"\xEF\xBB\xBFx", 1, 3},
+      {"\xFE\xFFx", 2, 2},
+      {"\xFF\xFEx", 3, 2},
+      {std::string("\x00\x00\xFE\xFFx", 5), 4, 4},
+      {std::string("\xFF\xFE\x00\x00x", 5), 3, 2},  // taken for UTF-16 LE: code 3 is tried first
+      {"+/v8x", 6, 4},
+      {"+/v9x", 7, 4},
+      {"+/v+x", 8, 4},
+      {"+/v/x", 9, 4},
+      {"\xF7\x64\x4Cx", 10, 3},
+      {"\xDD\x73\x66\x73x", 11, 4},
+      {"\x0E\xFE\xFFx", 12, 3},
+      {"\xFB\xEE\x28x", 13, 3},
+      {"\xFB\xEE\x28\xFFx", 13, 3},  // the shorter BOCU-1 mark wins
+      {"\x84\x31\x95\x33x", 15, 4},
+      {"+/", 0, 0},                  // padded with blanks: not UTF-7
+      {"", 0, 0},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    std::string name = dir.Write("bom.txt", c.bytes);
+    TFile file;
+    ASSERT_TRUE(file.Open(name, fmReadOnly)) << c.bytes;
+    EXPECT_EQ(file.Charset, c.charset) << c.bytes;
+    EXPECT_EQ(file.HeaderSize(), c.header) << c.bytes;
+    EXPECT_EQ(file.FileSize(), static_cast<int64_t>(c.bytes.size()) - c.header) << c.bytes;
+    EXPECT_EQ(file.FilePos(), 0);
+    file.Close();
+  }
+
+  std::string name = dir.Write("nomark.txt", "abc");
+  TFile file;
+  file.DefaultCharset = fcUtf8;
+  ASSERT_TRUE(file.Open(name, fmReadOnly));
+  EXPECT_EQ(file.Charset, fcUtf8);
+}
+
+TEST(TFile, LineEndsAndCarriageReturns) {
+  struct Case {
+    const char* bytes;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"a\r\nb", {"a", "b"}},
+      {"x\r\ny\rz\n", {"x", "yz"}},
+      {"last\n", {"last"}},  // no extra empty line
+      {"\n\n", {"", ""}},
+      {"\r", {""}},
+      {"", {}},
+  };
+  TempDir dir;
+  for (const auto& c : cases)
+    EXPECT_EQ(ReadFileLines(dir.Write("lines.txt", c.bytes)), c.lines) << c.bytes;
+}
+
+TEST(TFile, LinesSpanTheWindowEdge) {
+  TempDir dir;
+  std::string longLine(200000, 'a');
+  for (size_t i = 0; i < longLine.size(); i += 7) longLine[i] = static_cast<char>('b' + i % 20);
+  // The CR LF of the second line straddles the second window's end.
+  std::string second(2 * FileBufferSize - static_cast<int64_t>(longLine.size()) - 2, 'c');
+  std::string name = dir.Write("long.txt", longLine + "\n" + second + "\r\nend");
+  EXPECT_EQ(ReadFileLines(name), (Lines{longLine, second, "end"}));
+}
+
+TEST(TFile, Utf8LinesArriveAsAnsiAndAnsiTextIsWrittenAsUtf8) {
+  TempDir dir;
+  std::string name = dir.Write("utf8.txt", "\xEF\xBB\xBF" "caf\xC3\xA9\r\nna\xC3\xAFve\n");
+  EXPECT_EQ(ReadFileLines(name), (Lines{"caf\xE9", "na\xEFve"}));
+
+  TFile file;
+  ASSERT_TRUE(file.Open(dir.File("out.txt"), fmRewrite));
+  EXPECT_TRUE(file.WriteText("caf\xE9\r\n"));
+  ASSERT_TRUE(file.Close());
+  EXPECT_EQ(TempDir::Read(dir.File("out.txt")), "\xEF\xBB\xBF" "caf\xC3\xA9\r\n");
+
+  file.Charset = fcUtf16LE;
+  ASSERT_TRUE(file.Open(dir.File("wide.txt"), fmRewrite));
+  EXPECT_TRUE(file.WriteText("a\xE9"));
+  ASSERT_TRUE(file.Close());
+  EXPECT_EQ(TempDir::Read(dir.File("wide.txt")), std::string("\xFF\xFE" "a\0\xE9\0", 6));
+}
+
+TEST(TFile, ByteOrderMarkWrittenOnlyWhenAWrittenFileStartsEmpty) {
+  TempDir dir;
+  TFile file;
+
+  ASSERT_TRUE(file.Open(dir.File("rewrite.txt"), fmRewrite));
+  EXPECT_EQ(file.FilePos(), 3);
+  EXPECT_EQ(file.HeaderSize(), 0);
+  file.WriteRaw("x");
+  file.Close();
+  EXPECT_EQ(TempDir::Read(dir.File("rewrite.txt")), "\xEF\xBB\xBFx");
+
+  file.Charset = fcAnsi;
+  ASSERT_TRUE(file.Open(dir.File("rewrite.txt"), fmRewrite));
+  file.WriteRaw("plain");
+  file.Close();
+  EXPECT_EQ(TempDir::Read(dir.File("rewrite.txt")), "plain");
+
+  file.Charset = fcUtf8;
+  std::string empty = dir.Write("empty.txt", "");
+  ASSERT_TRUE(file.Open(empty, fmAppend));
+  file.WriteRaw("first");
+  file.Close();
+  ASSERT_TRUE(file.Open(empty, fmAppend));
+  EXPECT_EQ(file.FilePos(), 8);
+  file.WriteRaw("+second");
+  file.Close();
+  EXPECT_EQ(TempDir::Read(empty), "\xEF\xBB\xBF" "first+second");
+
+  std::string ansi = dir.Write("ansi.txt", "old");
+  ASSERT_TRUE(file.Open(ansi, fmAppend));
+  file.WriteRaw(" more");
+  file.Close();
+  EXPECT_EQ(TempDir::Read(ansi), "old more");
+}
+
+TEST(TFile, SafeWriteLeavesTheTargetUntilCloseAndForGoodOnDiscard) {
+  TempDir dir;
+  std::string target = dir.Write("config.ini", "old content");
+  TFile file;
+  file.Charset = fcAnsi;
+
+  ASSERT_TRUE(file.Open(target, fmRewrite));
+  EXPECT_NE(file.OpenedName(), file.FileName());
+  file.WriteRaw("new content");
+  file.FlushToDisk();
+  EXPECT_EQ(TempDir::Read(target), "old content");
+  ASSERT_TRUE(file.Close());
+  EXPECT_EQ(TempDir::Read(target), "new content");
+  EXPECT_FALSE(PathExists(file.OpenedName()));
+
+  ASSERT_TRUE(file.Open(target, fmRewrite));
+  file.WriteRaw("discarded");
+  ASSERT_TRUE(file.Close(true, true));
+  EXPECT_EQ(TempDir::Read(target), "new content");
+  EXPECT_FALSE(PathExists(file.OpenedName()));
+}
+
+TEST(TFile, ReadAndWriteKeepsBytesThatWereNotWritten) {
+  TempDir dir;
+  std::string target = dir.Write("data.bin", "0123456789");
+  TFile file;
+  ASSERT_TRUE(file.Open(target, fmReadAndWrite));
+  ASSERT_TRUE(file.Seek(2));
+  file.WriteRaw("ab");
+  ASSERT_TRUE(file.Seek(8));
+  file.WriteRaw("XYZ");
+  ASSERT_TRUE(file.Close());
+  EXPECT_EQ(TempDir::Read(target), "01ab4567XYZ");
+}
+
+TEST(TFile, MissingFileAsksRetryOrIgnore) {
+  TempDir dir;
+  std::string name = dir.File("missing.txt");
+  ScriptedPresenter presenter({ScriptedPresenter::Press("&Retry"), ScriptedPresenter::Press("&Retry"),
+                               ScriptedPresenter::Press("&Ignore")});
+  TFile file;
+  EXPECT_FALSE(file.Open(name, fmReadOnly));
+  EXPECT_FALSE(file.Opened());
+  ASSERT_EQ(presenter.Shown.size(), 3u);
+  const TIgnore& asked = presenter.ShownRecords[0];
+  EXPECT_TRUE(asked.RetryKind);
+  EXPECT_EQ(asked.Level, mlError);
+  EXPECT_EQ(asked.Buttons, (std::vector<std::string>{"&Retry", "&Ignore"}));
+  EXPECT_EQ(presenter.Shown[0].rfind("Error Code 2 - ", 0), 0u) << presenter.Shown[0];
+  EXPECT_NE(presenter.Shown[0].find("\n'" + name + "'"), std::string::npos);
+
+  // Retry succeeds once the cause is gone.
+  ScriptedPresenter fixed({{"&Retry", 0, [&] { dir.Write("missing.txt", "here"); }}});
+  ASSERT_TRUE(file.Open(name, fmReadOnly));
+  EXPECT_EQ(ReadAll(file), Lines{"here"});
+  EXPECT_EQ(fixed.Shown.size(), 1u);
+}
+
+TEST(TFile, MisuseWarnsAndCarriesOn) {
+  TempDir dir;
+  ScriptedPresenter presenter;
+  std::string a = dir.Write("a.txt", "a");
+  std::string b = dir.Write("b.txt", "b");
+  {
+    TFile file;
+    ASSERT_TRUE(file.Open(a, fmReadOnly));
+    ASSERT_TRUE(file.Open(b, fmReadOnly));
+    EXPECT_TRUE(file.Close());
+    EXPECT_FALSE(file.Close());
+    ASSERT_TRUE(file.Open(a, fmReadOnly));
+  }
+  ASSERT_EQ(presenter.Shown.size(), 3u);
+  EXPECT_EQ(presenter.Shown[0], "Forcing close file '" + b + "'.");
+  EXPECT_EQ(presenter.Shown[1], "Cannot again close file '" + b + "'.");
+  EXPECT_EQ(presenter.Shown[2], "Forcing close of file '" + a + "'.");
+}
+
+TEST(TFile, CountsReadsAndWrites) {
+  TempDir dir;
+  uint32_t reads = ReadCount, writes = WriteCount;
+  int64_t written = WriteBytes;
+  TFile file;
+  file.Charset = fcAnsi;
+  ASSERT_TRUE(file.Open(dir.File("c.txt"), fmRewrite));
+  file.WriteRaw("12345");
+  file.Close();
+  EXPECT_EQ(WriteCount - writes, 1u);
+  EXPECT_EQ(WriteBytes - written, 5);
+  EXPECT_EQ(ReadFileLines(dir.File("c.txt")), Lines{"12345"});
+  EXPECT_EQ(ReadCount - reads, 2u);  // the mark test and one window
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "files/uFile.h"
+#include "support/ScriptedPresenter.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// Another program holds the file open without letting it be replaced.
+class Locked {
+ public:
+  explicit Locked(const std::string& Name)
+      : Handle(CreateFileA(Name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+  ~Locked() {
+    if (Handle != INVALID_HANDLE_VALUE) CloseHandle(Handle);
+  }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+  bool Holds() const { return Handle != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE Handle;
+};
+
+TEST(TFileWin, FailedCommitLeavesTheOldTargetWhole) {
+  TempDir dir;
+  std::string target = dir.Write("settings.ini", "old settings that must survive");
+  ScriptedPresenter presenter({ScriptedPresenter::Press("&Retry"), ScriptedPresenter::Press("&Ignore")});
+  TFile file;
+  file.Charset = fcAnsi;
+  ASSERT_TRUE(file.Open(target, fmRewrite));
+  file.WriteRaw("new");
+  {
+    Locked lock(target);
+    ASSERT_TRUE(lock.Holds());
+    EXPECT_FALSE(file.Close());
+  }
+  EXPECT_EQ(TempDir::Read(target), "old settings that must survive");
+  EXPECT_FALSE(PathExists(file.OpenedName()));
+  ASSERT_EQ(presenter.Shown.size(), 2u);
+  EXPECT_EQ(presenter.Shown[0].rfind("Error Code ", 0), 0u);
+  EXPECT_NE(presenter.Shown[0].find(target), std::string::npos);
+
+  // Once the other program lets go, the next save goes through.
+  ASSERT_TRUE(file.Open(target, fmRewrite));
+  file.WriteRaw("new");
+  EXPECT_TRUE(file.Close());
+  EXPECT_EQ(TempDir::Read(target), "new");
+}
+
+TEST(TFileWin, ReadOnlyTargetIsReplacedBySafeWrite) {
+  TempDir dir;
+  std::string target = dir.Write("ro.txt", "old");
+  SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
+  TFile file;
+  file.Charset = fcAnsi;
+  ASSERT_TRUE(file.Open(target, fmRewrite));
+  file.WriteRaw("new");
+  EXPECT_TRUE(file.Close());
+  EXPECT_EQ(TempDir::Read(target), "new");
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "files/uFiles.h"
+#include "support/TempDir.h"
+
+using TestDir = class TempDir;
+
+namespace {
+
+TEST(FoldersWin, ExactCaseNameAsTheFileSystemSpellsIt) {
+  TestDir dir;
+  std::string exact = ExactCaseName(dir.Path());
+  CreateDirAll(dir.File("MixedCase\\"));
+  dir.Write("MixedCase\\ReadMe.TXT", "");
+  std::string asked = dir.Path() + "mixedcase\\readme.txt";
+  asked[0] = static_cast<char>(tolower(asked[0]));
+  EXPECT_EQ(ExactCaseName(asked), exact + "MixedCase\\ReadMe.TXT");
+  EXPECT_TRUE(SameFileNames(asked, dir.File("MIXEDCASE\\README.txt")));
+  EXPECT_EQ(ExactCaseName("no\\such\\file"), "no\\such\\file");
+  EXPECT_EQ(ExactCaseName("\\x"), "\\x");
+}
+
+TEST(FoldersWin, NearestExistingDir) {
+  TestDir dir;
+  std::string exact = ExactCaseName(dir.Path());
+  EXPECT_EQ(NearestExistingDir(dir.File("gone\\deeper\\x.txt")), exact);
+}
+
+}  // namespace
