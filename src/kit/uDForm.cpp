@@ -179,20 +179,10 @@ TForm* ActiveForm() {
 
 bool FormVisible(const TForm* Form) { return Form && Form->Visible(); }
 
-TPoint CenteredPosition(const TForm* Form) {
-  TRect own = Form->BoundsRect();
-  TForm* active = ActiveForm();
-  if (active && active != Form) {
-    TRect a = active->BoundsRect();
-    return {a.Left + (a.Width() - own.Width()) / 2, a.Top + (a.Height() - own.Height()) / 2};
-  }
-  TRect work = WorkAreaOf(Form->Handle());
-  return {work.Left + (work.Width() - own.Width()) / 2, work.Top + (work.Height() - own.Height()) / 2};
-}
-
 void CenterForm(TForm* Form) {
-  TPoint p = CenteredPosition(Form);
-  SetWindowPos(Form->Handle(), nullptr, p.X, p.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  TRect own = Form->BoundsRect();
+  TRect centred = Form->CenteredBounds(own.Width(), own.Height());
+  SetWindowPos(Form->Handle(), nullptr, centred.Left, centred.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ShowAndActivate(TForm* Form) {

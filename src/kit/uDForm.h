@@ -79,13 +79,8 @@ void FreeForm(T*& Form) {
   form->Close();
   delete form;
 }
-struct TPoint {
-  int X = 0, Y = 0;
-  bool operator==(const TPoint&) const = default;
-};
 // Centred over the active form when there is one other than Form, else in the
-// work area of Form's monitor; halves round toward zero.
-TPoint CenteredPosition(const TForm* Form);
+// work area of Form's monitor.
 void CenterForm(TForm* Form);
 // Shows Form when hidden; else brings it to the front as the foreground window.
 void ShowAndActivate(TForm* Form);

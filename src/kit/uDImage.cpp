@@ -16,6 +16,7 @@
 #include "text/uOutputFormat.h"
 #include "toolkit/uCanvas.h"
 #include "toolkit/uClipboard.h"
+#include "toolkit/uHandles.h"
 
 namespace {
 
@@ -343,10 +344,8 @@ void TDImage::DrawFrameRate() {
 void TDImage::CopyToClipboard() {
   if (Bitmap()->Empty()) return;
   if (NeedRender) Render();
-  if (HBITMAP copy = Bitmap()->CopyToBitmap()) {
-    ClipboardSetBitmap(copy);
-    DeleteObject(copy);
-  }
+  TOwnedBitmap copy(Bitmap()->CopyToBitmap());
+  if (copy) ClipboardSetBitmap(copy.Get());
 }
 
 const TEnumType DisplayModeType{DisplayModeTypeName, DisplayModeNames};

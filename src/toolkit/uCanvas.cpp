@@ -6,17 +6,9 @@
 #include <cstring>
 
 #include "toolkit/uControl.h"
+#include "toolkit/uMonitor.h"
 
 namespace {
-int ScreenPixelsPerInch() {
-  static const int dpi = [] {
-    HDC screen = GetDC(nullptr);
-    int v = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
-    return v > 0 ? v : 96;
-  }();
-  return dpi;
-}
 
 // Measuring without a DC of our own: a memory DC like the screen, kept for the run.
 HDC MeasureDC() {

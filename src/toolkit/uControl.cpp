@@ -75,6 +75,8 @@ TWinControl::TWinControl(TComponent* Owner, std::string Name) : TComponent(Owner
 TWinControl::~TWinControl() {
   if (FHandle) {
     HWND wnd = FHandle;
+    // Unhooked first: the messages DestroyWindow sends must not reach an
+    // object whose derived parts are already gone.
     TWindowProcs::Forget(this);
     DestroyWindow(wnd);
   }

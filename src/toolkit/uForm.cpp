@@ -15,15 +15,7 @@ const char* FormClass() {
 
 }  // namespace
 
-int ScaleToScreen(int DesignPixels) {
-  static int dpi = [] {
-    HDC dc = GetDC(nullptr);
-    int value = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(nullptr, dc);
-    return value > 0 ? value : 96;
-  }();
-  return MulDiv(DesignPixels, dpi, 96);
-}
+int ScaleToScreen(int DesignPixels) { return MulDiv(DesignPixels, ScreenPixelsPerInch(), 96); }
 
 TForm::TForm(TComponent* Owner, std::string Name) : TWinControl(Owner, std::move(Name)) {
   HWND owner = Application && Application->MainForm() ? Application->MainForm()->Handle() : nullptr;
@@ -134,17 +126,8 @@ TRect TForm::NormalBounds() const {
 TRect TForm::CenteredBounds(int Width, int Height) const {
   TForm* over = dynamic_cast<TForm*>(FromHandle(GetActiveWindow()));
   if (!over && Application) over = Application->MainForm();
-  int left, top;
-  if (over && over != this && over->HandleAllocated()) {
-    TRect o = over->NormalBounds();
-    left = o.Left + (o.Width() - Width) / 2;
-    top = o.Top + (o.Height() - Height) / 2;
-  } else {
-    TRect work = WorkAreaOf(Handle());
-    left = work.Left + (work.Width() - Width) / 2;
-    top = work.Top + (work.Height() - Height) / 2;
-  }
-  return {left, top, left + Width, top + Height};
+  if (over && over != this && over->HandleAllocated()) return CenteredIn(over->NormalBounds(), Width, Height);
+  return CenteredIn(WorkAreaOf(Handle()), Width, Height);
 }
 
 void TForm::ApplyPosition() {
@@ -154,12 +137,9 @@ void TForm::ApplyPosition() {
   TRect target;
   switch (FPosition) {
     case poScreenCenter:
-    case poDesktopCenter: {
-      TRect work = FDefaultMonitor == dmPrimary ? PrimaryWorkArea() : WorkAreaOf(Handle());
-      int left = work.Left + (work.Width() - b.Width()) / 2, top = work.Top + (work.Height() - b.Height()) / 2;
-      target = {left, top, left + b.Width(), top + b.Height()};
+    case poDesktopCenter:
+      target = CenteredIn(FDefaultMonitor == dmPrimary ? PrimaryWorkArea() : WorkAreaOf(Handle()), b.Width(), b.Height());
       break;
-    }
     case poMainFormCenter:
     case poOwnerFormCenter: target = CenteredBounds(b.Width(), b.Height()); break;
     default: return;

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "toolkit/uHandles.h"
+
 namespace {
 
 TRect FromRECT(const RECT& R) { return {R.left, R.top, R.right, R.bottom}; }
@@ -41,4 +43,17 @@ TRect MoveOntoWorkArea(const TRect& Bounds, const TRect& WorkArea) {
   if (Left < WorkArea.Left) Left = WorkArea.Left;
   if (Top < WorkArea.Top) Top = WorkArea.Top;
   return {Left, Top, Left + Width, Top + Height};
+}
+
+int ScreenPixelsPerInch() {
+  static const int dpi = [] {
+    int value = GetDeviceCaps(TWindowDC(nullptr).Get(), LOGPIXELSY);
+    return value > 0 ? value : 96;
+  }();
+  return dpi;
+}
+
+TRect CenteredIn(const TRect& Area, int Width, int Height) {
+  int left = Area.Left + (Area.Width() - Width) / 2, top = Area.Top + (Area.Height() - Height) / 2;
+  return {left, top, left + Width, top + Height};
 }

@@ -15,3 +15,9 @@ TRect MonitorBoundsAt(const TRect& Bounds);
 // bottom edges, then onto the left and top edges, so that a window larger
 // than the work area keeps its top-left corner visible.
 TRect MoveOntoWorkArea(const TRect& Bounds, const TRect& WorkArea);
+// A rectangle of Width by Height centred over Area; halves round toward zero.
+TRect CenteredIn(const TRect& Area, int Width, int Height);
+
+// The screen's logical pixels per inch (96 at 100 %), read once: the one
+// measure by which design sizes and font points are scaled.
+int ScreenPixelsPerInch();

@@ -34,30 +34,9 @@ std::string KeyPath(const std::string& Key) {
   return Key.substr(first, last - first);
 }
 
-HKEY Handle(void* Key) { return static_cast<HKEY>(Key); }
-
 }  // namespace
 
 TRegistry::TRegistry(TRegAccess Access, TRegRootKey RootKey) : FRootKey(RootKey), FAccess(Access) {}
-
-TRegistry::~TRegistry() { CloseKey(); }
-
-TRegistry::TRegistry(TRegistry&& Other) noexcept
-    : FRootKey(Other.FRootKey),
-      FAccess(Other.FAccess),
-      FCurrentKey(std::exchange(Other.FCurrentKey, nullptr)),
-      FCurrentPath(std::move(Other.FCurrentPath)) {}
-
-TRegistry& TRegistry::operator=(TRegistry&& Other) noexcept {
-  if (this != &Other) {
-    CloseKey();
-    FRootKey = Other.FRootKey;
-    FAccess = Other.FAccess;
-    FCurrentKey = std::exchange(Other.FCurrentKey, nullptr);
-    FCurrentPath = std::move(Other.FCurrentPath);
-  }
-  return *this;
-}
 
 void TRegistry::SetRootKey(TRegRootKey RootKey) {
   CloseKey();
@@ -67,7 +46,7 @@ void TRegistry::SetRootKey(TRegRootKey RootKey) {
 bool TRegistry::KeyExists(const std::string& Key) const {
   HKEY key = nullptr;
   LONG rc = RegOpenKeyExA(RootHandle(FRootKey), KeyPath(Key).c_str(), 0, KEY_QUERY_VALUE, &key);
-  if (rc == ERROR_SUCCESS) RegCloseKey(key);
+  TRegKey opened(rc == ERROR_SUCCESS ? key : nullptr);
   return rc == ERROR_SUCCESS || rc == ERROR_ACCESS_DENIED;
 }
 
@@ -81,7 +60,7 @@ bool TRegistry::OpenKey(const std::string& Key, bool CanCreate) {
                                         AccessMask(FAccess), nullptr, &key, nullptr)
                       : RegOpenKeyExA(RootHandle(FRootKey), path.c_str(), 0, AccessMask(FAccess), &key);
   if (rc != ERROR_SUCCESS) return false;
-  FCurrentKey = key;
+  FCurrentKey.Reset(key);
   FCurrentPath = std::move(path);
   return true;
 }
@@ -91,7 +70,7 @@ bool TRegistry::OpenKeyReadOnly(const std::string& Key) {
   std::string path = KeyPath(Key);
   HKEY key = nullptr;
   if (RegOpenKeyExA(RootHandle(FRootKey), path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  FCurrentKey = key;
+  FCurrentKey.Reset(key);
   FCurrentPath = std::move(path);
   return true;
 }
@@ -103,7 +82,7 @@ bool TRegistry::CreateKey(const std::string& Key) {
   LONG rc = RegCreateKeyExA(RootHandle(FRootKey), KeyPath(Key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                             KEY_QUERY_VALUE, nullptr, &key, nullptr);
   if (rc != ERROR_SUCCESS) return false;
-  RegCloseKey(key);
+  TRegKey created(key);
   return true;
 }
 
@@ -115,14 +94,13 @@ bool TRegistry::DeleteKey(const std::string& Key) {
 }
 
 void TRegistry::CloseKey() {
-  if (FCurrentKey) RegCloseKey(Handle(FCurrentKey));
-  FCurrentKey = nullptr;
+  FCurrentKey.Reset();
   FCurrentPath.clear();
 }
 
 bool TRegistry::ValueExists(const std::string& Name) const {
   if (!FCurrentKey) return false;
-  return RegQueryValueExA(Handle(FCurrentKey), Name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+  return RegQueryValueExA(FCurrentKey.Get(), Name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 bool TRegistry::QueryValue(const std::string& Name, unsigned long& Type, std::vector<uint8_t>& Data) const {
@@ -132,10 +110,10 @@ bool TRegistry::QueryValue(const std::string& Name, unsigned long& Type, std::ve
   // is asked for again with the size the registry gave.
   Data.resize(256);
   DWORD type = 0, size = static_cast<DWORD>(Data.size());
-  LONG rc = RegQueryValueExA(Handle(FCurrentKey), Name.c_str(), nullptr, &type, Data.data(), &size);
+  LONG rc = RegQueryValueExA(FCurrentKey.Get(), Name.c_str(), nullptr, &type, Data.data(), &size);
   while (rc == ERROR_MORE_DATA) {
     Data.resize(size);
-    rc = RegQueryValueExA(Handle(FCurrentKey), Name.c_str(), nullptr, &type, Data.data(), &size);
+    rc = RegQueryValueExA(FCurrentKey.Get(), Name.c_str(), nullptr, &type, Data.data(), &size);
   }
   if (rc != ERROR_SUCCESS) {
     Data.clear();
@@ -164,7 +142,7 @@ std::string TRegistry::ReadString(const std::string& Name) const {
 
 bool TRegistry::WriteString(const std::string& Name, const std::string& Value) {
   if (!FCurrentKey) return false;
-  return RegSetValueExA(Handle(FCurrentKey), Name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(Value.c_str()),
+  return RegSetValueExA(FCurrentKey.Get(), Name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(Value.c_str()),
                         static_cast<DWORD>(Value.size() + 1)) == ERROR_SUCCESS;
 }
 
@@ -180,25 +158,25 @@ uint32_t TRegistry::ReadInteger(const std::string& Name, uint32_t Default) const
 bool TRegistry::WriteInteger(const std::string& Name, uint32_t Value) {
   if (!FCurrentKey) return false;
   DWORD value = Value;
-  return RegSetValueExA(Handle(FCurrentKey), Name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+  return RegSetValueExA(FCurrentKey.Get(), Name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
                         sizeof(value)) == ERROR_SUCCESS;
 }
 
 bool TRegistry::WriteBinaryData(const std::string& Name, const void* Data, size_t Size) {
   if (!FCurrentKey) return false;
-  return RegSetValueExA(Handle(FCurrentKey), Name.c_str(), 0, REG_BINARY, static_cast<const BYTE*>(Data),
+  return RegSetValueExA(FCurrentKey.Get(), Name.c_str(), 0, REG_BINARY, static_cast<const BYTE*>(Data),
                         static_cast<DWORD>(Size)) == ERROR_SUCCESS;
 }
 
 bool TRegistry::DeleteValue(const std::string& Name) {
   if (!FCurrentKey) return false;
-  return RegDeleteValueA(Handle(FCurrentKey), Name.c_str()) == ERROR_SUCCESS;
+  return RegDeleteValueA(FCurrentKey.Get(), Name.c_str()) == ERROR_SUCCESS;
 }
 
 bool TRegistry::HasSubKeys() const {
   if (!FCurrentKey) return false;
   DWORD subKeys = 0;
-  if (RegQueryInfoKeyA(Handle(FCurrentKey), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr,
+  if (RegQueryInfoKeyA(FCurrentKey.Get(), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr,
                        nullptr, nullptr, nullptr) != ERROR_SUCCESS)
     return false;
   return subKeys > 0;
@@ -210,7 +188,7 @@ std::vector<std::string> TRegistry::GetKeyNames() const {
   char name[256];  // key names are at most 255 characters
   for (DWORD i = 0;; ++i) {
     DWORD size = sizeof(name);
-    if (RegEnumKeyExA(Handle(FCurrentKey), i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+    if (RegEnumKeyExA(FCurrentKey.Get(), i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
       break;
     names.emplace_back(name, size);
   }
@@ -221,13 +199,13 @@ std::vector<std::string> TRegistry::GetValueNames() const {
   std::vector<std::string> names;
   if (!FCurrentKey) return names;
   DWORD maxLength = 0;
-  if (RegQueryInfoKeyA(Handle(FCurrentKey), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &maxLength,
+  if (RegQueryInfoKeyA(FCurrentKey.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &maxLength,
                        nullptr, nullptr, nullptr) != ERROR_SUCCESS)
     return names;
   std::string name(maxLength + 1, '\0');
   for (DWORD i = 0;; ++i) {
     DWORD size = static_cast<DWORD>(name.size());
-    if (RegEnumValueA(Handle(FCurrentKey), i, name.data(), &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+    if (RegEnumValueA(FCurrentKey.Get(), i, name.data(), &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
       break;
     names.emplace_back(name.data(), size);
   }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/uHandles.h"
+
 // The root keys the program works under.
 enum TRegRootKey { rkClassesRoot, rkCurrentUser, rkLocalMachine };
 
@@ -20,11 +22,10 @@ enum TRegAccess {
 class TRegistry {
  public:
   explicit TRegistry(TRegAccess Access = raReadWrite, TRegRootKey RootKey = rkClassesRoot);
-  ~TRegistry();
   TRegistry(const TRegistry&) = delete;
   TRegistry& operator=(const TRegistry&) = delete;
-  TRegistry(TRegistry&& Other) noexcept;
-  TRegistry& operator=(TRegistry&& Other) noexcept;
+  TRegistry(TRegistry&& Other) noexcept = default;
+  TRegistry& operator=(TRegistry&& Other) noexcept = default;
 
   TRegRootKey RootKey() const { return FRootKey; }
   // Changing the root closes the open key.
@@ -46,7 +47,7 @@ class TRegistry {
   // Deletes a key that has no subkeys; a key with subkeys is left alone (false).
   bool DeleteKey(const std::string& Key);
   void CloseKey();
-  bool HasCurrentKey() const { return FCurrentKey != nullptr; }
+  bool HasCurrentKey() const { return static_cast<bool>(FCurrentKey); }
   // The current key's path as it was opened, without a leading backslash.
   const std::string& CurrentPath() const { return FCurrentPath; }
 
@@ -73,6 +74,6 @@ class TRegistry {
 
   TRegRootKey FRootKey;
   TRegAccess FAccess;
-  void* FCurrentKey = nullptr;  // HKEY, owned
+  TRegKey FCurrentKey;
   std::string FCurrentPath;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "diag/uMessageLevel.h"
+#include "toolkit/uHandles.h"
 
 namespace {
 
@@ -52,12 +53,10 @@ std::vector<WORD> DialogTemplate() {
 }
 
 SIZE TextSize(HWND Dialog, const std::string& Text, UINT Format) {
-  HDC dc = GetDC(Dialog);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(Dialog, WM_GETFONT, 0, 0)));
+  TWindowDC dc(Dialog);
+  TSelectObject font(dc.Get(), reinterpret_cast<HFONT>(SendMessageA(Dialog, WM_GETFONT, 0, 0)));
   RECT r{0, 0, 600, 0};
-  DrawTextA(dc, Text.c_str(), static_cast<int>(Text.size()), &r, Format | DT_CALCRECT);
-  SelectObject(dc, old);
-  ReleaseDC(Dialog, dc);
+  DrawTextA(dc.Get(), Text.c_str(), static_cast<int>(Text.size()), &r, Format | DT_CALCRECT);
   return {r.right - r.left, r.bottom - r.top};
 }
 

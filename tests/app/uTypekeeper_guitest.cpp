@@ -11,6 +11,7 @@
 
 #include "app/uReg.h"
 #include "files/uWatch.h"
+#include "kit/uDForm.h"
 #include "kit/uDView.h"
 #include "support/ScriptedPresenter.h"
 #include "support/TempDir.h"
@@ -24,12 +25,16 @@ class TypekeeperWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     TestApplication();
+    ReloadTestTypes();
+    Unregister();
+  }
+  // What a reload of the definitions does: the list anew, the window freed.
+  static void ReloadTestTypes() {
     ClearFileTypes();
     for (int i = 0; i < 4; ++i) {
       std::string ext = "tkwin" + std::to_string(i);
       AddFileType(ext, "Window test " + std::to_string(i), "shell32.dll,1", {"Open"}, {"notepad.exe \"%1\""});
     }
-    Unregister();
   }
   void TearDown() override {
     Unregister();
@@ -137,6 +142,57 @@ TEST_F(TypekeeperWindow, AReloadWhileShownClosesTheWindowAndFreesItAfterwards) {
   EXPECT_EQ(FileTypes[0].Extension, "tknew");
   // The released window goes once its modal loop has returned.
   PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+}
+
+// A 16 x 16 icon file of one 32-bit picture, all of it one colour.
+std::string IconFileBytes() {
+  auto le = [](std::string& Out, uint32_t Value, int Bytes) {
+    for (int i = 0; i < Bytes; ++i) Out += static_cast<char>((Value >> (8 * i)) & 0xFF);
+  };
+  const uint32_t imageSize = 40 + 16 * 16 * 4 + 16 * 4;
+  std::string ico;
+  le(ico, 0, 2), le(ico, 1, 2), le(ico, 1, 2);                          // icon directory, one entry
+  le(ico, 16, 1), le(ico, 16, 1), le(ico, 0, 1), le(ico, 0, 1);         // 16 x 16, no palette
+  le(ico, 1, 2), le(ico, 32, 2), le(ico, imageSize, 4), le(ico, 22, 4);  // planes, bits, size, offset
+  le(ico, 40, 4), le(ico, 16, 4), le(ico, 32, 4), le(ico, 1, 2), le(ico, 32, 2);
+  for (int i = 0; i < 6; ++i) le(ico, 0, 4);
+  for (int i = 0; i < 16 * 16; ++i) le(ico, 0xFF2060C0, 4);
+  ico.append(16 * 4, '\0');  // the mask: every pixel shown
+  return ico;
+}
+
+TEST_F(TypekeeperWindow, OpeningItManyTimesLeavesNoHandlesBehind) {
+  TempDir graphics;
+  graphics.Write("Typekeeper.ico", IconFileBytes());
+  SetFormGraphicsFolder(graphics.Path());
+  std::vector<HICON> icons;
+  auto collectIcons = [&](TfTypekeeper& w) {
+    for (WPARAM kind : {ICON_BIG, ICON_SMALL})
+      icons.push_back(reinterpret_cast<HICON>(SendMessageA(w.Handle(), WM_GETICON, kind, 0)));
+  };
+  auto counts = [] {
+    return std::pair(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
+                     GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS));
+  };
+  // The first opening makes what lives for the run (fonts, classes).
+  WhileShown(collectIcons);
+  ReloadTestTypes();
+  PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+  const auto before = counts();
+  for (int i = 0; i < 15; ++i) {
+    WhileShown(collectIcons);
+    ReloadTestTypes();
+  }
+  PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_EQ(counts(), before);
+  SetFormGraphicsFolder("");
+
+  ASSERT_EQ(icons.size(), 32u);
+  for (HICON icon : icons) {
+    ASSERT_NE(icon, nullptr) << "the window showed no icon of its own";
+    ICONINFO info{};
+    EXPECT_FALSE(GetIconInfo(icon, &info)) << "an icon of a freed window is still alive";
+  }
 }
 
 }  // namespace
