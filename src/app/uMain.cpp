@@ -1,5 +1,6 @@
 #include "app/uMain.h"
 
+#include "app/uReg.h"
 #include "app/uTypekeeper.h"
 #include "config/uDIniFile.h"
 #include "dialogs/uProjectInfo.h"
@@ -42,6 +43,7 @@ void TfMain::FormCreate() {
   SetBackground(baGradient);
   if (MainIni) MainIni->RWFormPos(this, false);
   FileTypesFileName = UserDataDir + GetProjectInfo(piInternalName) + ".csv";
+  SetRegRecordFolder(UserDataDir);
   if (FirstRun()) CopyFileRetry(ExeDir + "Sample\\" + GetProjectInfo(piInternalName) + ".csv", FileTypesFileName, true);
   WatchFile(FileTypesFileName, ReadFileTypes);
   ReadFileTypes(FileTypesFileName);
