@@ -126,7 +126,7 @@ bool NoteWrite(TRecording& R, const TRegWrite& W) {
     changed |= Note(R, place);
   }
   if (!W.KeyOnly) {
-    place.Kind = TRecordKind::NewValue;  // or OldValue: Note looks
+    place.Kind = TRecordKind::NewValue;  // Note tells a new value from an old one
     place.Name = W.Name;
     changed |= Note(R, place);
   }
@@ -227,7 +227,7 @@ void RestoreRecorded(TRegRecord& Record, TDefinitionRecord& Definition) {
 
 void SetRegRecordFolder(const std::string& Folder) {
   RecordFolder = Folder;
-  if (!RecordFolder.empty()) WithBackslash(RecordFolder);
+  WithBackslash(RecordFolder);
 }
 
 std::string RegRecordFileName() { return RecordFolder.empty() ? std::string() : RecordFolder + "Typekeeper.undo"; }
