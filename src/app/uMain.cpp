@@ -2,6 +2,7 @@
 
 #include "app/uAPI.h"
 #include "app/uFolders.h"
+#include "app/uReg.h"
 #include "app/uTypekeeper.h"
 #include "config/uDIniFile.h"
 #include "config/uStart.h"
@@ -43,6 +44,7 @@ void TfMain::FormCreate() {
   SetBackground(baGradient);
   if (MainIni) MainIni->RWFormPos(this, false);
   FileTypesFileName = UserDataDir + GetProjectInfo(piInternalName) + ".csv";
+  SetRegRecordFolder(UserDataDir);
   if (FirstRun()) CopyFileRetry(ExeDir + "Sample\\" + GetProjectInfo(piInternalName) + ".csv", FileTypesFileName, true);
   WatchFile(FileTypesFileName, ReadFileTypes);
   ReadFileTypes(FileTypesFileName);

@@ -34,6 +34,20 @@ std::string KeyPath(const std::string& Key) {
   return Key.substr(first, last - first);
 }
 
+struct TKeyCounts {
+  DWORD SubKeys = 0;
+  DWORD Values = 0;
+};
+
+// Both 0 when the key may not be queried.
+TKeyCounts KeyCounts(HKEY Key) {
+  TKeyCounts counts;
+  if (RegQueryInfoKeyA(Key, nullptr, nullptr, nullptr, &counts.SubKeys, nullptr, nullptr, &counts.Values, nullptr,
+                       nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+    return {};
+  return counts;
+}
+
 }  // namespace
 
 TRegistry::TRegistry(TRegAccess Access, TRegRootKey RootKey) : FRootKey(RootKey), FAccess(Access) {}
@@ -103,7 +117,7 @@ bool TRegistry::ValueExists(const std::string& Name) const {
   return RegQueryValueExA(FCurrentKey.Get(), Name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
-bool TRegistry::QueryValue(const std::string& Name, unsigned long& Type, std::vector<uint8_t>& Data) const {
+bool TRegistry::ReadData(const std::string& Name, uint32_t& Type, std::vector<uint8_t>& Data) const {
   Data.clear();
   if (!FCurrentKey) return false;
   // Most values fit the first buffer; a longer one (or one that grew meanwhile)
@@ -125,14 +139,14 @@ bool TRegistry::QueryValue(const std::string& Name, unsigned long& Type, std::ve
 }
 
 bool TRegistry::ReadBinaryData(const std::string& Name, std::vector<uint8_t>& Data) const {
-  unsigned long type = 0;
-  return QueryValue(Name, type, Data);
+  uint32_t type = 0;
+  return ReadData(Name, type, Data);
 }
 
 std::string TRegistry::ReadString(const std::string& Name) const {
-  unsigned long type = 0;
+  uint32_t type = 0;
   std::vector<uint8_t> data;
-  if (!QueryValue(Name, type, data) || (type != REG_SZ && type != REG_EXPAND_SZ)) return {};
+  if (!ReadData(Name, type, data) || (type != REG_SZ && type != REG_EXPAND_SZ)) return {};
   // Stored strings need not end with a terminator, and may carry several.
   std::string text(data.begin(), data.end());
   size_t end = text.find('\0');
@@ -141,30 +155,30 @@ std::string TRegistry::ReadString(const std::string& Name) const {
 }
 
 bool TRegistry::WriteString(const std::string& Name, const std::string& Value) {
-  if (!FCurrentKey) return false;
-  return RegSetValueExA(FCurrentKey.Get(), Name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(Value.c_str()),
-                        static_cast<DWORD>(Value.size() + 1)) == ERROR_SUCCESS;
+  return WriteData(Name, REG_SZ, Value.c_str(), Value.size() + 1);
 }
 
 uint32_t TRegistry::ReadInteger(const std::string& Name, uint32_t Default) const {
-  unsigned long type = 0;
+  uint32_t type = 0;
   std::vector<uint8_t> data;
   uint32_t value = 0;
-  if (!QueryValue(Name, type, data) || type != REG_DWORD || data.size() != sizeof(value)) return Default;
+  if (!ReadData(Name, type, data) || type != REG_DWORD || data.size() != sizeof(value)) return Default;
   std::memcpy(&value, data.data(), sizeof(value));
   return value;
 }
 
 bool TRegistry::WriteInteger(const std::string& Name, uint32_t Value) {
-  if (!FCurrentKey) return false;
   DWORD value = Value;
-  return RegSetValueExA(FCurrentKey.Get(), Name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                        sizeof(value)) == ERROR_SUCCESS;
+  return WriteData(Name, REG_DWORD, &value, sizeof(value));
 }
 
 bool TRegistry::WriteBinaryData(const std::string& Name, const void* Data, size_t Size) {
+  return WriteData(Name, REG_BINARY, Data, Size);
+}
+
+bool TRegistry::WriteData(const std::string& Name, uint32_t Type, const void* Data, size_t Size) {
   if (!FCurrentKey) return false;
-  return RegSetValueExA(FCurrentKey.Get(), Name.c_str(), 0, REG_BINARY, static_cast<const BYTE*>(Data),
+  return RegSetValueExA(FCurrentKey.Get(), Name.c_str(), 0, Type, static_cast<const BYTE*>(Data),
                         static_cast<DWORD>(Size)) == ERROR_SUCCESS;
 }
 
@@ -173,14 +187,9 @@ bool TRegistry::DeleteValue(const std::string& Name) {
   return RegDeleteValueA(FCurrentKey.Get(), Name.c_str()) == ERROR_SUCCESS;
 }
 
-bool TRegistry::HasSubKeys() const {
-  if (!FCurrentKey) return false;
-  DWORD subKeys = 0;
-  if (RegQueryInfoKeyA(FCurrentKey.Get(), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr,
-                       nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-    return false;
-  return subKeys > 0;
-}
+bool TRegistry::HasSubKeys() const { return FCurrentKey && KeyCounts(FCurrentKey.Get()).SubKeys > 0; }
+
+bool TRegistry::HasValues() const { return FCurrentKey && KeyCounts(FCurrentKey.Get()).Values > 0; }
 
 std::vector<std::string> TRegistry::GetKeyNames() const {
   std::vector<std::string> names;

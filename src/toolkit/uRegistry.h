@@ -63,15 +63,17 @@ class TRegistry {
   // The raw bytes of a value of any type; false when it is missing.
   bool ReadBinaryData(const std::string& Name, std::vector<uint8_t>& Data) const;
   bool WriteBinaryData(const std::string& Name, const void* Data, size_t Size);
+  // A value's registry type (REG_SZ, REG_BINARY ...) and bytes, as stored:
+  // copies a value of any type exactly. Read is false when it is missing.
+  bool ReadData(const std::string& Name, uint32_t& Type, std::vector<uint8_t>& Data) const;
+  bool WriteData(const std::string& Name, uint32_t Type, const void* Data, size_t Size);
   bool DeleteValue(const std::string& Name);
   bool HasSubKeys() const;
+  bool HasValues() const;
   std::vector<std::string> GetKeyNames() const;
   std::vector<std::string> GetValueNames() const;
 
  private:
-  // A value's type and bytes; false when it is missing or may not be read.
-  bool QueryValue(const std::string& Name, unsigned long& Type, std::vector<uint8_t>& Data) const;
-
   TRegRootKey FRootKey;
   TRegAccess FAccess;
   TRegKey FCurrentKey;

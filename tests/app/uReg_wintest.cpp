@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/uRegRecord.h"
 #include "app/uTypekeeper.h"
 #include "diag/uMsg.h"
 #include "support/RunCommand.h"
 #include "support/ScriptedPresenter.h"
+#include "support/TempDir.h"
 
 // After the program's headers: its colour functions share names with macros of windows.h.
 #include <windows.h>
@@ -30,12 +32,12 @@ bool KeyExists(const std::string& Key) {
   return true;
 }
 
-void SetString(const std::string& Key, const std::string& Name, const std::string& Value) {
+void SetString(const std::string& Key, const std::string& Name, const std::string& Value, DWORD Type = REG_SZ) {
   HKEY key;
   ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, Key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
             ERROR_SUCCESS);
   if (!Value.empty() || !Name.empty())
-    RegSetValueExA(key, Name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(Value.c_str()),
+    RegSetValueExA(key, Name.c_str(), 0, Type, reinterpret_cast<const BYTE*>(Value.c_str()),
                    static_cast<DWORD>(Value.size() + 1));
   RegCloseKey(key);
 }
@@ -116,6 +118,7 @@ std::vector<std::string> Sorted(std::vector<std::string> Lines) {
 class TScratchKeys {
  public:
   TScratchKeys(std::initializer_list<std::string> Keys) : Keys(Keys) { Remove(); }
+  explicit TScratchKeys(std::vector<std::string> Keys) : Keys(std::move(Keys)) { Remove(); }
   ~TScratchKeys() { Remove(); }
 
  private:
@@ -360,7 +363,7 @@ TEST(RegisterFileType, NamesFromOtherKeysOrOfBlanksReachNoOtherKey) {
   SetString(".tkrnotype", "", "");
   WriteFileAction("tkrnotype", "tkrnotypeverb", "x.exe");
   EXPECT_FALSE(KeyExists("shell\\tkrnotypeverb"));
-  EXPECT_FALSE(IsFileActionRegistered("tkrnotype", "tkrnotypeverb"));
+  EXPECT_FALSE(IsFileActionRegistered("tkrnotype", "tkrnotypeverb", "x.exe"));
   EXPECT_TRUE(messages.Shown.empty());
 }
 
@@ -388,6 +391,116 @@ TEST(RegisterFileType, TheSystemsOwnToolsSeeTheSameTypeAndCommand) {
   const TCommandResult open = RunCommand("reg.exe query HKCR\\tkrtoolsfile\\shell\\open\\command /ve");
   EXPECT_EQ(open.ExitCode, 0u) << open.Output;
   EXPECT_NE(open.Output.find(command), std::string::npos) << open.Output;
+}
+
+// The writer keeping its registration record in a folder of the test's own.
+class RegRecord : public ::testing::Test {
+ protected:
+  void SetUp() override { SetRegRecordFolder(Folder.Path()); }
+  void TearDown() override { SetRegRecordFolder(""); }
+  TempDir Folder;
+};
+
+// What other programs wrote before: key, value name, type, text.
+struct TForeign {
+  std::string Key, Name;
+  DWORD Type;
+  std::string Value;
+};
+
+TEST_F(RegRecord, UnregisteringLeavesTheRegistryAsItWasBefore) {
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Keys;
+    std::vector<TForeign> Before;
+    std::vector<TFileType> Types;
+    bool RegisteredWithoutRecord = false;
+  };
+  const Case cases[] = {
+      {"another program's command of the same action",
+       {".tkrcmd", "tkrcmdfile"},
+       {{".tkrcmd", "", REG_SZ, "tkrcmdfile"},
+        {"tkrcmdfile\\shell\\open\\command", "", REG_SZ, "\"C:\\windows\\system32\\notepad.exe\" \"%1\""}},
+       {{"tkrcmd", "Command test", "shell32.dll,70", false, {"Open"}, {"notepad.exe \"%1\""}}}},
+      {"another program's icon, of its own value type",
+       {".tkricon", "tkriconfile"},
+       {{".tkricon", "", REG_SZ, "tkriconfile"},
+        {"tkriconfile", "", REG_SZ, "Icon test type"},
+        {"tkriconfile\\DefaultIcon", "", REG_EXPAND_SZ, "%SystemRoot%\\system32\\imageres.dll,-102"}},
+       {{"tkricon", "New description", "new.ico", false, {"open"}, {"new.exe"}}}},
+      {"an extension key naming another type",
+       {".tkrext", "TkrOtherType", "tkrextfile"},
+       {{".tkrext", "", REG_SZ, "TkrOtherType"},
+        {"TkrOtherType", "", REG_SZ, "Other\ttype \xE9\r\nsecond line"},
+        {"TkrOtherType\\shell\\edit\\command", "", REG_SZ, "other.exe \"%1\""}},
+       {{"tkrext", "Ext test", "e.ico", false, {"Open with Tkr"}, {"tkr.exe \"%1\""}}}},
+      {"an extension key without type name",
+       {".tkrbare", "tkrbarefile"},
+       {{".tkrbare", "Content Type", REG_SZ, "text/x-tkr"}},
+       {{"tkrbare", "Bare", "b.ico", false, {"open"}, {"b.exe"}}}},
+      {"nothing: every key is the program's",
+       {".tkrnew", "tkrnewfile"},
+       {},
+       {{"tkrnew", "New", "n.ico", false, {"Open with editor", "print"}, {"n.exe \"%1\"", "n.exe /p \"%1\""}}}},
+      {"two definitions of one type",
+       {".tkrpair", "tkrpairfile"},
+       {},
+       {{"tkrpair", "Pair", "p.ico", false, {"open"}, {"p.exe"}},
+        {"tkrpair", "Pair", "p.ico", false, {"Edit it"}, {"q.exe"}}}},
+      {"a definition registered before the record was kept",
+       {".tkrold", "tkroldfile"},
+       {},
+       {{"tkrold", "Old", "o.ico", false, {"open"}, {"o.exe"}}},
+       true},
+  };
+  for (const Case& c : cases) {
+    for (int rounds : {1, 2}) {
+      SCOPED_TRACE(std::string(c.Name) + ", registered " + std::to_string(rounds) + " time(s)");
+      TScratchKeys keys(c.Keys);
+      for (const TForeign& f : c.Before) SetString(f.Key, f.Name, f.Value, f.Type);
+      std::vector<std::vector<std::string>> before;
+      for (const std::string& k : c.Keys) before.push_back(Dump(k));
+      ScriptedPresenter messages;
+
+      if (c.RegisteredWithoutRecord) SetRegRecordFolder("");
+      for (int r = 0; r < rounds; ++r)
+        for (const TFileType& t : c.Types) Register(rmRegister, t);
+      SetRegRecordFolder(Folder.Path());
+      for (const TFileType& t : c.Types) EXPECT_TRUE(Register(rmCheck, t)) << t.Actions[0];
+
+      for (const TFileType& t : c.Types) Register(rmUnregister, t);
+      for (size_t i = 0; i < c.Keys.size(); ++i) EXPECT_EQ(Dump(c.Keys[i]), before[i]);
+      // What was put back is another program's: the grid counts it as not registered.
+      for (const TFileType& t : c.Types) EXPECT_FALSE(Register(rmCheck, t)) << t.Actions[0];
+      TRegRecord record;
+      ASSERT_TRUE(record.Load(RegRecordFileName()));
+      EXPECT_TRUE(record.Definitions.empty());
+      EXPECT_TRUE(messages.Shown.empty());
+    }
+  }
+}
+
+TEST_F(RegRecord, RemovalStopsAtAKeyWithForeignSubkeysAndAnotherAttemptFinishesIt) {
+  TScratchKeys keys{".tkrstop", "tkrstopfile"};
+  const TFileType t{"tkrstop", "Stop", "s.ico", false, {"open"}, {"s.exe"}};
+  Register(rmRegister, t);
+  SetString("tkrstopfile\\shell\\open\\ddeexec", "", "foreign");
+  ScriptedPresenter messages;
+
+  Register(rmUnregister, t);
+  ASSERT_EQ(messages.Shown.size(), 1u);
+  EXPECT_EQ(messages.Shown[0], "Can not delete key '\\tkrstopfile\\shell\\open' with subkeys.");
+  EXPECT_EQ(Dump("tkrstopfile\\shell\\open"),
+            Sorted({"tkrstopfile\\shell\\open", "tkrstopfile\\shell\\open\\ddeexec",
+                    "tkrstopfile\\shell\\open\\ddeexec : @ = REG_SZ \"foreign\""}));
+  EXPECT_TRUE(KeyExists(".tkrstop"));
+
+  // The keys above stay in the record until they can go.
+  RegDeleteKeyA(HKEY_CLASSES_ROOT, "tkrstopfile\\shell\\open\\ddeexec");
+  Register(rmUnregister, t);
+  EXPECT_FALSE(KeyExists("tkrstopfile"));
+  EXPECT_FALSE(KeyExists(".tkrstop"));
+  EXPECT_EQ(messages.Shown.size(), 1u);
 }
 
 TEST(GetShellFolder, ReadsTheUsersOrTheCommonFolderWithATrailingBackslash) {

@@ -1,0 +1,67 @@
+#pragma once
+// The registration record: for every definition the program has registered,
+// what its registry writes replaced, so that unregistering can put back what
+// was there before. Kept as a text file in the user data folder; the format
+// is described in docs/registry.md.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Registry names compare without case; ASCII folding covers the names the
+// program writes.
+bool SameRegName(std::string_view A, std::string_view B);
+
+enum class TRecordKind {
+  CreatedKey,  // the key did not exist: the program created it
+  NewValue,    // the value did not exist
+  OldValue,    // the value existed with Type and Data
+};
+
+// One place the program wrote, and what was there before.
+struct TRecordEntry {
+  TRecordKind Kind = TRecordKind::CreatedKey;
+  std::string Key;            // under HKEY_CLASSES_ROOT
+  std::string Name;           // the value's name, "" for the default value; unused for a key
+  uint32_t Type = 0;          // OldValue: the registry type (REG_SZ ...)
+  std::vector<uint8_t> Data;  // OldValue: the bytes as stored
+
+  bool IsKey() const { return Kind == TRecordKind::CreatedKey; }
+  // The same key, or the same value of the same key, compared without case
+  // as the registry compares names.
+  bool SamePlace(const TRecordEntry& Other) const;
+};
+
+struct TDefinitionRecord {
+  std::string Extension;
+  std::vector<std::string> Actions;
+  std::vector<TRecordEntry> Entries;  // in the order of the writes
+
+  // The entry for Place's key or value; null when none.
+  const TRecordEntry* Find(const TRecordEntry& Place) const;
+};
+
+class TRegRecord {
+ public:
+  // A missing file gives an empty record. False when the file exists but
+  // cannot be read; the file functions have told the user why.
+  bool Load(const std::string& FileName);
+  // Written safely (through a temporary file); false when that failed.
+  bool Save(const std::string& FileName) const;
+
+  std::string Text() const;
+  // Lines that are not understood are skipped.
+  void Parse(std::string_view Text);
+
+  // The definition's record, matched by extension and action names without
+  // case; null when there is none.
+  TDefinitionRecord* Find(const std::string& Extension, const std::vector<std::string>& Actions);
+  // Find, or a new empty record appended for the definition.
+  TDefinitionRecord& FindOrAdd(const std::string& Extension, const std::vector<std::string>& Actions);
+  void Remove(const TDefinitionRecord* Definition);
+  // The entry for Place in the record of another definition than Except;
+  // null when no other definition holds it.
+  const TRecordEntry* FindElsewhere(const TRecordEntry& Place, const TDefinitionRecord* Except) const;
+
+  std::vector<TDefinitionRecord> Definitions;
+};
