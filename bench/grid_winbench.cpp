@@ -1,7 +1,9 @@
 // Fills a grid with many rows of five columns (the last one empty) and prints
 // the time of DataChanged (hiding empty columns and a two-level sort in the
 // locale's order) and of one full paint, next to sorting the same texts by
-// the same two levels with std::stable_sort and plain byte comparison.
+// the same two levels with std::stable_sort and plain byte comparison. Then
+// one description becomes a megabyte long, and the paint and DataChanged are
+// timed again against the plain ones.
 //
 //   grid_winbench [rows [rounds]]
 #include <algorithm>
@@ -55,7 +57,7 @@ int main(int argc, char** argv) {
   form.SetBounds(0, 0, 1040, 760);
   auto* grid = new TDView(&form, &form, "Grid");
   grid->SetBounds(0, 0, 1000, 700);
-  const auto rows = MakeRows(count);
+  auto rows = MakeRows(count);
   long long asked = 0;
   grid->OnGetData = [&](TComponent*, std::string& Data, int Col, int Row, const TDRect&) {
     ++asked;
@@ -103,6 +105,21 @@ int main(int argc, char** argv) {
     baseline = std::min(baseline, Ms(Clock::now() - t0));
   }
 
+  // The first row shown gets a description of a megabyte.
+  const size_t longRow = static_cast<size_t>(grid->RowOrder()[0]);
+  while (rows[longRow][1].size() < (1u << 20)) rows[longRow][1] += " and a description that goes on";
+  double longChanged = 1e30, longPaint = 1e30;
+  for (int round = 0; round < rounds; ++round) {
+    auto t0 = Clock::now();
+    grid->DataChanged();
+    longChanged = std::min(longChanged, Ms(Clock::now() - t0));
+    grid->ScrollTo(0, grid->DisplayIndexOf(static_cast<int>(longRow)) * grid->RowHeight());
+    t0 = Clock::now();
+    grid->Invalidate();
+    UpdateWindow(grid->Handle());
+    longPaint = std::min(longPaint, Ms(Clock::now() - t0));
+  }
+
   std::printf("Grid of %d rows, 5 columns (one empty), sorted by two levels; best of %d rounds\n", count, rounds);
   std::printf("  DataChanged            %9.1f ms  (%lld cells asked)\n", changed, askedPerChange);
   std::printf("    of which the sort      %9.1f ms\n", sortOnly);
@@ -110,5 +127,8 @@ int main(int argc, char** argv) {
   std::printf("  one full paint         %9.1f ms\n", paint);
   std::printf("  std::stable_sort bytes %9.1f ms  (baseline)\n", baseline);
   std::printf("  DataChanged / baseline %9.2f\n", changed / baseline);
+  std::printf("With one cell of 1 MB\n");
+  std::printf("  DataChanged            %9.1f ms  (%.2f of the plain one)\n", longChanged, longChanged / changed);
+  std::printf("  one full paint         %9.1f ms  (%.2f of the plain one)\n", longPaint, longPaint / paint);
   return 0;
 }

@@ -45,6 +45,8 @@ int ProductDiv(int64_t A, int64_t B, int64_t Divisor) {
   return Saturate(RoundDiv(A * B, Divisor));
 }
 
+double BoundedZoom(double Value) { return Value > 0 ? std::clamp(Value, MinZoom, MaxZoom) : 1.0; }
+
 int ContentWidth(const TDRect& R) { return R.Right - R.Left + 1; }
 int ContentHeight(const TDRect& R) { return R.Bottom - R.Top + 1; }
 
@@ -77,6 +79,7 @@ TDImage::~TDImage() {
 // Properties
 
 void TDImage::SetZoom(double Value) {
+  Value = BoundedZoom(Value);
   if (Value == FZoom) return;
   FZoom = Value;
   UpdateScrollState();
@@ -180,8 +183,7 @@ TImageHit TDImage::HitTest(int X, int Y) const {
 // Zoom
 
 void TDImage::ZoomCentered(double Value) {
-  if (Value == 0) Value = 1.0;
-  if (FZoom == 0) FZoom = 1.0;
+  Value = BoundedZoom(Value);
   if (Value == FZoom) return;
   FOffsetX = RoundSaturated(Value * (FOffsetX + FVisibleWidth / 2.0) / FZoom - FVisibleWidth / 2.0);
   FOffsetY = RoundSaturated(Value * (FOffsetY + FVisibleHeight / 2.0) / FZoom - FVisibleHeight / 2.0);

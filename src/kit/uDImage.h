@@ -40,12 +40,17 @@ enum TImageHit : uint8_t {
 constexpr bool IsHorzBarPart(TImageHit Hit) { return Hit >= ihHorzThumb && Hit <= ihPageRight; }
 constexpr bool IsBarPart(TImageHit Hit) { return Hit >= ihHorzThumb && Hit <= ihPageDown; }
 
+// The zoom stays within these: zoomed sizes of contents of millions of rows
+// or pixels still fit an int, and a zoom step of the wheel always has an end.
+constexpr double MinZoom = 1.0 / 64, MaxZoom = 64.0;
+
 class TDImage : public TDWinControl {
  public:
   TDImage(TComponent* Owner, TWinControl* Parent, std::string Name);
   ~TDImage() override;
 
-  // Zoom, scale of the content; SetZoom is the setter (raises no event).
+  // Zoom, scale of the content; SetZoom is the setter (raises no event). Both
+  // setters clamp to MinZoom..MaxZoom; 0, below and NaN give 1.0.
   double Zoom() const { return FZoom; }
   virtual void SetZoom(double Value);
   // Ctrl + wheel zooms.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <numeric>
 #include <unordered_map>
 
@@ -31,12 +32,21 @@ constexpr int BorderSlack = 4;
 // Extra room kept beside the focused column when scrolling to it.
 constexpr int FocusMargin = 24;
 constexpr TDRect NoRect{0, 0, -1, -1};
+// Characters of a cell that are drawn, measured and hinted: far more than any
+// column shows. Copying, finding and sorting use the whole text.
+constexpr size_t DisplayLimit = 4096;
 
 // Storage grows in powers of two, at least 8 entries.
 size_t StorageFor(int N) {
   size_t size = 8;
   while (size < static_cast<size_t>(N)) size *= 2;
   return size;
+}
+
+// Sizes are worked out in double (the zoom divides them) and brought back
+// into the int range; with the zoom's bounds this clamps only for millions of rows.
+int ClampedInt(double Value) {
+  return static_cast<int>(std::clamp(Value, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 // Odd display rows are slightly darker.
@@ -127,7 +137,7 @@ int TDView::ColumnWidthFor(const std::string& Caption) {
 void TDView::ApplyFont() {
   TFont& font = Bitmap()->Canvas().Font;
   font.AssignHandle(Font());
-  font.Height = static_cast<int>(std::lround(font.Height * Zoom()));
+  font.Height = ClampedInt(std::round(font.Height * Zoom()));
   if (font.Height == 0) font.Height = 1;
   font.Style = 0;
   FRowHeight = Bitmap()->Canvas().TextHeight("W") + 5;
@@ -144,13 +154,13 @@ void TDView::LayoutColumns() {
   const int share = ShareWidth();
   int64_t sum = 0;
   for (TColumn& c : Columns) {
-    c.DisplayWidth = static_cast<int>(std::lround(Zoom() * (c.Width ? c.Width : share)));
+    c.DisplayWidth = ClampedInt(std::round(Zoom() * (c.Width ? c.Width : share)));
     if (c.Visible) sum += c.DisplayWidth;
   }
   // The extents are zoomed already; the image control zooms its content
   // rectangle once more, so hand it the unzoomed size of what is drawn.
   TDRect r = ContentRect();
-  r.Right = r.Left + static_cast<int>(std::ceil(static_cast<double>(sum) / Zoom())) - 1;
+  r.Right = ClampedInt(r.Left + std::ceil(static_cast<double>(sum) / Zoom()) - 1);
   SetContentRect(r);
   UpdateContentHeight();
 }
@@ -158,7 +168,7 @@ void TDView::LayoutColumns() {
 void TDView::UpdateContentHeight() {
   TDRect r = ContentRect();
   const double height = static_cast<double>(FShownRowCount + 1) * FRowHeight;
-  r.Bottom = r.Top + static_cast<int>(std::ceil(height / Zoom())) - 1;
+  r.Bottom = ClampedInt(r.Top + std::ceil(height / Zoom()) - 1);
   SetContentRect(r);
 }
 
@@ -230,7 +240,7 @@ int TDView::DisplayIndexOf(int DataRow) const {
   return it == end ? -1 : static_cast<int>(it - FRowOrder.begin());
 }
 
-int TDView::PreferredHeight() const { return (FRowCount + 1) * FRowHeight + BarHeight() + 2; }
+int TDView::PreferredHeight() const { return ClampedInt((FRowCount + 1.0) * FRowHeight + BarHeight() + 2); }
 
 int TDView::SortLevelOf(int Column) const {
   auto it = std::find(SortBy.begin(), SortBy.end(), Column);
@@ -391,9 +401,9 @@ void TDView::ScrollToFocused() {
     r.Left = left - FocusMargin;
     r.Right = left + focused.DisplayWidth - 1 + FocusMargin;
   }
-  const int d = DisplayIndexOf(FFocusedRow);
-  r.Top = d * FRowHeight;
-  r.Bottom = r.Top + 2 * FRowHeight - 1;
+  const double top = double(DisplayIndexOf(FFocusedRow)) * FRowHeight;
+  r.Top = ClampedInt(top);
+  r.Bottom = ClampedInt(top + 2 * FRowHeight - 1);
   ScrollIntoView(r);
 }
 
@@ -435,9 +445,9 @@ void TDView::ShowFind() {
 
 int TDView::PageRows() const { return FRowHeight > 0 ? (VisibleHeight() - FRowHeight) / FRowHeight : 0; }
 
-void TDView::LineVert(int N) { ScrollTo(OffsetX(), OffsetY() + N * FRowHeight); }
+void TDView::LineVert(int N) { ScrollTo(OffsetX(), ClampedInt(OffsetY() + double(N) * FRowHeight)); }
 
-void TDView::PageVert(int N) { ScrollTo(OffsetX(), OffsetY() + N * PageRows() * FRowHeight); }
+void TDView::PageVert(int N) { ScrollTo(OffsetX(), ClampedInt(OffsetY() + double(N) * PageRows() * FRowHeight)); }
 
 void TDView::SetZoom(double Value) {
   TDImage::SetZoom(Value);
@@ -482,10 +492,10 @@ TDView::THitResult TDView::HitTestView(int X, int Y) const {
     return hit;
   }
   if (hit.Column < 0) return hit;
-  const int row = (Y + OffsetY() - FRowHeight) / FRowHeight;
+  const int64_t row = (int64_t{Y} + OffsetY() - FRowHeight) / FRowHeight;
   if (row >= 0 && row < FShownRowCount) {
     hit.Kind = vhCell;
-    hit.Row = row;
+    hit.Row = static_cast<int>(row);
   }
   return hit;
 }
@@ -576,17 +586,21 @@ void TDView::EndColumnDrag() {
 
 void TDView::MouseUp(TMouseButton Button, unsigned Shift, int X, int Y) {
   const bool barDrag = IsBarPart(PressedArea());
-  TDImage::MouseUp(Button, Shift, X, Y);
+  // The base release gives the capture back, which ends the drag states: keep them for this release.
+  const bool pressed = FButtonDown;
+  const int movePosition = FMovePosition;
+  const bool resizing = FResizeColumn >= 0;
   FButtonDown = false;
-  if (Button == mbLeft && !barDrag && FHit == vhHeader) {
+  TDImage::MouseUp(Button, Shift, X, Y);
+  if (Button == mbLeft && pressed && !barDrag && FHit == vhHeader) {
     const THitResult hit = HitTestView(X, Y);
-    const bool moveColumn = FMovePosition >= 0 && hit.Kind == vhHeader && hit.Column >= 0 && hit.Column != FMovePosition;
+    const bool moveColumn = movePosition >= 0 && hit.Kind == vhHeader && hit.Column >= 0 && hit.Column != movePosition;
     if (moveColumn) {
-      const int32_t column = ColumnOrder[static_cast<size_t>(FMovePosition)];
-      ColumnOrder.erase(ColumnOrder.begin() + FMovePosition);
+      const int32_t column = ColumnOrder[static_cast<size_t>(movePosition)];
+      ColumnOrder.erase(ColumnOrder.begin() + movePosition);
       ColumnOrder.insert(ColumnOrder.begin() + hit.Column, column);
       Invalidate();
-    } else if (FResizeColumn < 0 && std::abs(X - FPressX) < ClickSlack && std::abs(Y - FPressY) < ClickSlack &&
+    } else if (!resizing && std::abs(X - FPressX) < ClickSlack && std::abs(Y - FPressY) < ClickSlack &&
                hit.Column >= 0 && hit.Kind == vhHeader) {
       const int c = ColumnOrder[static_cast<size_t>(hit.Column)];
       if (Columns[static_cast<size_t>(c)].Sortable) {
@@ -637,6 +651,17 @@ void TDView::MouseLeave() {
   FHotRow = -1;
   FHotColumn = -1;
   if (HotTrack()) Invalidate();
+}
+
+void TDView::CaptureLost() {
+  TDImage::CaptureLost();
+  // Another window took the mouse (a question, Alt+Tab) in the middle of a
+  // press: a resize keeps the width reached, a move does not happen, and the
+  // release, wherever it arrives, neither sorts nor moves.
+  if (!FButtonDown) return;
+  FButtonDown = false;
+  EndColumnDrag();
+  Invalidate();
 }
 
 void TDView::ShowPopup(int ScreenX, int ScreenY) {
@@ -807,7 +832,8 @@ void TDView::DrawGrid() {
       canvas.Font.Style = 0;
       canvas.Font.Color = fore;
       const TDRect inner{x + 1, y + 1, x + w - 2, y + RH - 2};
-      const std::string text = r < FRowCount && ci < ColumnCount() ? CellText(ci, r, inner) : std::string();
+      std::string text = r < FRowCount && ci < ColumnCount() ? CellText(ci, r, inner) : std::string();
+      if (text.size() > DisplayLimit) text.replace(DisplayLimit, std::string::npos, "...");
       if (w > 3 && !column.OwnerDraw) {
         const bool shortened = DrawTextLine(canvas, {x + 3, y + 1, x + w - 3, y + RH - 3}, LiteralText(text),
                                             column.Alignment, 0);

@@ -153,6 +153,7 @@ class TDView : public TDImage {
   void MouseUp(TMouseButton Button, unsigned Shift, int X, int Y) override;
   void DoubleClick(TMouseButton Button, unsigned Shift, int X, int Y) override;
   void MouseLeave() override;
+  void CaptureLost() override;
   void KeyDown(unsigned& Key, unsigned Shift) override;
   void KeyPress(char& Key) override;
 
@@ -201,6 +202,7 @@ class TDView : public TDImage {
   int FMovePosition = -1;
   int FMoveX = 0;
   int FPressX = 0, FPressY = 0;
+  // Between a press and its release; a press whose capture was lost ends in nothing.
   bool FButtonDown = false;
 
   TViewHit FHit = vhNone;

@@ -56,11 +56,27 @@ void EmbossText(TCanvas& Canvas, TRect Rect, const std::string& Text, TColor Mai
 }
 
 std::string ShortenText(TCanvas& Canvas, const std::string& Text, int MaxWidth) {
-  if (VisibleWidth(Canvas, Text) <= MaxWidth) return Text;
-  for (size_t n = Text.size(); n-- > 1;) {
-    std::string cut = Text.substr(0, n) + "...";
-    if (VisibleWidth(Canvas, cut) <= MaxWidth) return cut;
+  // The text as shown ("&" marks gone), and where each shown character ends
+  // in Text: a cut there never parts a mark from its character, which would
+  // leave "&" to underline the first dot.
+  std::string shown;
+  std::vector<size_t> ends;
+  shown.reserve(Text.size());
+  ends.reserve(Text.size());
+  for (size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] == '&' && ++i == Text.size()) break;
+    shown += Text[i];
+    ends.push_back(i + 1);
   }
+  if (Canvas.TextWidth(shown) <= MaxWidth) return Text;
+  // Every start measured at once, so that long texts cost one pass; the
+  // longest start that fits with "..." is then measured whole to be sure.
+  const std::vector<int> extents = Canvas.TextExtents(shown);
+  const int dotsWidth = Canvas.TextWidth("...");
+  size_t n = shown.empty() ? 0 : shown.size() - 1;
+  while (n > 0 && extents[n - 1] + dotsWidth > MaxWidth) --n;
+  while (n > 0 && Canvas.TextWidth(shown.substr(0, n) + "...") > MaxWidth) --n;
+  if (n > 0) return Text.substr(0, ends[n - 1]) + "...";
   std::string dots = "...";
   while (!dots.empty() && Canvas.TextWidth(dots) > MaxWidth) dots.pop_back();
   return dots;

@@ -18,7 +18,8 @@ void ShadowText(TCanvas& Canvas, int X, int Y, const std::string& Text, TColor C
 // Raised text: highlight up and left, shadow down and right.
 void EmbossText(TCanvas& Canvas, TRect Rect, const std::string& Text, TColor Main, TColor Highlight, TColor Shadow,
                 int Alignment, int Layout);
-// Text, or its start with "..." so that it fits MaxWidth ("&" marks do not count).
+// Text, or its start with "..." so that it fits MaxWidth ("&" marks do not
+// count, and a mark stays with its character). Linear in the text's length.
 std::string ShortenText(TCanvas& Canvas, const std::string& Text, int MaxWidth);
 // Pixels of the text shadow for the canvas font.
 int ShadowDepth(TCanvas& Canvas);

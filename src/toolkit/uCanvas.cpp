@@ -116,9 +116,16 @@ HDC TCanvas::Prepare() {
   return dc;
 }
 
+void TCanvas::Done() {
+  // Another canvas may select its font there next; the one it finds must
+  // be the DC's own, not this canvas's (which it would restore later).
+  if (!FDC) Deselect();
+}
+
 void TCanvas::TextAt(int X, int Y, std::string_view Text) {
   HDC dc = Prepare();
   TextOutA(dc, X, Y, Text.data(), static_cast<int>(Text.size()));
+  Done();
   // The pixels may be read directly next: let GDI finish first.
   GdiFlush();
 }
@@ -126,18 +133,36 @@ void TCanvas::TextAt(int X, int Y, std::string_view Text) {
 int TCanvas::TextWidth(std::string_view Text) {
   SIZE sz{};
   GetTextExtentPoint32A(Prepare(), Text.data(), static_cast<int>(Text.size()), &sz);
+  Done();
   return sz.cx;
 }
 
 int TCanvas::TextHeight(std::string_view Text) {
   SIZE sz{};
   GetTextExtentPoint32A(Prepare(), Text.data(), static_cast<int>(Text.size()), &sz);
+  Done();
   return sz.cy;
+}
+
+std::vector<int> TCanvas::TextExtents(std::string_view Text) {
+  std::vector<int> extents(Text.size(), 0);
+  if (Text.empty()) return extents;
+  SIZE sz{};
+  HDC dc = Prepare();
+  if (!GetTextExtentExPointA(dc, Text.data(), static_cast<int>(Text.size()), 0, nullptr, extents.data(), &sz)) {
+    // No partial extents: the whole width for every start, so that nothing is
+    // taken to fit that does not.
+    GetTextExtentPoint32A(dc, Text.data(), static_cast<int>(Text.size()), &sz);
+    std::fill(extents.begin(), extents.end(), sz.cx);
+  }
+  Done();
+  return extents;
 }
 
 int TCanvas::DrawTextIn(std::string_view Text, TRect& Rect, unsigned Format) {
   RECT r{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
   int h = DrawTextA(Prepare(), Text.data(), static_cast<int>(Text.size()), &r, Format);
+  Done();
   Rect = {r.left, r.top, r.right, r.bottom};
   GdiFlush();
   return h;

@@ -2,10 +2,12 @@
 // GDI canvas: a device context with the font and brush a drawing uses. The
 // canvas borrows its DC (a window's paint DC or a bitmap's memory DC) and
 // selects its own font into it only while it has it; a font is created when
-// its attributes change and freed with the canvas.
+// its attributes change and freed with the canvas. Canvases without a DC
+// share one measuring DC, into which each selects its font for one call only.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bitmap/uColors.h"
 #include "toolkit/uWinTypes.h"
@@ -70,6 +72,9 @@ class TCanvas {
   // Without accelerator handling: every "&" counts.
   int TextWidth(std::string_view Text);
   int TextHeight(std::string_view Text);
+  // Extents[i] is the width of the first i + 1 characters: every start of a
+  // text measured at once.
+  std::vector<int> TextExtents(std::string_view Text);
   // DrawTextA with its DT_ flags in Rect (right and bottom exclusive).
   int DrawTextIn(std::string_view Text, TRect& Rect, unsigned Format);
   void FillRect(const TRect& Rect);
@@ -77,6 +82,8 @@ class TCanvas {
  private:
   // Selects the font and sets colours and background mode for text.
   HDC Prepare();
+  // After each call on the shared measuring DC: its own font goes back.
+  void Done();
   void Deselect();
 
   HDC FDC = nullptr;

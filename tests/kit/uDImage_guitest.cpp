@@ -136,10 +136,25 @@ TEST_F(ImageTest, ZoomScalesTheContentAndRoundsHalvesToEven) {
   Image->SetZoom(0.5);
   EXPECT_EQ(Image->ZoomedWidth(), 2);   // 2.5
   EXPECT_EQ(Image->ZoomedHeight(), 2);  // 1.5
-  Image->SetZoom(100.0);
-  EXPECT_EQ(Image->ZoomedWidth(), 500);
+  Image->SetZoom(64.0);
+  EXPECT_EQ(Image->ZoomedWidth(), 320);
   EXPECT_EQ(Image->HorzBar(), 1);
   EXPECT_EQ(Image->VertBar(), 1);
+
+  // Both setters stop at the bounds; 0, below and NaN mean 1.
+  struct Case {
+    double Value, Zoom;
+  };
+  const Case cases[] = {{1000.0, MaxZoom}, {1e-9, MinZoom}, {0.0, 1.0}, {-2.0, 1.0}, {std::nan(""), 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Value);
+    Image->SetZoom(3.0);
+    Image->SetZoom(c.Value);
+    EXPECT_EQ(Image->Zoom(), c.Zoom);
+    Image->SetZoom(3.0);
+    Image->ZoomCentered(c.Value);
+    EXPECT_EQ(Image->Zoom(), c.Zoom);
+  }
 }
 
 TEST_F(ImageTest, OffsetsAreClampedAndKeysScroll) {

@@ -263,6 +263,97 @@ TEST_F(GridTest, EscDuringAResizeRestoresTheWidthAndStaysInTheGrid) {
   EXPECT_EQ(KeysSeen, (std::vector<unsigned>{VK_ESCAPE}));
 }
 
+TEST_F(GridTest, ALostCaptureEndsAColumnDragWhereItWas) {
+  // Another window takes the mouse (a question, Alt+Tab) in the middle of a
+  // drag; the pointer then goes on moving and the button comes up.
+  struct Case {
+    const char* What;
+    bool Resize, Elsewhere;
+  };
+  const Case cases[] = {
+      {"resize, capture released", true, false},
+      {"resize, capture taken by the form", true, true},
+      {"move, capture released", false, false},
+      {"move, capture taken by the form", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    KeysSeen.clear();
+    const int x = c.Resize ? ColumnLeft(1) : HeaderX(0);
+    Move(x, RH() / 2);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, x, RH() / 2);
+    Send(WM_MOUSEMOVE, MK_LBUTTON, x + 40, RH() / 2);
+    if (c.Elsewhere) SetCapture(Form->Handle());
+    else ReleaseCapture();
+    Send(WM_MOUSEMOVE, MK_LBUTTON, x + 100, RH() / 2);
+    Send(WM_LBUTTONUP, 0, x + 100, RH() / 2);
+    ReleaseCapture();
+    // A resize keeps the width reached; a move does not happen; nothing sorts.
+    EXPECT_EQ(Grid->Columns[0].Width, c.Resize ? 120 : 80);
+    EXPECT_EQ(Grid->ColumnOrder, (std::vector<int32_t>{0, 1, 2, 3}));
+    EXPECT_TRUE(Grid->SortBy.empty());
+    // Esc is the window's again.
+    Key(VK_ESCAPE);
+    EXPECT_EQ(KeysSeen, (std::vector<unsigned>{VK_ESCAPE}));
+    Grid->Columns[0].Width = 80;
+    Grid->LayoutColumns();
+  }
+}
+
+TEST_F(GridTest, ZoomStopsAtItsBoundsWithEverySizeInRange) {
+  Fill(TRows(100000, {"row", "type", "1", ""}));
+  POINT p{100, 100};
+  ClientToScreen(Grid->Handle(), &p);
+  struct Case {
+    int Delta;
+    double Bound;
+  };
+  for (const Case& c : {Case{-WHEEL_DELTA, MinZoom}, Case{WHEEL_DELTA, MaxZoom}}) {
+    SCOPED_TRACE(c.Bound);
+    SetKeys(ssCtrl, false);
+    for (int i = 0; i < 60; ++i)
+      SendMessageA(Grid->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, c.Delta), MAKELPARAM(p.x, p.y));
+    SetKeys(0, false);
+    Paint();
+    EXPECT_EQ(Grid->Zoom(), c.Bound);
+    // The scroll range is what the grid draws: the header and every row, the
+    // three columns with text (up to the rounding of the zoom).
+    ASSERT_GT(Grid->RowHeight(), 0);
+    EXPECT_GT(Grid->Columns[0].DisplayWidth, 0);
+    EXPECT_NEAR(Grid->ZoomedHeight(), (Grid->ShownRowCount() + 1.0) * Grid->RowHeight(), Grid->Zoom() + 1);
+    EXPECT_NEAR(Grid->ZoomedWidth(), 3.0 * Grid->Columns[0].DisplayWidth, Grid->Zoom() + 1);
+    // The last row can be reached.
+    Key(VK_END);
+    EXPECT_GT(Grid->MaxOffsetY(), 0);
+    EXPECT_NEAR(Grid->OffsetY(), Grid->MaxOffsetY(), Grid->Zoom() + 1);
+  }
+}
+
+TEST_F(GridTest, AOneMegabyteCellPaintsAndTheWindowCloses) {
+  std::string text;
+  while (text.size() < (1u << 20)) text += "Salt & Pepper, a description that goes on ";
+  TRows rows = SampleRows;
+  rows[1][1] = text;
+  Fill(rows);
+  Grid->SortBy = {1};
+  Grid->DataChanged();
+  const int row = Grid->DisplayIndexOf(1);
+  EXPECT_EQ(row, 2);  // after the two fruits
+  // Painted by the message loop, as a user's window is; the pointer on the cell.
+  Move(HeaderX(1), RowY(row));
+  Grid->Invalidate();
+  ASSERT_TRUE(PumpUntil([&] { return !Grid->NeedRender; }));
+  // The hint shows the start of the text, shortened, not the whole megabyte.
+  EXPECT_TRUE(Grid->Hint().starts_with(text.substr(0, 100)));
+  EXPECT_TRUE(Grid->Hint().ends_with("..."));
+  EXPECT_LT(Grid->Hint().size(), 10000u);
+  // Copying gives the whole text.
+  Click(HeaderX(1), RowY(row));
+  EXPECT_EQ(Grid->SelectionText(), "apple\t" + text + "\t1\r\n");
+  PostMessageA(Form->Handle(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(Form->Handle()); }));
+}
+
 TEST_F(GridTest, ArrowKeysMoveTheSelectionAndScrollLockScrollsInstead) {
   TRows rows;
   for (int i = 0; i < 100; ++i) rows.push_back({"row " + std::to_string(1000 + i), "t", "1", ""});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bitmap/uDBitmap.h"
+#include "text/uStrings.h"
 
 namespace {
 
@@ -49,6 +50,36 @@ TEST(TextDrawing, ShortenText) {
   EXPECT_EQ(cut.substr(cut.size() - 3), "...");
   EXPECT_LE(c.TextWidth(cut), c.TextWidth("A rather") + 2);
   EXPECT_EQ(ShortenText(c, "Open", c.TextWidth("..")), "..");
+}
+
+TEST(TextDrawing, AShortenedTextKeepsEachMarkWithItsCharacter) {
+  TextPicture b(10, 10);
+  TCanvas& c = b.Canvas();
+  // A grid cell's "&" doubled to show as itself, and a caption's accelerator mark.
+  for (const std::string text : {"Salt && Pepper && Oil", "&Open the file"}) {
+    const int full = c.TextWidth(RemoveAccelerators(text));
+    for (int w = 0; w <= full; ++w) {
+      SCOPED_TRACE(testing::Message() << text << " in " << w);
+      const std::string cut = ShortenText(c, text, w);
+      EXPECT_LE(c.TextWidth(RemoveAccelerators(cut)), w);
+      // An odd run of "&" before the dots would underline the first of them.
+      std::string kept = cut;
+      while (!kept.empty() && kept.back() == '.') kept.pop_back();
+      const size_t marks = kept.size() - (kept.find_last_not_of('&') + 1);
+      EXPECT_EQ(marks % 2, 0u) << cut;
+    }
+  }
+}
+
+TEST(TextDrawing, CanvasesWithoutADeviceMeasureWithTheirOwnFonts) {
+  // Empty bitmaps: both canvases measure on the one shared DC, in turn.
+  TDBitmap small, large;
+  small.Canvas().Font.Height = -10;
+  large.Canvas().Font.Height = -40;
+  const int narrow = small.Canvas().TextWidth("Measured");
+  EXPECT_GT(large.Canvas().TextWidth("Measured"), 2 * narrow);
+  EXPECT_EQ(small.Canvas().TextWidth("Measured"), narrow);
+  EXPECT_GT(large.Canvas().TextWidth("Measured"), 2 * narrow);
 }
 
 TEST(TextDrawing, LinesBreaksAndLayout) {
