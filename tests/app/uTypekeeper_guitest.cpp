@@ -10,10 +10,12 @@
 #include <fstream>
 
 #include "app/uReg.h"
+#include "config/uDIniFile.h"
 #include "shell/uWatch.h"
 #include "support/ScriptedPresenter.h"
 #include "support/TempDir.h"
 #include "support/TestApplication_win.h"
+#include "toolkit/uApplication.h"
 #include "toolkit/uMenu.h"
 #include "ui/uDView.h"
 
@@ -137,6 +139,50 @@ TEST_F(TypekeeperWindow, AReloadWhileShownClosesTheWindowAndFreesItAfterwards) {
   EXPECT_EQ(FileTypes[0].Extension, "tknew");
   // The released window goes once its modal loop has returned.
   PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+}
+
+TEST_F(TypekeeperWindow, AReloadOnItsOwnActivationStoresTheLayoutAndFreesTheWindowAfterwards) {
+  TempDir dir;
+  TDIniFile ini(dir.File("t.ini"));
+  MainIni = &ini;
+  std::string file = dir.Write("defs.csv", "tknew,New type,i,Open,cmd\n");
+  // As the program's file watch does when the program becomes active.
+  TestApplication().OnActivate = [file](bool Active) {
+    if (Active) ReadFileTypes(file);
+  };
+  // Every top-level window hears the program become active, this one too.
+  auto activate = [](HWND Window) {
+    SendMessageA(Window, WM_ACTIVATEAPP, FALSE, 0);
+    SendMessageA(Window, WM_ACTIVATEAPP, TRUE, 0);
+  };
+
+  HWND window = nullptr;
+  WhileShown([&](TfTypekeeper& w) {
+    window = w.Handle();
+    w.SetBounds(60, 70, 500, 400);
+    w.DViewTypekeeper->Columns[1].Width = 77;
+    activate(window);
+    EXPECT_EQ(fTypekeeper, nullptr);
+    EXPECT_TRUE(IsWindow(window));
+  });
+  // Stored as closing the window by hand stores them.
+  EXPECT_EQ(ini.ReadString("fTypekeeper", "Left", ""), "60");
+  EXPECT_EQ(ini.ReadString("fTypekeeper", "Top", ""), "70");
+  EXPECT_EQ(ini.ReadString("fTypekeeper", "Width", ""), "500");
+  EXPECT_EQ(ini.ReadString("fTypekeeper.DViewTypekeeper", "Width1", ""), "77");
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); }));
+
+  // A window closed earlier is kept hidden; it hears the activation too.
+  WhileShown([](TfTypekeeper&) {});
+  ASSERT_NE(fTypekeeper, nullptr);
+  window = fTypekeeper->Handle();
+  activate(window);
+  EXPECT_EQ(fTypekeeper, nullptr);
+  EXPECT_TRUE(IsWindow(window));  // not freed inside its own message
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); }));
+
+  TestApplication().OnActivate = nullptr;
+  MainIni = nullptr;
 }
 
 }  // namespace
