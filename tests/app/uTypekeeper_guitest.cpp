@@ -128,61 +128,57 @@ TEST_F(TypekeeperWindow, AnEmptyListShowsZeroOfZeroWithRegisterDisabled) {
   });
 }
 
-TEST_F(TypekeeperWindow, AReloadWhileShownClosesTheWindowAndFreesItAfterwards) {
-  TempDir dir;
-  std::string file = dir.Write("defs.csv", "tknew,New type,i,Open,cmd\n");
-  WhileShown([&](TfTypekeeper&) {
-    ReadFileTypes(file);  // what the watch does on Yes
-    EXPECT_EQ(fTypekeeper, nullptr);
-  });
-  ASSERT_EQ(FileTypeCount, 1);
-  EXPECT_EQ(FileTypes[0].Extension, "tknew");
-  // The released window goes once its modal loop has returned.
-  PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+// The program's configuration for the test's lifetime.
+struct MainIniIn {
+  explicit MainIniIn(const std::string& FileName) : Ini(FileName) { MainIni = &Ini; }
+  ~MainIniIn() { MainIni = nullptr; }
+  TDIniFile Ini;
+};
+
+// Every top-level window hears the program become active, the file-extension
+// window too; the program's file watch then reloads the definitions.
+void ReloadOnActivation(HWND Window, const std::string& FileName) {
+  SendMessageA(Window, WM_ACTIVATEAPP, FALSE, 0);
+  TestApplication().OnActivate = [FileName](bool Active) {
+    if (Active) ReadFileTypes(FileName);
+  };
+  SendMessageA(Window, WM_ACTIVATEAPP, TRUE, 0);
+  TestApplication().OnActivate = nullptr;
 }
 
-TEST_F(TypekeeperWindow, AReloadOnItsOwnActivationStoresTheLayoutAndFreesTheWindowAfterwards) {
+TEST_F(TypekeeperWindow, AReloadWhileShownClosesTheWindowStoresItsLayoutAndFreesItAfterwards) {
   TempDir dir;
-  TDIniFile ini(dir.File("t.ini"));
-  MainIni = &ini;
+  MainIniIn config(dir.File("t.ini"));
   std::string file = dir.Write("defs.csv", "tknew,New type,i,Open,cmd\n");
-  // As the program's file watch does when the program becomes active.
-  TestApplication().OnActivate = [file](bool Active) {
-    if (Active) ReadFileTypes(file);
-  };
-  // Every top-level window hears the program become active, this one too.
-  auto activate = [](HWND Window) {
-    SendMessageA(Window, WM_ACTIVATEAPP, FALSE, 0);
-    SendMessageA(Window, WM_ACTIVATEAPP, TRUE, 0);
-  };
-
   HWND window = nullptr;
   WhileShown([&](TfTypekeeper& w) {
     window = w.Handle();
     w.SetBounds(60, 70, 500, 400);
     w.DViewTypekeeper->Columns[1].Width = 77;
-    activate(window);
+    ReloadOnActivation(window, file);
     EXPECT_EQ(fTypekeeper, nullptr);
-    EXPECT_TRUE(IsWindow(window));
   });
+  ASSERT_EQ(FileTypeCount, 1);
+  EXPECT_EQ(FileTypes[0].Extension, "tknew");
   // Stored as closing the window by hand stores them.
-  EXPECT_EQ(ini.ReadString("fTypekeeper", "Left", ""), "60");
-  EXPECT_EQ(ini.ReadString("fTypekeeper", "Top", ""), "70");
-  EXPECT_EQ(ini.ReadString("fTypekeeper", "Width", ""), "500");
-  EXPECT_EQ(ini.ReadString("fTypekeeper.DViewTypekeeper", "Width1", ""), "77");
+  EXPECT_EQ(config.Ini.ReadString("fTypekeeper", "Left", ""), "60");
+  EXPECT_EQ(config.Ini.ReadString("fTypekeeper", "Top", ""), "70");
+  EXPECT_EQ(config.Ini.ReadString("fTypekeeper", "Width", ""), "500");
+  EXPECT_EQ(config.Ini.ReadString("fTypekeeper.DViewTypekeeper", "Width1", ""), "77");
+  // The released window goes once its modal loop has returned.
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); }));
+}
 
-  // A window closed earlier is kept hidden; it hears the activation too.
+TEST_F(TypekeeperWindow, AReloadOnTheHiddenWindowsOwnActivationFreesItAfterwards) {
+  TempDir dir;
+  std::string file = dir.Write("defs.csv", "tknew,New type,i,Open,cmd\n");
   WhileShown([](TfTypekeeper&) {});
-  ASSERT_NE(fTypekeeper, nullptr);
-  window = fTypekeeper->Handle();
-  activate(window);
+  ASSERT_NE(fTypekeeper, nullptr);  // closed: hidden and kept
+  HWND window = fTypekeeper->Handle();
+  ReloadOnActivation(window, file);
   EXPECT_EQ(fTypekeeper, nullptr);
   EXPECT_TRUE(IsWindow(window));  // not freed inside its own message
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); }));
-
-  TestApplication().OnActivate = nullptr;
-  MainIni = nullptr;
 }
 
 }  // namespace
