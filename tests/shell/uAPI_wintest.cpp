@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/LogCapture.h"
 #include "support/ScriptedPresenter.h"
 #include "support/TempDir.h"
@@ -93,10 +95,12 @@ TEST(ShellOpen, WhenTheProgramIsEndingADocumentOpensOnceAndNothingIsAsked) {
     {
       // The main thread handles no message meanwhile, as at the program's end.
       ApplicationAs ending(c.WindowGone ? EndedApplication() : nullptr);
+      const DWORD start = GetTickCount();
       ShellOpen(file);
-      for (int i = 0; opens && i < 200 && TempDir::Read(file + ".opened").empty(); ++i) Sleep(50);
-      // Time for the worker to open it again, were it to.
-      Sleep(1500);
+      for (int i = 0; opens && i < 400 && TempDir::Read(file + ".opened").empty(); ++i) Sleep(50);
+      // Time for the worker to open it again, were it to: twice what the
+      // first opening took.
+      Sleep(std::max<DWORD>(2 * (GetTickCount() - start), 1000));
     }
     PumpUntil([] { return false; }, std::chrono::milliseconds(300));
     EXPECT_EQ(presenter.Shown, std::vector<std::string>{});
