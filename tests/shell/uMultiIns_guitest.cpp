@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "platform/uEnvironment.h"
@@ -43,6 +44,12 @@ TForm* Dialog = nullptr;
 TEST(SingleInstance, ASecondStartBringsTheModalWindowForwardWithoutOpeningItAgain) {
   TApplication& app = TestApplication();
   ASSERT_TRUE(InitInstance());  // the first instance of this test program
+  struct Finish {
+    ~Finish() {
+      SetInstanceCommandLineHandler(nullptr);
+      FinishInstance();
+    }
+  } finish;
   SetInstanceCommandLineHandler([](const std::string& CommandLine) {
     Handover = {CommandLine, ModalLoops, IsWindowVisible(Application->MainForm()->Handle()) != 0};
     Dialog->ModalResult = mrCancel;
@@ -70,8 +77,6 @@ TEST(SingleInstance, ASecondStartBringsTheModalWindowForwardWithoutOpeningItAgai
   EXPECT_EQ(Handover.ModalLoops, 1);
   EXPECT_FALSE(Handover.MainVisible);
   EXPECT_EQ(ModalForm(), nullptr);
-  SetInstanceCommandLineHandler(nullptr);
-  FinishInstance();
   dialog.reset();
   main.reset();
   EXPECT_EQ(app.MainForm(), nullptr);
