@@ -17,15 +17,19 @@ class TShellExecute : public TSelfFreeingThread {
 
  protected:
   void Execute() override {
-    bool retry = true;
-    while (retry) {
+    for (;;) {
       std::string file = "\"" + ExpandEnvVars(FFileName) + "\"";
       auto result = reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "open", file.c_str(),
                                                               FParameters.empty() ? nullptr : FParameters.c_str(),
                                                               nullptr, SW_SHOWNORMAL));
-      Synchronize([&] {
-        retry = result <= 32 && IOErrorRetry(FFileName, static_cast<uint32_t>(ShellResultToErrorCode(result)));
-      });
+      if (result > 32) return;
+      // Only the main thread asks; once the program is ending nobody can
+      // answer, and the failure is only logged.
+      const auto code = static_cast<uint32_t>(ShellResultToErrorCode(result));
+      bool retry = false;
+      if (!Synchronize([&] { retry = IOErrorRetry(FFileName, code); }))
+        MainLogAdd(ErrorCodeToStr(code) + ": " + FFileName, mlError);
+      if (!retry) return;
     }
   }
 

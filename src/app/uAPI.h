@@ -4,7 +4,7 @@
 
 // Logs the request and opens FileName on a worker thread of its own; returns
 // at once. A failure is asked about on the main thread with Retry/Ignore, and
-// Retry calls the shell again.
+// Retry calls the shell again; when the program is ending it is only logged.
 void ShellOpen(const std::string& FileName, const std::string& Parameters = {});
 
 // The system error code for a failing result of ShellExecuteA (32 or less).

@@ -6,20 +6,28 @@
 #include "diag/uMsg.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
+#include "kit/uDForm.h"
+#include "platform/uEnvironment.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uForm.h"
+#include "toolkit/uHandles.h"
 
 namespace {
 
 UINT InstanceMessage = 0;
-HANDLE InstanceMutex = nullptr;
+TKernelHandle InstanceMutex;
 WNDPROC SavedWndProc = nullptr;
 void (*CommandLineHandler)(const std::string&) = nullptr;
 
 LRESULT CALLBACK InstanceWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   if (Msg != InstanceMessage || InstanceMessage == 0) return CallWindowProcA(SavedWndProc, Wnd, Msg, WParam, LParam);
   try {
-    if (!Application->Minimized() && Application->MainForm()) Application->MainForm()->Show();
+    if (!Application->Minimized()) {
+      // A window in its modal loop is the one to bring forward: showing the
+      // hidden main window would open that window's loop a second time.
+      TForm* form = ModalForm() ? ModalForm() : Application->MainForm();
+      if (form) ShowAndActivate(form);
+    }
     ATOM atom = static_cast<ATOM>(WParam);
     char text[MAX_PATH] = {};
     if (GlobalGetAtomNameA(atom, text, MAX_PATH) > 0) {
@@ -38,7 +46,7 @@ LRESULT CALLBACK InstanceWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LPara
 }  // namespace
 
 std::string InstanceName(const std::string& ProgramPath) {
-  std::string name = ProgramPath;
+  std::string name = ExactCaseName(ProgramPath);
   std::erase(name, '\\');
   return name;
 }
@@ -46,23 +54,28 @@ std::string InstanceName(const std::string& ProgramPath) {
 void SetInstanceCommandLineHandler(void (*Handler)(const std::string&)) { CommandLineHandler = Handler; }
 
 bool InitInstance() {
-  std::string name = InstanceName(ExactCaseName(ExeFileName));
+  // The module's own path, not the command line as typed: "Typekeeper",
+  // ".\Typekeeper.exe" and the full path must all name one instance.
+  std::string name = InstanceName(ExecutablePath());
   InstanceMessage = RegisterWindowMessageA(name.c_str());
-  HANDLE other = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, name.c_str());
-  if (other) {
-    CloseHandle(other);
+  // Creating the mutex is the test: of two starts at the same moment only one
+  // creates it.
+  InstanceMutex.Reset(CreateMutexA(nullptr, FALSE, name.c_str()));
+  if (InstanceMutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+    InstanceMutex.Reset();
     // Hand the whole command line to the running instance.
     ATOM atom = GlobalAddAtomA(GetCommandLineA());
     DWORD recipients = BSM_APPLICATIONS;
     BroadcastSystemMessageA(BSF_IGNORECURRENTTASK | BSF_POSTMESSAGE, &recipients, InstanceMessage, atom, 0);
     return false;
   }
+  if (!InstanceMutex) ErrorCodeMsg(GetLastError());
+  // A command line handed over meanwhile waits in the queue until this
+  // procedure is in place.
   SetLastError(0);
   SavedWndProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(Application->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InstanceWndProc)));
   if (!SavedWndProc) ErrorCodeMsg(GetLastError());
-  InstanceMutex = CreateMutexA(nullptr, FALSE, name.c_str());
-  if (!InstanceMutex) ErrorCodeMsg(GetLastError());
   return true;
 }
 
@@ -70,6 +83,5 @@ void FinishInstance() {
   if (SavedWndProc && Application && Application->Handle())
     SetWindowLongPtrA(Application->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SavedWndProc));
   SavedWndProc = nullptr;
-  if (InstanceMutex) CloseHandle(InstanceMutex);
-  InstanceMutex = nullptr;
+  InstanceMutex.Reset();
 }

@@ -6,8 +6,9 @@
 // False when another instance of this program file runs (its command line has
 // then been handed over and this instance must stop); true for the first.
 bool InitInstance();
-// The name of mutex and window message: the program path with every
-// backslash removed (C:\Tools\Typekeeper.exe gives C:ToolsTypekeeper.exe).
+// The name of mutex and window message: the full program path in its true
+// letter case with every backslash removed (C:\Tools\Typekeeper.exe gives
+// C:ToolsTypekeeper.exe).
 std::string InstanceName(const std::string& ProgramPath);
 // Called with each command line handed over by a second instance.
 void SetInstanceCommandLineHandler(void (*Handler)(const std::string& CommandLine));

@@ -18,18 +18,17 @@ namespace {
 
 enum TColumnIndex { ciExtension, ciDescription, ciIcon, ciActionName, ciActionFilename };
 
-// Frees the window; a window shown modally is first closed, so that its
-// modal loop ends before the object goes.
+// Frees the window, storing its placement and grid layout as closing it
+// does. A reload may run inside one of the window's own messages (the file
+// watch runs on WM_ACTIVATEAPP, which it hears too) or its modal loop: the
+// deferred release frees it once those have returned.
 void FreeTypekeeperWindow() {
   if (!fTypekeeper) return;
   TfTypekeeper* window = fTypekeeper;
   fTypekeeper = nullptr;
-  if (window->Modal()) {
-    window->ModalResult = mrCancel;
-    window->Release();  // freed once the modal loop has returned
-  } else {
-    delete window;
-  }
+  window->FormCloseQuery();
+  if (window->Modal()) window->ModalResult = mrCancel;
+  window->Release();
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ LRESULT CALLBACK ApplicationWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LP
     } catch (...) {
       app->HandleException(app);
     }
-    return 0;
+    return 1;
   }
   if (app && Msg == WM_ACTIVATEAPP) app->Activated(WParam != 0);
   return DefWindowProcA(Wnd, Msg, WParam, LParam);
@@ -54,16 +54,19 @@ TApplication::TApplication() : TComponent(nullptr, "Application") { Application 
 TApplication::~TApplication() {
   // Forms are owned by the application: free them before its window.
   while (!Components().empty()) delete Components().back();
+  // Forms released after the loop ended never saw their release message.
+  while (!FReleased.empty()) delete FReleased.back();
   if (FHandle) DestroyWindow(FHandle);
   if (Application == this) Application = nullptr;
 }
 
 bool TApplication::IsMainThread() const { return GetCurrentThreadId() == FMainThreadId; }
 
-void TApplication::RunOnMainThread(const std::function<void()>& Work) {
+bool TApplication::RunOnMainThread(const std::function<void()>& Work) {
   // A message sent from another thread runs when the main thread next looks
-  // at its queue, also inside modal loops; SendMessage waits for it.
-  SendMessageA(FHandle, WM_SYNCHRONIZE, 0, reinterpret_cast<LPARAM>(&Work));
+  // at its queue, also inside modal loops; SendMessage waits for it. A window
+  // that is gone answers 0 at once.
+  return SendMessageA(FHandle, WM_SYNCHRONIZE, 0, reinterpret_cast<LPARAM>(&Work)) != 0;
 }
 
 void TApplication::Initialize() {

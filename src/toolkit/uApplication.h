@@ -48,8 +48,9 @@ class TApplication : public TComponent {
 
   bool IsMainThread() const;
   // Runs Work on the main thread (through the application window) and waits
-  // for it; an exception of Work is reported there.
-  void RunOnMainThread(const std::function<void()>& Work);
+  // for it; an exception of Work is reported there. False when the window is
+  // gone and Work did not run.
+  bool RunOnMainThread(const std::function<void()>& Work);
 
   // Toolkit internals used by forms.
   void FormCreated(TForm* Form);

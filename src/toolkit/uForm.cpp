@@ -8,12 +8,16 @@
 
 namespace {
 
+TForm* InnermostModal = nullptr;
+
 const char* FormClass() {
   static const char* name = RegisterToolkitClass("TkForm", CS_DBLCLKS, COLOR_BTNFACE);
   return name;
 }
 
 }  // namespace
+
+TForm* ModalForm() { return InnermostModal; }
 
 int ScaleToScreen(int DesignPixels) { return MulDiv(DesignPixels, ScreenPixelsPerInch(), 96); }
 
@@ -181,6 +185,11 @@ void TForm::Close() {
 int TForm::ShowModal() {
   ModalResult = mrNone;
   FModal = true;
+  struct Innermost {
+    TForm* Outer;
+    ~Innermost() { InnermostModal = Outer; }
+  } innermost{InnermostModal};
+  InnermostModal = this;
   // Disable the program's other top-level windows while this one is up.
   std::vector<HWND> disabled = Application->DisableOtherWindows(Handle());
   if (OnShow) OnShow(this);

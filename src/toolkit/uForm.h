@@ -97,5 +97,7 @@ class TForm : public TWinControl {
   TDefaultMonitor FDefaultMonitor = dmActiveForm;
 };
 
+// The innermost form in its modal loop, or null.
+TForm* ModalForm();
 // Scales a design size (96 dpi) to the screen.
 int ScaleToScreen(int DesignPixels);

@@ -7,12 +7,13 @@
 
 #include "toolkit/uApplication.h"
 
-void Synchronize(const std::function<void()>& Work) {
-  if (!Application || Application->IsMainThread()) {
+bool Synchronize(const std::function<void()>& Work) {
+  if (!Application) return false;
+  if (Application->IsMainThread()) {
     Work();
-    return;
+    return true;
   }
-  Application->RunOnMainThread(Work);
+  return Application->RunOnMainThread(Work);
 }
 
 void TSelfFreeingThread::Start() {

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "support/LogCapture.h"
 #include "support/ScriptedPresenter.h"
 #include "support/TempDir.h"
 #include "support/TestApplication_win.h"
+#include "toolkit/uApplication.h"
 
 namespace {
 
@@ -35,6 +39,78 @@ TEST(ShellOpen, ADocumentWithoutProgramIsAskedAboutAndRetryCallsTheShellAgain) {
   // Ignore ends the worker: no third question comes.
   PumpUntil([] { return false; }, std::chrono::milliseconds(500));
   EXPECT_EQ(presenter.Shown.size(), 2u);
+}
+
+// The program at its end: an application object whose window is already
+// gone. It stays allocated, as a worker may still look at it.
+TApplication* EndedApplication() {
+  static TApplication* ended = [] {
+    TApplication* live = Application;
+    auto* app = new TApplication();
+    app->Initialize();
+    DestroyWindow(app->Handle());
+    Application = live;
+    return app;
+  }();
+  return ended;
+}
+
+// Application stands for the given one while the object lives.
+class ApplicationAs {
+ public:
+  explicit ApplicationAs(TApplication* App) : Live(Application) { Application = App; }
+  ~ApplicationAs() { Application = Live; }
+  ApplicationAs(const ApplicationAs&) = delete;
+  ApplicationAs& operator=(const ApplicationAs&) = delete;
+
+ private:
+  TApplication* Live;
+};
+
+// A worker still opening a document when the program ends: nobody can answer
+// a question then, so none is asked (least of all from the worker itself),
+// and a document that opened is not opened again.
+TEST(ShellOpen, WhenTheProgramIsEndingADocumentOpensOnceAndNothingIsAsked) {
+  TestApplication();
+  TempDir dir;
+  // Opening a ".tkopenonce" document adds a line to the document's ".opened" file.
+  RegSetValueA(HKEY_CLASSES_ROOT, ".tkopenonce", REG_SZ, "tkopenonce.file", 0);
+  const char* command = "cmd.exe /c echo opened>>\"%1.opened\"";
+  RegSetValueA(HKEY_CLASSES_ROOT, "tkopenonce.file\\shell\\open\\command", REG_SZ, command, 0);
+  const struct {
+    const char* Name;
+    const char* Document;
+    bool WindowGone;  // else there is no application at all
+  } cases[] = {
+      {"opens, window gone", "a.tkopenonce", true},
+      {"no program, window gone", "b.tknoassoc", true},
+      {"no program, no application", "c.tknoassoc", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    LogCapture log(mlError);
+    ScriptedPresenter presenter;
+    std::string file = dir.Write(c.Document, "text");
+    const bool opens = std::string(c.Document).ends_with(".tkopenonce");
+    {
+      // The main thread handles no message meanwhile, as at the program's end.
+      ApplicationAs ending(c.WindowGone ? EndedApplication() : nullptr);
+      const DWORD start = GetTickCount();
+      ShellOpen(file);
+      for (int i = 0; opens && i < 400 && TempDir::Read(file + ".opened").empty(); ++i) Sleep(50);
+      // Time for the worker to open it again, were it to: twice what the
+      // first opening took.
+      Sleep(std::max<DWORD>(2 * (GetTickCount() - start), 1000));
+    }
+    PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(presenter.Shown, std::vector<std::string>{});
+    if (opens)
+      EXPECT_EQ(TempDir::Read(file + ".opened"), "opened\r\n");
+    else
+      EXPECT_NE(log.Text().find("Error Code 1155 - "), std::string::npos) << log.Text();
+  }
+  RegDeleteTreeA(HKEY_CLASSES_ROOT, "tkopenonce.file");
+  RegDeleteTreeA(HKEY_CLASSES_ROOT, ".tkopenonce");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/ProgramRun_win.h"
@@ -47,22 +48,51 @@ TEST(Typekeeper, FirstRunShowsTheMainWindowAndEndsWithCodeZeroOnClose) {
   EXPECT_EQ(run.WaitForExit(), 0);
 }
 
+// One program file is one instance however its path is spelt on the command
+// line: by bare name or with ".\" from its folder, or in full in any case.
 TEST(Typekeeper, SecondInstanceEndsWithCodeOneAndTheFirstKeepsRunning) {
   TempDir dir;
   auto profile = UserProfileIn(dir.Path());
+  const std::string folder = std::filesystem::absolute(DistDir()).string();
+  const std::string full = folder + "Typekeeper.exe";
+  std::string lower = full;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   TProgramRun first;
-  ASSERT_TRUE(first.Start(Exe(), "", profile));
+  ASSERT_TRUE(first.Start(Exe(), "", profile, "Typekeeper", folder));
   HWND main = PassTheFileTypesWindow(first);
   ASSERT_NE(main, nullptr);
 
-  TProgramRun second;
-  ASSERT_TRUE(second.Start(Exe(), "", profile));
-  EXPECT_EQ(second.WaitForExit(), 1);
+  const struct {
+    std::string Typed, Folder;
+  } seconds[] = {{".\\Typekeeper.exe", folder}, {"\"" + full + "\"", dir.Path()}, {lower, dir.Path()}};
+  for (const auto& s : seconds) {
+    TProgramRun second;
+    ASSERT_TRUE(second.Start(Exe(), "", profile, s.Typed, s.Folder)) << s.Typed;
+    EXPECT_EQ(second.WaitForExit(), 1) << s.Typed;
+  }
   EXPECT_TRUE(first.Running());
   EXPECT_TRUE(IsWindow(main));
 
   PostMessageA(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(first.WaitForExit(), 0);
+}
+
+// Two starts at the same moment: one hands over and ends, the other runs.
+TEST(Typekeeper, TwoStartsAtOnceLeaveOneInstance) {
+  TempDir dir;
+  auto profile = UserProfileIn(dir.Path());
+  TProgramRun runs[2];
+  for (TProgramRun& run : runs) ASSERT_TRUE(run.Start(Exe(), "", profile));
+  for (int i = 0; i < 200 && runs[0].Running() && runs[1].Running(); ++i) Sleep(100);
+  TProgramRun& ended = runs[0].Running() ? runs[1] : runs[0];
+  TProgramRun& running = runs[0].Running() ? runs[0] : runs[1];
+  EXPECT_EQ(ended.WaitForExit(1000), 1);
+  ASSERT_TRUE(running.Running());
+
+  HWND main = PassTheFileTypesWindow(running);
+  ASSERT_NE(main, nullptr);
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(running.WaitForExit(), 0);
 }
 
 }  // namespace

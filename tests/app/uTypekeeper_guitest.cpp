@@ -10,12 +10,14 @@
 #include <fstream>
 
 #include "app/uReg.h"
+#include "config/uDIniFile.h"
 #include "files/uWatch.h"
 #include "kit/uDForm.h"
 #include "kit/uDView.h"
 #include "support/ScriptedPresenter.h"
 #include "support/TempDir.h"
 #include "support/TestApplication_win.h"
+#include "toolkit/uApplication.h"
 #include "toolkit/uMenu.h"
 
 namespace {
@@ -131,17 +133,57 @@ TEST_F(TypekeeperWindow, AnEmptyListShowsZeroOfZeroWithRegisterDisabled) {
   });
 }
 
-TEST_F(TypekeeperWindow, AReloadWhileShownClosesTheWindowAndFreesItAfterwards) {
+// The program's configuration for the test's lifetime.
+struct MainIniIn {
+  explicit MainIniIn(const std::string& FileName) : Ini(FileName) { MainIni = &Ini; }
+  ~MainIniIn() { MainIni = nullptr; }
+  TDIniFile Ini;
+};
+
+// Every top-level window hears the program become active, the file-extension
+// window too; the program's file watch then reloads the definitions.
+void ReloadOnActivation(HWND Window, const std::string& FileName) {
+  SendMessageA(Window, WM_ACTIVATEAPP, FALSE, 0);
+  TestApplication().OnActivate = [FileName](bool Active) {
+    if (Active) ReadFileTypes(FileName);
+  };
+  SendMessageA(Window, WM_ACTIVATEAPP, TRUE, 0);
+  TestApplication().OnActivate = nullptr;
+}
+
+TEST_F(TypekeeperWindow, AReloadWhileShownClosesTheWindowStoresItsLayoutAndFreesItAfterwards) {
   TempDir dir;
+  MainIniIn config(dir.File("t.ini"));
   std::string file = dir.Write("defs.csv", "tknew,New type,i,Open,cmd\n");
-  WhileShown([&](TfTypekeeper&) {
-    ReadFileTypes(file);  // what the watch does on Yes
+  HWND window = nullptr;
+  WhileShown([&](TfTypekeeper& w) {
+    window = w.Handle();
+    w.SetBounds(60, 70, 500, 400);
+    w.DViewTypekeeper->Columns[1].Width = 77;
+    ReloadOnActivation(window, file);
     EXPECT_EQ(fTypekeeper, nullptr);
   });
   ASSERT_EQ(FileTypeCount, 1);
   EXPECT_EQ(FileTypes[0].Extension, "tknew");
+  // Stored as closing the window by hand stores them.
+  EXPECT_EQ(config.Ini.ReadString("fTypekeeper", "Left", ""), "60");
+  EXPECT_EQ(config.Ini.ReadString("fTypekeeper", "Top", ""), "70");
+  EXPECT_EQ(config.Ini.ReadString("fTypekeeper", "Width", ""), "500");
+  EXPECT_EQ(config.Ini.ReadString("fTypekeeper.DViewTypekeeper", "Width1", ""), "77");
   // The released window goes once its modal loop has returned.
-  PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); }));
+}
+
+TEST_F(TypekeeperWindow, AReloadOnTheHiddenWindowsOwnActivationFreesItAfterwards) {
+  TempDir dir;
+  std::string file = dir.Write("defs.csv", "tknew,New type,i,Open,cmd\n");
+  WhileShown([](TfTypekeeper&) {});
+  ASSERT_NE(fTypekeeper, nullptr);  // closed: hidden and kept
+  HWND window = fTypekeeper->Handle();
+  ReloadOnActivation(window, file);
+  EXPECT_EQ(fTypekeeper, nullptr);
+  EXPECT_TRUE(IsWindow(window));  // not freed inside its own message
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); }));
 }
 
 // A 16 x 16 icon file of one 32-bit picture, all of it one colour.

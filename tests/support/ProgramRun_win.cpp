@@ -47,15 +47,17 @@ TProgramRun::~TProgramRun() {
 }
 
 bool TProgramRun::Start(const std::string& Exe, const std::string& Arguments,
-                        const std::map<std::string, std::string>& Environment) {
-  std::string commandLine = "\"" + Exe + "\"" + (Arguments.empty() ? "" : " " + Arguments);
+                        const std::map<std::string, std::string>& Environment, const std::string& Typed,
+                        const std::string& Folder) {
+  std::string commandLine = (Typed.empty() ? "\"" + Exe + "\"" : Typed) + (Arguments.empty() ? "" : " " + Arguments);
   std::string env = BuildEnvironmentBlock(Environment);
   STARTUPINFOA si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
   std::vector<char> cmd(commandLine.begin(), commandLine.end());
   cmd.push_back('\0');
-  if (!CreateProcessA(Exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, env.data(), nullptr, &si, &pi))
+  if (!CreateProcessA(Exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, env.data(),
+                      Folder.empty() ? nullptr : Folder.c_str(), &si, &pi))
     return false;
   CloseHandle(pi.hThread);
   FProcess = pi.hProcess;

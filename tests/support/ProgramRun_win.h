@@ -15,8 +15,12 @@ class TProgramRun {
   TProgramRun& operator=(const TProgramRun&) = delete;
 
   // Starts Exe with Arguments; Environment entries replace or add variables.
+  // The command line names the program as Typed (as a user or a shell typed
+  // it: "Typekeeper", ".\Typekeeper.exe"; the quoted Exe when empty), and
+  // the program starts in Folder (the parent's current folder when empty).
   bool Start(const std::string& Exe, const std::string& Arguments,
-             const std::map<std::string, std::string>& Environment);
+             const std::map<std::string, std::string>& Environment, const std::string& Typed = {},
+             const std::string& Folder = {});
   // The first visible top-level window of the process with that caption
   // (any caption when empty), waiting up to TimeoutMs; null when none came.
   HWND WaitForWindow(const std::string& Caption, int TimeoutMs = 20000) const;
