@@ -3,9 +3,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "diag/uLogger.h"
 #include "diag/uMsg.h"
 #include "files/uFiles.h"
-#include "files/uLog.h"
 #include "toolkit/uThread.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "config/uStart.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
+#include "files/uProjectInfo.h"
 #include "kit/uDForm.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uForm.h"

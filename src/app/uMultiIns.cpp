@@ -3,9 +3,9 @@
 #include <windows.h>
 
 #include "app/uFolders.h"
+#include "diag/uLogger.h"
 #include "diag/uMsg.h"
 #include "files/uFiles.h"
-#include "files/uLog.h"
 #include "kit/uDForm.h"
 #include "platform/uEnvironment.h"
 #include "toolkit/uApplication.h"

@@ -4,8 +4,8 @@
 #include <bit>
 #include <cmath>
 
+#include "diag/uLogger.h"
 #include "files/uFiles.h"
-#include "files/uLog.h"
 #include "files/uWatch.h"
 #include "parser/uDParser.h"
 #include "text/uEscape.h"

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstring>
 
+#include "diag/uLogger.h"
 #include "diag/uMsg.h"
 #include "files/uFiles.h"
-#include "files/uLog.h"
 #include "platform/uCodePage.h"
 #include "text/uOutputFormat.h"
 #include "text/uStrings.h"

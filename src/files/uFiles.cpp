@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "diag/uLogger.h"
 #include "diag/uMsg.h"
 #include "files/uFile.h"
-#include "files/uLog.h"
 #include "files/uProjectInfo.h"
 #include "platform/uCodePage.h"
 #include "platform/uEnvironment.h"
