@@ -6,6 +6,7 @@
 #include "platform/uEnvironment.h"
 #include "platform/uPlatformFile.h"
 #include "platform/uSysError.h"
+#include "text/uStrings.h"
 #include "toolkit/uOpenDialog.h"
 
 std::string StartDir;
@@ -25,7 +26,9 @@ std::vector<std::pair<std::string, std::string>> EnvTable;
 TFolderInputs ProcessFolderInputs() {
   TFolderInputs in;
   in.StartDir = CurrentFolder();
-  in.CommandLine = ProcessCommandLine();
+  // The module's own full path, not the command line as typed: a start as
+  // "Typekeeper" or ".\Typekeeper.exe" would give a relative program folder.
+  in.CommandLine = QuoteText(ExecutablePath());
   in.WinDir = WindowsFolder();
   in.Temp = GetEnvVar("TEMP");
   in.AppData = GetEnvVar("APPDATA");
