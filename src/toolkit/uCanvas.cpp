@@ -12,16 +12,14 @@ namespace {
 
 // Measuring without a DC of our own: a memory DC like the screen, kept for the run.
 HDC MeasureDC() {
-  static HDC dc = CreateCompatibleDC(nullptr);
-  return dc;
+  static const TMemoryDC dc(CreateCompatibleDC(nullptr));
+  return dc.Get();
 }
 }  // namespace
 
 TFont::TFont() : PixelsPerInch(ScreenPixelsPerInch()), Height(-MulDiv(8, ScreenPixelsPerInch(), 72)) {}
 
-TFont::~TFont() {
-  if (FHandle) DeleteObject(FHandle);
-}
+TFont::~TFont() = default;
 
 TFont::TFont(const TFont& Other) { *this = Other; }
 
@@ -59,7 +57,7 @@ bool TFont::HandleStale() const {
 }
 
 HFONT TFont::Handle() const {
-  if (FHandle && !HandleStale()) return FHandle;
+  if (FHandle && !HandleStale()) return FHandle.Get();
   LOGFONTA lf{};
   lf.lfHeight = Height;
   lf.lfWeight = Style & fsBold ? FW_BOLD : FW_NORMAL;
@@ -71,11 +69,10 @@ HFONT TFont::Handle() const {
   lf.lfPitchAndFamily = static_cast<BYTE>(Pitch == fpFixed ? FIXED_PITCH : Pitch == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH);
   std::strncpy(lf.lfFaceName, Name.c_str(), LF_FACESIZE - 1);
   HFONT made = CreateFontIndirectA(&lf);
-  if (!made) return FHandle ? FHandle : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  if (FHandle) DeleteObject(FHandle);
-  FHandle = made;
+  if (!made) return FHandle ? FHandle.Get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  FHandle.Reset(made);
   FMadeName = Name, FMadeHeight = Height, FMadeCharset = Charset, FMadePitch = Pitch, FMadeStyle = Style;
-  return FHandle;
+  return FHandle.Get();
 }
 
 TCanvas::TCanvas(HDC DC) : FDC(DC) {}
@@ -171,8 +168,7 @@ int TCanvas::DrawTextIn(std::string_view Text, TRect& Rect, unsigned Format) {
 void TCanvas::FillRect(const TRect& Rect) {
   if (Brush.Style == bsClear) return;
   RECT r{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
-  HBRUSH b = CreateSolidBrush(ColorToRGB(Brush.Color));
-  ::FillRect(Handle(), &r, b);
-  DeleteObject(b);
+  TOwnedBrush brush(CreateSolidBrush(ColorToRGB(Brush.Color)));
+  ::FillRect(Handle(), &r, brush.Get());
   GdiFlush();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bitmap/uColors.h"
+#include "toolkit/uHandles.h"
 #include "toolkit/uWinTypes.h"
 
 struct TRect;
@@ -42,7 +43,7 @@ class TFont {
   bool HandleStale() const;
 
  private:
-  mutable HFONT FHandle = nullptr;
+  mutable TOwnedFont FHandle;
   mutable std::string FMadeName;
   mutable int FMadeHeight = 0, FMadeCharset = -1, FMadePitch = -1, FMadeStyle = -1;
 };
