@@ -5,6 +5,7 @@
 #include "config/uDIniFile.h"
 #include "config/uSaveTimer.h"
 #include "diag/uLog.h"
+#include "diag/uMsg.h"
 #include "shell/uFiles.h"
 #include "shell/uMultiIns.h"
 #include "shell/uStart.h"
@@ -28,6 +29,9 @@ TRWOptions CommonOptionsCallback() { return TRWOptions(&CommonOptions, &TCommonO
 void CommonCreate() {
   if (!InitInstance()) Halt(1);
   InitMainLog();
+  // Folder and environment problems of the start came before the log and
+  // the message presenter existed.
+  ShowQueuedMessages();
   UseMainLoopSaveTimer();
   MainIni = new TDIniFile(IniFileName);
   MainIni->RegisterRW(CommonOptionsCallback());
