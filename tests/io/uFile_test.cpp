@@ -163,8 +163,9 @@ TEST(TFile, Utf16LinesOfBothByteOrdersArriveAsAnsi) {
 TEST(TFile, AnUnreadableCharsetIsReportedOncePerOpening) {
   TempDir dir;
   ScriptedPresenter presenter;
-  std::string name = dir.Write("utf32.txt", std::string("\x00\x00\xFE\xFF\x00\x00\x00a\x00\x00\x00\n", 12) +
-                                                std::string("\x00\x00\x00b\x00\x00\x00\n", 8));
+  const std::string utf32 = std::string("\x00\x00\xFE\xFF\x00\x00\x00" "a" "\x00\x00\x00\n", 12) +
+                            std::string("\x00\x00\x00" "b" "\x00\x00\x00\n", 8);
+  std::string name = dir.Write("utf32.txt", utf32);
   EXPECT_EQ(ReadFileLines(name), (Lines{"", ""}));
   EXPECT_EQ(ReadFileLines(name), (Lines{"", ""}));
   EXPECT_EQ(presenter.Shown, (Lines(2, "Unsupported charset in file '" + name + "'")));
