@@ -343,8 +343,8 @@ bool TFile::ReadRawLine(std::string& Line) {
     uint8_t b = window[0];
     bool even = (FFilePos & 1) == 0;
     uint8_t next = 0xFF;
-    bool lineBreak = bigEndian ? b == 0 : b == 0x0A || b == 0x0D;
-    if (even && lineBreak && FFilePos + 1 < FFileSize) {
+    bool mayBreak = bigEndian ? b == 0 : b == 0x0A || b == 0x0D;  // first byte of LF or CR
+    if (even && mayBreak && FFilePos + 1 < FFileSize) {
       if (avail > 1) {
         next = window[1];
       } else {

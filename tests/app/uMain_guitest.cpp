@@ -27,7 +27,8 @@ std::string AnswerMessage(TProgramRun& Run, const std::string& Caption) {
   HWND message = Run.WaitForWindow(Caption);
   if (!message) return {};
   std::string text = TextOf(GetDlgItem(message, 100));
-  PostMessageA(GetDlgItem(message, 1000), BM_CLICK, 0, 0);
+  PostMessageA(message, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(message, 1000)));
+  for (int wait = 0; wait < 100 && IsWindow(message); ++wait) Sleep(50);
   return text;
 }
 
