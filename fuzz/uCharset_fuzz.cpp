@@ -18,5 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       if (To != csUTF8 && From != csUTF8 && S.size() != Text.size()) std::abort();
     }
   if (UpperCaseText(Text).size() != Text.size()) std::abort();
+  // The UTF-8 check does not depend on where blocks end, and what it takes
+  // for UTF-8 decodes and encodes back unchanged.
+  TUtf8Check Whole, Split;
+  Whole.Add(Text);
+  Split.Add(std::string_view(Text).substr(0, Size / 2));
+  Split.Add(std::string_view(Text).substr(Size / 2));
+  if (Whole.IsUtf8() != Split.IsUtf8()) std::abort();
+  if (Whole.IsUtf8() && Utf8 != Text) std::abort();
   return 0;
 }

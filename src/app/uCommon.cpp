@@ -5,11 +5,11 @@
 #include "app/uProgram.h"
 #include "app/uTypekeeper.h"
 #include "config/uDIniFile.h"
-#include "config/uStart.h"
-#include "files/uFiles.h"
-#include "files/uLog.h"
-#include "files/uProjectInfo.h"
-#include "kit/uDForm.h"
+  SetFormGraphicsFolder(GraphDir);
+  InitMainLog(LogFileName, ExeDir + GetProjectInfo(piInternalName) + ".log");
+  // Folder and environment problems of the start came before the log and
+  // the message presenter existed.
+  ShowQueuedMessages();
 #include "toolkit/uApplication.h"
 #include "toolkit/uForm.h"
 #include "toolkit/uSaveTimer.h"
@@ -32,6 +32,9 @@ void CommonCreate() {
   if (!InitInstance()) Halt(1);
   SetFormGraphicsFolder(GraphDir);
   InitMainLog(LogFileName, ExeDir + GetProjectInfo(piInternalName) + ".log");
+  // Folder and environment problems of the start came before the log and
+  // the message presenter existed.
+  ShowQueuedMessages();
   UseMainLoopSaveTimer();
   MainIni = new TDIniFile(IniFileName);
   MainIni->RegisterRW(CommonOptionsCallback());

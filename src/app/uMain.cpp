@@ -45,7 +45,10 @@ void TfMain::FormCreate() {
   if (MainIni) MainIni->RWFormPos(this, false);
   FileTypesFileName = UserDataDir + GetProjectInfo(piInternalName) + ".csv";
   SetRegRecordFolder(UserDataDir);
-  if (FirstRun()) CopyFileRetry(ExeDir + "Sample\\" + GetProjectInfo(piInternalName) + ".csv", FileTypesFileName, true);
+  // An unreadable configuration also counts as a first run: the user's own
+  // definitions are kept, and no copy is tried that could only fail.
+  if (FirstRun() && !FileExists(FileTypesFileName))
+    CopyFileRetry(ExeDir + "Sample\\" + GetProjectInfo(piInternalName) + ".csv", FileTypesFileName, true);
   WatchFile(FileTypesFileName, ReadFileTypes);
   ReadFileTypes(FileTypesFileName);
 }

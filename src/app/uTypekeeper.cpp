@@ -4,6 +4,7 @@
 
 #include "app/uReg.h"
 #include "config/uDIniFile.h"
+#include "diag/uMsg.h"
 #include "files/uCSVFile.h"
 #include "kit/uDView.h"
 #include "text/uOutputFormat.h"
@@ -51,15 +52,45 @@ void ClearFileTypes() {
   FreeTypekeeperWindow();
 }
 
+namespace {
+
+// Why a row cannot be a definition ("" when it can): the registry writer
+// would refuse it on every check, and control characters mean the file is
+// not text at all.
+std::string RowFault(const std::vector<std::string>& Row) {
+  for (const std::string& cell : Row)
+    for (const char c : cell)
+      if (static_cast<unsigned char>(c) < 0x20) return "control characters";
+  if (Row[0].empty()) return "no extension";
+  if (Row[0].find('\\') != std::string::npos) return "backslash in the extension";
+  if (Row[3].find('\\') != std::string::npos) return "backslash in the action name";
+  return {};
+}
+
+}  // namespace
+
 void ReadFileTypes(const std::string& FileName) {
   constexpr int Columns = 5;  // extension, description, icon, action name, command
+  constexpr int FaultsNamed = 5;
   ClearFileTypes();
   TCSVFile csv(Columns);
   if (!csv.Open(FileName)) return;
   std::vector<std::string> row;
-  while (!csv.Eof())
-    if (csv.ReadRow(row)) AddFileType(row[0], row[1], row[2], {row[3]}, {row[4]});
+  std::string faults;
+  int faultCount = 0;
+  while (!csv.Eof()) {
+    if (!csv.ReadRow(row)) continue;
+    std::string fault = RowFault(row);
+    if (fault.empty())
+      AddFileType(row[0], row[1], row[2], {row[3]}, {row[4]});
+    else if (++faultCount <= FaultsNamed)
+      faults += "\nLine " + std::to_string(csv.LineNumber()) + ": " + fault;
+  }
   csv.Close();
+  // One message for the whole file: a warning per line would hold the user
+  // in front of hundreds of them.
+  if (faultCount > FaultsNamed) faults += "\nand " + std::to_string(faultCount - FaultsNamed) + " more";
+  if (faultCount > 0) Warning("Lines left out of %1:" + faults, {FileName});
 }
 
 TfTypekeeper::TfTypekeeper(TComponent* Owner) : TDForm(Owner, "fTypekeeper") {

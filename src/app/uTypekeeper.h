@@ -24,7 +24,9 @@ void AddFileType(const std::string& Extension, const std::string& Description, c
 // rows of an older list.
 void ClearFileTypes();
 // Replaces the list by the content of the definitions file; an unreadable file
-// leaves it empty.
+// leaves it empty. Lines that cannot be definitions (no extension, a backslash
+// in the extension or action name, control characters) are left out and
+// named in one warning.
 void ReadFileTypes(const std::string& FileName);
 
 // ---------------------------------------------------------------------------

@@ -39,6 +39,7 @@ TShown ShowDialog(std::string_view Text, const std::vector<std::string>& Args, b
   record.Buttons = Captions;
   record.Created = Now();
   record.TimeOut = TimeOut;
+  if (!Presenter) record.Queued = MainLog ? 1 : 2;
   MessageList.push_back(std::move(record));
   // Never Show, no presenter, or a message already on screen: the record
   // waits in the list and its caller gets no answer.
@@ -74,6 +75,24 @@ TMessagePresenter* SetMessagePresenter(TMessagePresenter* NewPresenter) {
 }
 
 TMessagePresenter* MessagePresenter() { return Presenter; }
+
+void ShowQueuedMessages() {
+  if (!Presenter) return;
+  std::vector<size_t> queued;
+  for (size_t i = 0; i < MessageList.size(); ++i) {
+    TIgnore& record = MessageList[i];
+    if (!record.Queued) continue;
+    if (record.Queued == 2 && MainLog) MainLog->Add(ReplaceArgs(record.Text, record.Args), record.Level, record.Created);
+    record.Queued = 0;
+    queued.push_back(i);
+  }
+  // A presenter may go on to later unanswered records by itself.
+  size_t next = 0;
+  for (size_t i : queued) {
+    if (i < next || AnswerMode == 2 || Presenter->Visible() || MessageList[i].Answer != -1) continue;
+    next = Presenter->Present(i) + 1;
+  }
+}
 
 const char* LevelSoundName(TMessageLevel Level) {
   switch (Level) {

@@ -66,6 +66,9 @@ struct TIgnore {
   std::vector<std::string> Buttons;
   TDateTime Created = 0;
   uint16_t TimeOut = 0;     // seconds, 0 = no countdown
+  // Raised while no presenter was installed: 1 not shown yet, 2 not logged
+  // either (no main log then). ShowQueuedMessages catches up.
+  uint8_t Queued = 0;
 };
 
 // Every message of the run; never pruned.
@@ -91,6 +94,10 @@ class TMessagePresenter {
 // and stay unanswered). Returns the previous one.
 TMessagePresenter* SetMessagePresenter(TMessagePresenter* Presenter);
 TMessagePresenter* MessagePresenter();
+// Logs and shows the messages raised while no presenter was installed (the
+// start-up before the program's presenter and log exist), once both do.
+// Nothing without a presenter.
+void ShowQueuedMessages();
 
 // The system sound of a level ("SystemQuestion", "SystemHand" ...; "" for mlNone).
 const char* LevelSoundName(TMessageLevel Level);

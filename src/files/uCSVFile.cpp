@@ -53,7 +53,10 @@ TCSVFile::TCSVFile(int ColumnCount) : ColumnCount(ColumnCount), File(std::make_u
 
 TCSVFile::~TCSVFile() { Close(); }
 
-bool TCSVFile::Open(const std::string& FileName) { return File->Open(FileName, fmReadOnly, SequentialScan); }
+bool TCSVFile::Open(const std::string& FileName) {
+  FLineNumber = 0;
+  return File->Open(FileName, fmReadOnly, SequentialScan);
+}
 
 bool TCSVFile::ReadRow(std::vector<std::string>& Row) {
   Row.clear();
@@ -62,6 +65,7 @@ bool TCSVFile::ReadRow(std::vector<std::string>& Row) {
   for (;;) {
     if (File->Eof()) return false;
     if (!File->ReadLine(line)) return false;
+    ++FLineNumber;
     if (!line.empty() && line[0] != '#') break;
   }
   Row = SplitCSVLine(line, ColumnCount);

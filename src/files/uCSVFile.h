@@ -28,6 +28,8 @@ class TCSVFile {
   // Reads the next row into Row (emptied first); false when the file is not
   // open or no further row exists.
   bool ReadRow(std::vector<std::string>& Row);
+  // The line of the file (from 1) that the last row came from.
+  int LineNumber() const { return FLineNumber; }
   // True when the file is not open or its position is at the end.
   bool Eof() const;
   void Close();
@@ -36,4 +38,5 @@ class TCSVFile {
 
  private:
   std::unique_ptr<TFile> File;
+  int FLineNumber = 0;
 };

@@ -8,6 +8,7 @@
 #include "diag/uMsg.h"
 #include "files/uFiles.h"
 #include "platform/uCodePage.h"
+#include "text/uCharset.h"
 #include "text/uOutputFormat.h"
 #include "text/uStrings.h"
 
@@ -53,6 +54,15 @@ bool IsAscii(std::string_view Text) {
   return true;
 }
 
+std::u16string Utf16OfBytes(std::string_view Bytes, bool BigEndian) {
+  std::u16string wide(Bytes.size() / 2, u'\0');
+  for (size_t i = 0; i < wide.size(); ++i) {
+    const auto first = static_cast<uint8_t>(Bytes[2 * i]), second = static_cast<uint8_t>(Bytes[2 * i + 1]);
+    wide[i] = static_cast<char16_t>(BigEndian ? first << 8 | second : second << 8 | first);
+  }
+  return wide;
+}
+
 void AppendWithoutCR(std::string& Line, const uint8_t* From, size_t Count) {
   const auto* p = reinterpret_cast<const char*>(From);
   const char* end = p + Count;
@@ -88,6 +98,28 @@ const std::string& FileModeName(TFileMode Mode) {
 
 std::string_view ByteOrderMark(TFileCharset Charset) { return Charset < FileCharsetCount ? Marks[Charset] : ""; }
 
+bool ReadableCharset(TFileCharset Charset) {
+  return Charset == fcAnsi || Charset == fcUtf8 || Charset == fcUtf16BE || Charset == fcUtf16LE;
+}
+
+std::string FileTextToAnsi(std::string_view Bytes, TFileCharset Charset) {
+  switch (Charset) {
+    case fcUtf8: return IsAscii(Bytes) ? std::string(Bytes) : Utf8ToAnsi(Bytes);
+    case fcUtf16BE:
+    case fcUtf16LE: return WideToAnsi(Utf16OfBytes(Bytes, Charset == fcUtf16BE));
+    default: return std::string(Bytes);
+  }
+}
+
+std::u16string FileTextToWide(std::string_view Bytes, TFileCharset Charset) {
+  switch (Charset) {
+    case fcUtf8: return Utf8ToWide(Bytes);
+    case fcUtf16BE:
+    case fcUtf16LE: return Utf16OfBytes(Bytes, Charset == fcUtf16BE);
+    default: return AnsiToWide(Bytes);
+  }
+}
+
 TFile::TFile() = default;
 
 TFile::~TFile() {
@@ -117,6 +149,7 @@ bool TFile::Open(const std::string& FileName, TFileMode Mode, uint32_t Flags) {
   ResetWindow();
   FHeaderSize = 0;
   FFileSize = 0;
+  CharsetWarned = false;
 
   TargetName = FullPathName(FileName);
   bool writing = Mode == fmRewrite || Mode == fmReadAndWrite;
@@ -181,7 +214,25 @@ void TFile::DetectByteOrderMark() {
       break;
     }
   }
+  if (Charset == fcAnsi && FHeaderSize == 0 && UnmarkedUtf8()) Charset = fcUtf8;
   Seek(0);
+}
+
+// Editors save UTF-8 without a mark: a file whose bytes are all well-formed
+// UTF-8, some of them not ASCII, is read as such. The first window loaded
+// for the check serves the reading that follows.
+bool TFile::UnmarkedUtf8() {
+  if (FFileSize <= 0 || !Seek(0) || !FillWindow()) return false;
+  TUtf8Check check;
+  check.Add(std::string_view(reinterpret_cast<const char*>(Buffer.data()), static_cast<size_t>(BufferEnd + 1)));
+  std::string block;
+  for (int64_t at = BufferEnd + 1; at < FFileSize && check.Possible(); at += FileBufferSize) {
+    block.resize(static_cast<size_t>(std::min(FileBufferSize, FFileSize - at)));
+    FFilePos = at;
+    if (!ReadBlock(block.data(), static_cast<int64_t>(block.size()))) return false;
+    check.Add(block);
+  }
+  return check.IsUtf8();
 }
 
 bool TFile::WriteMark() {
@@ -265,7 +316,8 @@ bool TFile::ReadRawLine(std::string& Line) {
   Line.clear();
   if (Eof()) return false;
   Line.reserve(256);
-  const bool wide = Charset == fcUtf16LE;
+  const bool wide = Charset == fcUtf16LE || Charset == fcUtf16BE;
+  const bool bigEndian = Charset == fcUtf16BE;
   while (!Eof()) {
     if (FFilePos < BufferStart || FFilePos > ValidEnd) {
       if (!FillWindow()) {
@@ -287,11 +339,12 @@ bool TFile::ReadRawLine(std::string& Line) {
       }
       continue;
     }
-    // UTF-16 little endian: LF and CR count only as whole code units.
+    // UTF-16: LF and CR count only as whole code units.
     uint8_t b = window[0];
     bool even = (FFilePos & 1) == 0;
     uint8_t next = 0xFF;
-    if (even && (b == 0x0A || b == 0x0D) && FFilePos + 1 < FFileSize) {
+    bool mayBreak = bigEndian ? b == 0 : b == 0x0A || b == 0x0D;  // first byte of LF or CR
+    if (even && mayBreak && FFilePos + 1 < FFileSize) {
       if (avail > 1) {
         next = window[1];
       } else {
@@ -300,11 +353,12 @@ bool TFile::ReadRawLine(std::string& Line) {
         --FFilePos;
       }
     }
-    if (even && next == 0 && b == 0x0A) {
+    const unsigned unit = bigEndian ? b << 8 | next : next << 8 | b;
+    if (even && unit == 0x0A) {
       FFilePos += 2;
       break;
     }
-    if (even && next == 0 && b == 0x0D) {
+    if (even && unit == 0x0D) {
       FFilePos += 2;
       continue;
     }
@@ -316,17 +370,15 @@ bool TFile::ReadRawLine(std::string& Line) {
 
 bool TFile::ReadLine(std::string& Line) {
   bool result = ReadRawLine(Line);
-  switch (Charset) {
-    case fcAnsi:
-      break;
-    case fcUtf8:
-      if (!IsAscii(Line)) Line = Utf8ToAnsi(Line);
-      break;
-    default:
-      Line.clear();
-      Warning("Unsupported charset in file %1", {FFileName});
-      break;
+  if (Charset == fcAnsi) return result;
+  if (ReadableCharset(Charset)) {
+    Line = FileTextToAnsi(Line, Charset);
+    return result;
   }
+  Line.clear();
+  // Once per opening: every line of such a file is unreadable alike.
+  if (!CharsetWarned) Warning("Unsupported charset in file %1", {FFileName});
+  CharsetWarned = true;
   return result;
 }
 

@@ -28,6 +28,13 @@ constexpr int FileCharsetCount = 16;
 // The mark of a charset code ("" for ANSI and unknown codes).
 std::string_view ByteOrderMark(TFileCharset Charset);
 
+// Codes whose text can be read: ANSI, UTF-8 and UTF-16 in both byte orders.
+bool ReadableCharset(TFileCharset Charset);
+// The bytes of a file in such a charset as the program's ANSI text, or as
+// UTF-16; bytes of any other charset are taken as ANSI.
+std::string FileTextToAnsi(std::string_view Bytes, TFileCharset Charset);
+std::u16string FileTextToWide(std::string_view Bytes, TFileCharset Charset);
+
 // The open flag every caller passes.
 constexpr uint32_t SequentialScan = FileFlagSequentialScan;
 // Open flag: neither detect nor write a byte-order mark.
@@ -88,7 +95,8 @@ class TFile {
   TFileCharset Charset = fcUtf8;
   // Write through a temporary file that replaces the target at Close.
   bool SafeWrite = true;
-  // The charset assumed for a file without byte-order mark.
+  // The charset assumed for a file without byte-order mark; with ANSI, a
+  // file of well-formed UTF-8 with some bytes not ASCII is read as UTF-8.
   TFileCharset DefaultCharset = fcAnsi;
 
  private:
@@ -96,6 +104,7 @@ class TFile {
   bool Retried(TCall Call);
   bool Transfer(void* Buffer, int64_t Count, bool Write);
   void DetectByteOrderMark();
+  bool UnmarkedUtf8();
   bool WriteMark();
   bool FillWindow();
   bool FlushWindow();
@@ -116,4 +125,5 @@ class TFile {
   int64_t FFilePos = 0;
   int64_t FFileSize = 0;
   int64_t OSPos = 0;  // logical position of the system's file pointer
+  bool CharsetWarned = false;  // an unreadable charset has been reported
 };

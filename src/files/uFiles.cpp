@@ -178,11 +178,42 @@ bool CreateDirChecked(const std::string& Name) {
   return Reported(Name, DirCreate(Name));
 }
 
+size_t PathRootLength(std::string_view Name) {
+  // Past the next separator at or after From (the end when there is none).
+  auto pastDelim = [&](size_t From) {
+    size_t at = From < Name.size() ? Name.find_first_of("\\/", From) : std::string_view::npos;
+    return at == std::string_view::npos ? Name.size() : at + 1;
+  };
+  // Past "C:" or "C:\" at From; From itself when no drive stands there.
+  auto pastDrive = [&](size_t From) {
+    if (Name.size() < From + 2 || Name[From + 1] != ':') return From;
+    return Name.size() > From + 2 && IsDelim(Name[From + 2]) ? From + 3 : From + 2;
+  };
+  bool twoDelims = Name.size() >= 2 && IsDelim(Name[0]) && IsDelim(Name[1]);
+  if (!twoDelims) return !Name.empty() && IsDelim(Name[0]) ? 1 : pastDrive(0);
+  // "\\?\" and "\\.\" start a device path: a drive or "UNC\server\share\" follows.
+  if (Name.size() >= 4 && (Name[2] == '?' || Name[2] == '.') && IsDelim(Name[3])) {
+    bool unc = Name.size() >= 8 && LowerAscii(Name.substr(4, 3)) == "unc" && IsDelim(Name[7]);
+    return unc ? pastDelim(pastDelim(8)) : pastDrive(4);
+  }
+  // "\\server\share\": neither part is a folder that can be created.
+  return pastDelim(pastDelim(2));
+}
+
+std::vector<std::string> DirsToCreate(std::string_view Name) {
+  std::vector<std::string> dirs;
+  if (Name.empty()) return dirs;
+  for (size_t i = PathRootLength(Name); i < Name.size(); ++i)
+    if (IsDelim(Name[i])) dirs.emplace_back(Name.substr(0, i + 1));
+  if (dirs.empty() || dirs.back().size() != Name.size()) dirs.emplace_back(Name);
+  return dirs;
+}
+
 bool CreateDirAll(const std::string& Name) {
   if (Name.empty()) return false;
-  for (size_t i = 0; i < Name.size(); ++i)
-    if (IsDelim(Name[i]) && i > 0 && !CreateDirChecked(Name.substr(0, i + 1))) return false;
-  return CreateDirChecked(Name);
+  for (const std::string& dir : DirsToCreate(Name))
+    if (!CreateDirChecked(dir)) return false;
+  return true;
 }
 
 int64_t GetFileSizeRetry(TFileHandle Handle) {
@@ -231,7 +262,7 @@ bool ReadWhole(const std::string& Name, std::string& Bytes, TFileCharset& Charse
 bool ReadFileToString(const std::string& Name, std::string& Text) {
   TFileCharset charset = fcAnsi;
   if (!ReadWhole(Name, Text, charset, SequentialScan)) return false;
-  if (charset == fcUtf8) Text = Utf8ToAnsi(Text);
+  if (charset != fcAnsi) Text = FileTextToAnsi(Text, charset);
   return true;
 }
 
@@ -240,7 +271,7 @@ bool ReadFileToWide(const std::string& Name, std::u16string& Text) {
   TFileCharset charset = fcAnsi;
   Text.clear();
   if (!ReadWhole(Name, bytes, charset, SequentialScan)) return false;
-  Text = charset == fcUtf8 ? Utf8ToWide(bytes) : AnsiToWide(bytes);
+  Text = FileTextToWide(bytes, charset);
   return true;
 }
 

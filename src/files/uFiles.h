@@ -38,6 +38,11 @@ bool CopyFileRetry(const std::string& Source, const std::string& Dest, bool Fail
 bool RenameFileRetry(const std::string& Source, const std::string& Dest);
 bool DeleteFileLogged(const std::string& Name);
 bool CreateDirChecked(const std::string& Name);
+// The length of the part of a path that no folder creation can make: "C:\",
+// "\\server\share\", "\\?\C:\", "\\?\UNC\server\share\" or a leading separator.
+size_t PathRootLength(std::string_view Name);
+// The folders CreateDirAll makes, from the first below the root down to Name.
+std::vector<std::string> DirsToCreate(std::string_view Name);
 bool CreateDirAll(const std::string& Name);
 // The size of an open file; -1 when the user stops retrying.
 int64_t GetFileSizeRetry(TFileHandle Handle);

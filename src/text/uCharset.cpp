@@ -193,6 +193,32 @@ void ConvertCharset(std::string& Text, TCharset From, TCharset To) {
   }
 }
 
+void TUtf8Check::Add(std::string_view Bytes) {
+  for (const char C : Bytes) {
+    if (!Valid) return;
+    const auto B = static_cast<uint8_t>(C);
+    if (Left > 0) {
+      Valid = B >= Low && B <= High;
+      Low = 0x80;
+      High = 0xBF;
+      --Left;
+      continue;
+    }
+    if (B < 0x80) continue;
+    NonAscii = true;
+    if (B >= 0xC2 && B <= 0xDF) Left = 1;
+    else if (B >= 0xE0 && B <= 0xEF) Left = 2;
+    else if (B >= 0xF0 && B <= 0xF4) Left = 3;
+    else Valid = false;
+    // The second byte of these leads rules out overlong forms, surrogates
+    // and code points beyond U+10FFFF.
+    if (B == 0xE0) Low = 0xA0;
+    if (B == 0xED) High = 0x9F;
+    if (B == 0xF0) Low = 0x90;
+    if (B == 0xF4) High = 0x8F;
+  }
+}
+
 namespace {
 
 constexpr std::array<uint8_t, 256> MakeUpperTable() {

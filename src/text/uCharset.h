@@ -23,5 +23,24 @@ extern const char* const CharsetNames[CharsetCount];
 // table, and conversion to ASCII drops diacritics.
 void ConvertCharset(std::string& Text, TCharset From, TCharset To);
 
+// Checks bytes for well-formed UTF-8 block by block; a sequence may go on
+// into the next block. Overlong forms, surrogates and code points beyond
+// U+10FFFF are malformed.
+class TUtf8Check {
+ public:
+  void Add(std::string_view Bytes);
+  // Every byte so far was well-formed and at least one sequence was not
+  // ASCII. False while the last sequence is unfinished.
+  bool IsUtf8() const { return Valid && NonAscii && Left == 0; }
+  // No malformed byte so far: more blocks can still make it UTF-8.
+  bool Possible() const { return Valid; }
+
+ private:
+  bool Valid = true;
+  bool NonAscii = false;
+  int Left = 0;                            // continuation bytes still due
+  uint8_t Low = 0x80, High = 0xBF;         // the range of the next one
+};
+
 // Upper-cases a-z and the windows-1250 letters with a caron, acute or ring.
 std::string UpperCaseText(std::string_view Text);

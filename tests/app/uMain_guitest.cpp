@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <random>
 
 #include "support/ProgramRun_win.h"
 #include "support/TempDir.h"
@@ -13,6 +15,41 @@
 namespace {
 
 std::string Exe() { return DistDir() + "Typekeeper.exe"; }
+
+std::string TextOf(HWND Wnd) {
+  char text[1024] = {};
+  if (Wnd) GetWindowTextA(Wnd, text, sizeof text);
+  return text;
+}
+
+// The text of the message window with that caption ("Warning", "Error"),
+// answered with its first button; "" when none came.
+std::string AnswerMessage(TProgramRun& Run, const std::string& Caption) {
+  HWND message = Run.WaitForWindow(Caption);
+  if (!message) return {};
+  std::string text = TextOf(GetDlgItem(message, 100));
+  PostMessageA(message, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(message, 1000)));
+  for (int wait = 0; wait < 100 && IsWindow(message); ++wait) Sleep(50);
+  return text;
+}
+
+// The user data folder of a profile that has run the program before, with
+// its configuration and definitions files.
+std::string UserDataWith(std::map<std::string, std::string>& Profile, const std::string& Ini,
+                         const std::string& Definitions) {
+  std::string userData = Profile["APPDATA"] + "\\Korvane\\Typekeeper\\";
+  std::filesystem::create_directories(userData);
+  std::ofstream(userData + "Typekeeper.ini", std::ios::binary) << Ini;
+  std::ofstream(userData + "Typekeeper.csv", std::ios::binary) << Definitions;
+  return userData;
+}
+
+std::string RandomBytes(size_t Count) {
+  std::mt19937 random(7);
+  std::string bytes(Count, '\0');
+  for (char& b : bytes) b = static_cast<char>(random());
+  return bytes;
+}
 
 // Showing the main window opens the file-extension window modally; Escape
 // closes it, and then the main window "Typekeeper" appears.
@@ -93,6 +130,63 @@ TEST(Typekeeper, TwoStartsAtOnceLeaveOneInstance) {
   ASSERT_NE(main, nullptr);
   PostMessageA(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(running.WaitForExit(), 0);
+}
+
+// A configuration the program cannot read makes the run count as a first
+// one: the user's definitions stay as they are and no copy is asked about.
+TEST(Typekeeper, AnUnreadableConfigurationKeepsTheUsersDefinitionsWithoutAQuestion) {
+  const std::string own = "tkmine,Mine,,Open,notepad.exe\r\n";
+  for (const std::string& ini : {RandomBytes(4096), std::string("[Statistics]\r\nRunCo")}) {
+    TempDir dir;
+    auto profile = UserProfileIn(dir.Path());
+    std::string userData = UserDataWith(profile, ini, own);
+    TProgramRun run;
+    ASSERT_TRUE(run.Start(Exe(), "", profile));
+    EXPECT_EQ(TextOf(run.WaitForWindow("")), "Typekeeper 0 / 1");
+    HWND main = PassTheFileTypesWindow(run);
+    ASSERT_NE(main, nullptr);
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(run.WaitForExit(), 0);
+    EXPECT_EQ(TempDir::Read(userData + "Typekeeper.csv"), own);
+  }
+}
+
+// Folders are made before the message window and the log exist; what goes
+// wrong then is shown and logged once they do.
+TEST(Typekeeper, StartUpErrorsAreShownAndLogged) {
+  TempDir dir;
+  auto profile = UserProfileIn(dir.Path());
+  // The temporary folder lies below a file: the program's own one cannot be made.
+  std::string blocker = dir.Write("blocker", "");
+  profile["TEMP"] = profile["TMP"] = blocker + "\\Temp";
+  TProgramRun run;
+  ASSERT_TRUE(run.Start(Exe(), "", profile));
+  std::string text = AnswerMessage(run, "Error");
+  EXPECT_NE(text.find(blocker + "\\Temp\\_Typekeeper\\"), std::string::npos) << text;
+  HWND main = PassTheFileTypesWindow(run);
+  ASSERT_NE(main, nullptr);
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(run.WaitForExit(), 0);
+  std::string log = TempDir::Read(profile["APPDATA"] + "\\Korvane\\Typekeeper\\Log\\Typekeeper.log");
+  EXPECT_NE(log.find("\tE\tError Code 3 - "), std::string::npos) << log;
+  EXPECT_NE(log.find("_Typekeeper"), std::string::npos) << log;
+}
+
+// A binary definitions file: one message for the whole file, then the
+// windows work and close as usual.
+TEST(Typekeeper, DefinitionsThatAreNoTextGiveOneMessage) {
+  TempDir dir;
+  auto profile = UserProfileIn(dir.Path());
+  std::string userData = UserDataWith(profile, "[Statistics]\r\nRunCount=3\r\n", RandomBytes(20000));
+  TProgramRun run;
+  ASSERT_TRUE(run.Start(Exe(), "", profile));
+  std::string text = AnswerMessage(run, "Warning");
+  EXPECT_EQ(text.rfind("Lines left out of '" + userData + "Typekeeper.csv':\nLine ", 0), 0u) << text;
+  HWND main = PassTheFileTypesWindow(run);
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(run.WaitForWindow("Warning", 1000), nullptr);
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(run.WaitForExit(), 0);
 }
 
 }  // namespace

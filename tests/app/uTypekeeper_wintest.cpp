@@ -1,13 +1,90 @@
 #include "app/uTypekeeper.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "app/uReg.h"
 #include "files/uCSVFile.h"
+#include "files/uWatch.h"
+#include "support/ScriptedPresenter.h"
 #include "support/TempDir.h"
 
 namespace {
+
+// The default value of a key under HKEY_CLASSES_ROOT as the registry holds it.
+std::wstring ClassesValue(const wchar_t* Key) {
+  wchar_t data[512] = {};
+  DWORD size = sizeof data;
+  if (RegGetValueW(HKEY_CLASSES_ROOT, Key, nullptr, RRF_RT_REG_SZ, nullptr, data, &size) != ERROR_SUCCESS) return L"?";
+  return data;
+}
+
+std::string Utf16(bool BigEndian, const std::u16string& Text) {
+  std::string bytes = BigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t c : Text) {
+    char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+    bytes += BigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+TEST(ReadFileTypes, Utf8WithoutMarkReachesTheRegistryUnchanged) {
+  TempDir dir;
+  // As today's editors save it: UTF-8 without a byte-order mark.
+  std::string name = dir.Write("defs.csv", "tkutf8,K\xC3\xA4se f\xC3\xBCr 5 \xE2\x82\xAC,,Open,"
+                                           "\"notepad.exe \"\"C:\\M\xC3\xBCll\\%1\"\"\"\r\n");
+  ReadFileTypes(name);
+  ASSERT_EQ(FileTypeCount, 1);
+  const TFileType& t = FileTypes[0];
+  RegisterFileType(rmRegister, t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
+  EXPECT_EQ(ClassesValue(L"tkutf8file"), L"K\u00E4se f\u00FCr 5 \u20AC");
+  EXPECT_EQ(ClassesValue(L"tkutf8file\\shell\\Open\\command"), L"notepad.exe \"C:\\M\u00FCll\\%1\"");
+  RegisterFileType(rmUnregister, t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
+  ClearFileTypes();
+}
+
+// Each reading shows at most one message, and the activation that message
+// causes does not read the unchanged file again.
+TEST(ReadFileTypes, AFileThatCannotBeReadGivesOneMessage) {
+  const std::u16string text = u"txt,Caf\u00E9,,Open,notepad.exe\r\nini,Settings,,Open,notepad.exe\r\n";
+  std::string binary;
+  for (int i = 0; i < 20; ++i) binary += std::string("\x01\x00junk,", 7) + std::to_string(i) + "\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int definitions;
+    std::string message;  // the start of the one message; "" for none
+  };
+  const Case cases[] = {
+      {"UTF-16 LE", Utf16(false, text), 2, ""},
+      {"UTF-16 BE", Utf16(true, text), 2, ""},
+      {"UTF-32 BE", std::string("\x00\x00\xFE\xFF\x00\x00\x00t\x00\x00\x00\n", 12), 0, "Unsupported charset in file '"},
+      {"binary", binary, 0, "Lines left out of '%':\nLine 1: control characters\nLine 2: control characters\n"},
+      {"malformed", "txt,Text\n,No extension\nb\\d,Ext\nzip,Zip,,Open\\With,x\n", 1,
+       "Lines left out of '%':\nLine 2: no extension\nLine 3: backslash in the extension\n"
+       "Line 4: backslash in the action name"},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    std::string name = dir.Write("defs.csv", c.bytes);
+    ScriptedPresenter presenter({{"OK", 0, [] { CheckWatchedFiles(); }}});
+    WatchFile(name, ReadFileTypes);
+    ReadFileTypes(name);
+    CheckWatchedFiles();
+    EXPECT_EQ(FileTypeCount, c.definitions) << c.what;
+    if (FileTypeCount == 2) EXPECT_EQ(FileTypes[0].Description, "Caf\xE9") << c.what;
+    ASSERT_EQ(presenter.Shown.size(), c.message.empty() ? 0u : 1u) << c.what;
+    std::string expected = c.message;
+    if (size_t at = expected.find('%'); at != std::string::npos) expected.replace(at, 1, name);
+    if (!c.message.empty()) EXPECT_EQ(presenter.Shown[0].rfind(expected, 0), 0u) << presenter.Shown[0];
+    UnwatchFile(name);
+  }
+  EXPECT_EQ(FileTypes[0].Extension, "txt");
+  ClearFileTypes();
+}
 
 TEST(ReadFileTypes, OneDefinitionPerRowWithOneAction) {
   TempDir dir;

@@ -122,6 +122,31 @@ TEST(Messages, WithoutAPresenterNothingIsRetried) {
   MessageList.clear();
 }
 
+// The program's start: messages come before the presenter and the log exist.
+TEST(Messages, QueuedMessagesAreLoggedAndShownOnceBothExist) {
+  ScriptedPresenter presenter;
+  SetMessagePresenter(nullptr);
+  Warning("Early %1", {"folder"});
+  IOError("C:\\x", 3);
+  SetMessagePresenter(&presenter);
+  LogCapture log;
+  Warning("Logged before");
+  ShowQueuedMessages();
+  ShowQueuedMessages();
+  EXPECT_EQ(presenter.Shown, (Strings{"Logged before", "Early 'folder'", ErrorCodeToStr(3) + "\n'C:\\x'"}));
+  EXPECT_NE(log.Text().find("\tW\tEarly 'folder'\r\n"), std::string::npos) << log.Text();
+  EXPECT_NE(log.Text().find("\tE\t" + ErrorCodeToStr(3)), std::string::npos) << log.Text();
+
+  // Raised while only the log existed: logged then, so shown but not logged again.
+  SetMessagePresenter(nullptr);
+  Warning("Late");
+  SetMessagePresenter(&presenter);
+  ShowQueuedMessages();
+  EXPECT_EQ(presenter.Shown.back(), "Late");
+  const std::string text = log.Text();
+  EXPECT_EQ(text.find("\tLate"), text.rfind("\tLate"));
+}
+
 TEST(Messages, ErrorCodeTexts) {
   EXPECT_EQ(ErrorCodeToStr(2).rfind("Error Code 2 - ", 0), 0u);
   EXPECT_GT(ErrorCodeToStr(2).size(), std::string("Error Code 2 - ").size());

@@ -118,6 +118,59 @@ TEST(TFile, Utf8LinesArriveAsAnsiAndAnsiTextIsWrittenAsUtf8) {
   EXPECT_EQ(TempDir::Read(dir.File("wide.txt")), std::string("\xFF\xFE" "a\0\xE9\0", 6));
 }
 
+TEST(TFile, UnmarkedFilesAreUtf8OnlyWhenEveryByteIsWellFormed) {
+  const std::string window(static_cast<size_t>(FileBufferSize) - 1, 'a');
+  struct Case {
+    std::string bytes;
+    TFileCharset charset;
+  };
+  const Case cases[] = {
+      {"plain", fcAnsi},
+      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", fcUtf8},
+      {"caf\xE9", fcAnsi},          // an ANSI letter
+      {"\xC0\xAF", fcAnsi},         // overlong form of "/"
+      {"\xED\xA0\x80", fcAnsi},     // surrogate
+      {"\xF4\x90\x80\x80", fcAnsi},  // beyond U+10FFFF
+      {"caf\xC3", fcAnsi},          // cut short
+      {window + "\xC3\xA9", fcUtf8},  // a sequence across the first window's end
+      {"\xC3\xA9" + window + "\xE9", fcAnsi},  // a stray byte past the first window
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    std::string name = dir.Write("nomark.txt", c.bytes);
+    TFile file;
+    ASSERT_TRUE(file.Open(name, fmReadOnly));
+    EXPECT_EQ(file.Charset, c.charset) << c.bytes.substr(0, 20);
+    EXPECT_EQ(file.HeaderSize(), 0);
+    file.Close();
+  }
+  EXPECT_EQ(ReadFileLines(dir.Write("utf8.txt", "na\xC3\xAFve\ncaf\xC3\xA9")), (Lines{"na\xEFve", "caf\xE9"}));
+}
+
+TEST(TFile, Utf16LinesOfBothByteOrdersArriveAsAnsi) {
+  const std::u16string text = u"caf\u00E9\r\n\u20AC 1\n\nlast";
+  TempDir dir;
+  for (bool bigEndian : {false, true}) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t c : text) {
+      char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+      bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    EXPECT_EQ(ReadFileLines(dir.Write("wide.txt", bytes)), (Lines{"caf\xE9", "\x80 1", "", "last"})) << bigEndian;
+  }
+}
+
+TEST(TFile, AnUnreadableCharsetIsReportedOncePerOpening) {
+  TempDir dir;
+  ScriptedPresenter presenter;
+  const std::string utf32 = std::string("\x00\x00\xFE\xFF\x00\x00\x00" "a" "\x00\x00\x00\n", 12) +
+                            std::string("\x00\x00\x00" "b" "\x00\x00\x00\n", 8);
+  std::string name = dir.Write("utf32.txt", utf32);
+  EXPECT_EQ(ReadFileLines(name), (Lines{"", ""}));
+  EXPECT_EQ(ReadFileLines(name), (Lines{"", ""}));
+  EXPECT_EQ(presenter.Shown, (Lines(2, "Unsupported charset in file '" + name + "'")));
+}
+
 TEST(TFile, ByteOrderMarkWrittenOnlyWhenAWrittenFileStartsEmpty) {
   TempDir dir;
   TFile file;

@@ -50,6 +50,28 @@ TEST(Paths, ParentDir) {
   }
 }
 
+TEST(Paths, FoldersToCreateStartBelowTheDriveOrTheShare) {
+  struct Case {
+    const char* path;
+    Strings dirs;
+  };
+  const Case cases[] = {
+      {R"(C:\a\b\)", {R"(C:\a\)", R"(C:\a\b\)"}},
+      {R"(C:\a\b)", {R"(C:\a\)", R"(C:\a\b)"}},
+      {R"(C:\)", {R"(C:\)"}},
+      {R"(\\server\share\a\b\)", {R"(\\server\share\a\)", R"(\\server\share\a\b\)"}},
+      {R"(\\server\share\)", {R"(\\server\share\)"}},
+      {"//server/share/a", {"//server/share/a"}},
+      {R"(\\?\C:\a\b)", {R"(\\?\C:\a\)", R"(\\?\C:\a\b)"}},
+      {R"(\\?\UNC\server\share\a\)", {R"(\\?\UNC\server\share\a\)"}},
+      {R"(\a\b)", {R"(\a\)", R"(\a\b)"}},
+      {"/tmp/a/", {"/tmp/", "/tmp/a/"}},
+      {R"(rel\a)", {R"(rel\)", R"(rel\a)"}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DirsToCreate(c.path), c.dirs) << c.path;
+}
+
 TEST(Paths, NamePartsAndCommandLines) {
   EXPECT_EQ(RemoveExt("C:\\a.b\\file.txt"), "C:\\a.b\\file");
   EXPECT_EQ(RemoveExt("C:\\a.b\\file"), "C:\\a.b\\file");

@@ -20,6 +20,15 @@ TEST(FoldersWin, ExactCaseNameAsTheFileSystemSpellsIt) {
   EXPECT_EQ(ExactCaseName("\\x"), "\\x");
 }
 
+// A name the system does not parse further: folders below it are created,
+// "\\" and "\\?\" themselves are not tried.
+TEST(FoldersWin, CreateDirAllBelowADevicePath) {
+  TestDir dir;
+  std::string deep = "\\\\?\\" + dir.File("x\\y\\");
+  EXPECT_TRUE(CreateDirAll(deep));
+  EXPECT_TRUE(DirExists(dir.File("x\\y\\")));
+}
+
 TEST(FoldersWin, NearestExistingDir) {
   TestDir dir;
   std::string exact = ExactCaseName(dir.Path());
