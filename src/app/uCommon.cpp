@@ -5,11 +5,12 @@
 #include "app/uProgram.h"
 #include "app/uTypekeeper.h"
 #include "config/uDIniFile.h"
-  SetFormGraphicsFolder(GraphDir);
-  InitMainLog(LogFileName, ExeDir + GetProjectInfo(piInternalName) + ".log");
-  // Folder and environment problems of the start came before the log and
-  // the message presenter existed.
-  ShowQueuedMessages();
+#include "config/uStart.h"
+#include "diag/uMsg.h"
+#include "files/uFiles.h"
+#include "files/uLog.h"
+#include "files/uProjectInfo.h"
+#include "kit/uDForm.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uForm.h"
 #include "toolkit/uSaveTimer.h"

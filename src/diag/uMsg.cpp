@@ -39,7 +39,7 @@ TShown ShowDialog(std::string_view Text, const std::vector<std::string>& Args, b
   record.Buttons = Captions;
   record.Created = Now();
   record.TimeOut = TimeOut;
-  if (!Presenter) record.Queued = MainLog ? 1 : 2;
+  if (!Presenter) record.Queued = MainLogger() ? 1 : 2;
   MessageList.push_back(std::move(record));
   // Never Show, no presenter, or a message already on screen: the record
   // waits in the list and its caller gets no answer.
@@ -82,7 +82,8 @@ void ShowQueuedMessages() {
   for (size_t i = 0; i < MessageList.size(); ++i) {
     TIgnore& record = MessageList[i];
     if (!record.Queued) continue;
-    if (record.Queued == 2 && MainLog) MainLog->Add(ReplaceArgs(record.Text, record.Args), record.Level, record.Created);
+    if (TLogger* log = MainLogger(); record.Queued == 2 && log)
+      log->Add(ReplaceArgs(record.Text, record.Args), record.Level, record.Created);
     record.Queued = 0;
     queued.push_back(i);
   }
