@@ -3,11 +3,11 @@
 # unregister) against "reg import" of a .reg file with the same keys, in the
 # same Wine prefix, and prints each phase as a ratio to the import.
 #   scripts/bench-registry.sh [build folder] [count] [rounds]
-# The build folder defaults to build/windows; its prefix is used. Every
+# The build folder defaults to build/windows-x64; its prefix is used. Every
 # figure is the best of the rounds (3): the machine may be shared.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(cd "${1:-build/windows}" && pwd)
+build=$(cd "${1:-build/windows-x64}" && pwd)
 count=${2:-1000}
 rounds=${3:-3}
 cmake --build "$build" --target registry_winbench >/dev/null

@@ -19,12 +19,12 @@ scripts/check-package.sh build/windows-x86/Typekeeper-x86.zip
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs" --target all package
-scripts/check-package.sh build/windows/Typekeeper.zip
+scripts/check-package.sh build/windows-x64/Typekeeper.zip
 source scripts/wine-env.sh
 # Wine's server outlives the programs it runs: stop it so nothing lingers.
 stop_wine() {
   "$WINESERVER" -k >/dev/null 2>&1 || true
-  WINEPREFIX="$PWD/build/windows/e2e-prefix" "$WINESERVER" -k >/dev/null 2>&1 || true
+  WINEPREFIX="$PWD/build/windows-x64/e2e-prefix" "$WINESERVER" -k >/dev/null 2>&1 || true
 }
 trap stop_wine EXIT
 scripts/wine-prefix.sh

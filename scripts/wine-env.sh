@@ -7,4 +7,4 @@ export WINESERVER=/usr/lib/wine/wineserver64
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 tk_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-export WINEPREFIX=${WINEPREFIX:-$tk_root/build/windows/wineprefix}
+export WINEPREFIX=${WINEPREFIX:-$tk_root/build/windows-x64/wineprefix}
