@@ -32,7 +32,7 @@ address=$("$nm" "$symbols" | awk '!found && $3 ~ /^_?WinMain(@16)?$/ { print "0x
 # Beside the shipped program, as after unpacking it with its symbols.
 cp "$symbols" "$work/"
 read -r -d '' function line < <("$addr2line" -f -e "$work/Typekeeper.exe" "$address") || true
-[ "$function" = WinMain ] && [[ "$line" == *app/main.cpp:[0-9]* ]] ||
+[[ "$function" =~ ^_?WinMain(@16)?$ ]] && [[ "$line" == *app/main.cpp:[0-9]* ]] ||
   fail "address $address of WinMain reads as \"$function\" at \"$line\""
 
 size() { stat -c %s "$1"; }

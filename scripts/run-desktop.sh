@@ -44,5 +44,8 @@ if running; then
   echo "run: Typekeeper did not end on Alt+F4; ending it" >&2
   "$WINE" taskkill /f /im Typekeeper.exe >/dev/null 2>&1
 fi
+# The desktop ends with the last program on it.
+for _ in $(seq 20); do running || break; sleep 1; done
+running && kill "$desktop"
 wait "$desktop" 2>/dev/null
 [ "$shown" = 1 ]
