@@ -1,8 +1,8 @@
 # Cross build for Windows with MinGW-w64 (posix threads for std::thread).
-# TK_ARCH is i686 for the product (32-bit Windows), x86_64 for the build whose
-# tests run under 64-bit Wine (see docs/building.md).
+# TK_ARCH is x86_64 for the product, whose tests run under 64-bit Wine, or
+# i686 for the 32-bit Windows build (see docs/building.md).
 if(NOT TK_ARCH)
-  set(TK_ARCH i686)
+  set(TK_ARCH x86_64)
 endif()
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR ${TK_ARCH})

@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config              # native build of the portable core
-  g++-mingw-w64-i686 mingw-w64-tools            # the product: i686 Windows cross build
+  g++-mingw-w64-x86-64 mingw-w64-tools          # the product: x86_64 Windows cross build
   wine wine64 fonts-wine                        # running and testing it (64-bit Wine)
-  g++-mingw-w64-x86-64                          # the x86_64 build whose tests run under Wine
+  g++-mingw-w64-i686                            # the 32-bit Windows build (built, not run)
   xvfb xauth xdotool imagemagick                # virtual display, input, screenshots
   googletest libstb-dev libmuparser-dev         # test framework, picture codecs, benchmark baseline
   python3 zip unzip                             # loopback HTTP server for tests, packaging

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the portable core
-# natively under the sanitizers, the product (i686) and its package, and the
-# Windows tests under Wine (x86_64 build) on a virtual display.
+# natively under the sanitizers; the 32-bit Windows build (i686), compiled,
+# linked and packed as Typekeeper-x86.zip for 32-bit Windows, where nothing
+# here can run it; and the product (x86_64): its package Typekeeper.zip and
+# its Windows tests under 64-bit Wine on a virtual display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -11,11 +13,13 @@ cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs"
 ctest --preset native -j "$jobs"
 
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$jobs" --target package
+cmake --preset windows-x86 >/dev/null
+cmake --build --preset windows-x86 -j "$jobs" --target package
+scripts/check-package.sh build/windows-x86/Typekeeper-x86.zip
 
-cmake --preset windows-x64 >/dev/null
-cmake --build --preset windows-x64 -j "$jobs"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs" --target all package
+scripts/check-package.sh build/windows-x64/Typekeeper.zip
 source scripts/wine-env.sh
 # Wine's server outlives the programs it runs: stop it so nothing lingers.
 stop_wine() {
@@ -25,4 +29,4 @@ stop_wine() {
 trap stop_wine EXIT
 scripts/wine-prefix.sh
 # The prefix the tests use is the build tree's own.
-scripts/with-display.sh ctest --preset windows-x64
+scripts/with-display.sh ctest --preset windows

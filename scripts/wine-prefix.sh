@@ -4,7 +4,15 @@
 # the others wait for it.
 set -euo pipefail
 source "$(dirname "$0")/wine-env.sh"
-[ -f "$WINEPREFIX/.typekeeper-ready" ] && exit 0
+# Wine draws the caption buttons with Marlett, which this Wine does not find
+# in its own data folder: without it in the prefix they show as letters.
+add_fonts() {
+  local font=/usr/share/wine/fonts/marlett.ttf fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  if [ -f "$font" ] && [ -d "$fonts" ] && [ ! -f "$fonts/marlett.ttf" ]; then
+    cp "$font" "$fonts/marlett.ttf.$$" && mv -f "$fonts/marlett.ttf.$$" "$fonts/marlett.ttf"
+  fi
+}
+if [ -f "$WINEPREFIX/.typekeeper-ready" ]; then add_fonts; exit 0; fi
 mkdir -p "$(dirname "$WINEPREFIX")"
 exec 9>"$WINEPREFIX.lock"
 flock 9
@@ -12,5 +20,6 @@ if [ ! -f "$WINEPREFIX/.typekeeper-ready" ]; then
   echo "wine-prefix: creating $WINEPREFIX" >&2
   "$WINE" wineboot -i >/dev/null 2>&1 || true
   "$WINESERVER" -w
+  add_fonts
   touch "$WINEPREFIX/.typekeeper-ready"
 fi
