@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cmath>
+#include <exception>
 
 #include "diag/uLog.h"
+#include "diag/uMsg.h"
 #include "io/uEscape.h"
 #include "io/uInputFormat.h"
 #include "io/uOutputFormat.h"
 #include "io/uStrings.h"
 #include "parser/uDParser.h"
+#include "platform/uCodePage.h"
 #include "shell/uFiles.h"
 #include "shell/uWatch.h"
 
@@ -99,7 +103,12 @@ TDIniFile::TDIniFile(const std::string& FileName) {
 }
 
 TDIniFile::~TDIniFile() {
-  if (!FSaved) Save();
+  if (FSaved) return;
+  try {
+    Save();
+  } catch (const std::exception& E) {
+    ExceptionMsg(E, this);
+  }
 }
 
 void TDIniFile::RWOptions(bool Save) {
@@ -259,9 +268,29 @@ void TDIniFile::WriteBool(std::string_view Section, std::string_view Key, bool V
 }
 
 long double TDIniFile::ReadFloat(std::string_view Section, std::string_view Key, long double Default) {
+  return ReadFloatWithin(Section, Key, Default, FloatBound);
+}
+
+long double TDIniFile::ReadFloatWithin(std::string_view Section, std::string_view Key, long double Default,
+                                       long double Bound) {
   const std::string* Value = FindValue(Section, Key);
   if (!Value || Value->empty()) return Default;
-  return EvalNumber(*Value, false, nullptr, -FloatBound, Default, FloatBound);
+  // A hand edit or a file cut short must not stop the program: the value is
+  // reported and the caller's default stands until the next save replaces it.
+  TParserMessages Messages;
+  std::string Problem;
+  long double Result = Default;
+  try {
+    Result = EvalNumber(*Value, false, &Messages, -Bound, Default, Bound);
+    if (Messages.Count() > 0) Problem = Messages.AsText();
+    else if (!std::isfinite(Result)) Problem = "Not a finite number";
+  } catch (const std::exception& E) {
+    Problem = E.what();  // a fault inside a function, such as ln(-1)
+  }
+  if (Problem.empty()) return Result;
+  Warning("The value %3 of %2 in section %1 of %4 cannot be used:\n%5\nThe default %6 is used instead.",
+          {std::string(Section), std::string(Key), *Value, FFileName, Problem, FloatValueText(Default)});
+  return Default;
 }
 
 void TDIniFile::WriteFloat(std::string_view Section, std::string_view Key, long double Value) {
@@ -348,10 +377,21 @@ bool TDIniFile::SaveToFile(const std::string& FileName) {
   // it that is in memory.
   if (!FLoaded) return false;
   AssignFileName(FileName);
+  const std::string Text = BuildText();
+  // Nothing to write is no failure, whatever the state of the file.
+  if (SameFileContent(FFileName, AnsiToUtf8(Text))) return FSaved = true;
+  if (FileReadOnly(FFileName)) {
+    // The owner's choice: said once, then the timed saves pass quietly.
+    if (!FReadOnlyWarned)
+      Warning("The configuration file %1 is read-only: settings will not be saved there.", {FFileName});
+    FReadOnlyWarned = true;
+    return false;
+  }
+  if (!MayOverwriteWatchedFile(FFileName)) return false;
   // The program's own write is no change from outside: the watch starts
   // again from the new last-write time.
   UnwatchFile(FFileName);
-  FSaved = WriteStringToFile(FFileName, BuildText(), false, 1);
+  FSaved = WriteStringToFile(FFileName, Text, false, 1);
   Watch();
   return FSaved;
 }
@@ -388,7 +428,7 @@ void TDIniFile::RWNum64(std::string_view Section, std::string_view Key, int64_t&
 
 void TDIniFile::RWFloat(std::string_view Section, std::string_view Key, double& Value, bool Save) {
   if (Save) WriteFloat(Section, Key, Value);
-  else Value = static_cast<double>(ReadFloat(Section, Key, Value));
+  else Value = static_cast<double>(ReadFloatWithin(Section, Key, Value, DBL_MAX));
 }
 
 void TDIniFile::RWFloat(std::string_view Section, std::string_view Key, long double& Value, bool Save) {

@@ -63,6 +63,8 @@ TDateTimeParts FileTimeToLocal(TFileTime Time);
 bool PathExists(const std::string& Name);  // file or folder
 bool FileExists(const std::string& Name);  // file, not folder
 bool DirExists(const std::string& Name);
+// An existing file marked read-only (no write permission for its owner).
+bool FileReadOnly(const std::string& Name);
 // The full path of a name relative to the current folder.
 std::string FullPathName(const std::string& Name);
 // The current folder, without a trailing separator.

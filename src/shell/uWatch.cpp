@@ -39,6 +39,19 @@ TWatchedFile* FindEntry(const std::string& FileName) {
   return nullptr;
 }
 
+// The entry of FileName when the file has a last-write time other than the
+// one seen last (Current), else null.
+TWatchedFile* ChangedEntry(const std::string& FileName, TFileTime& Current) {
+  TWatchedFile* W = FindEntry(FileName);
+  return W && W->LastWrite != 0 && CurrentWriteTime(W->FileName, Current) && Current != W->LastWrite ? W : nullptr;
+}
+
+TDlgButton AskReload(const std::string& FileName, TFileTime Time, TDlgButtons Buttons) {
+  return Confirmation(FileName + "\nhas been modified " + DateTimeText(0, 2, FileTimeToDateTime(Time)) +
+                          " outside of the application\nReload it?",
+                      Buttons);
+}
+
 void Reload(const std::string& FileName, TReloadProcedure Procedure, const TReloadMethod& Method) {
   try {
     if (Procedure) Procedure(FileName);
@@ -69,10 +82,7 @@ void CheckPass() {
     const TReloadProcedure Procedure = W.Procedure;
     const TReloadMethod Method = W.Method;
     if (!ReloadAll) {
-      TDlgButton Answer = Confirmation(FileName + "\nhas been modified " +
-                                           DateTimeText(0, 2, FileTimeToDateTime(Current)) +
-                                           " outside of the application\nReload it?",
-                                       {mbYes, mbYesToAll, mbNo, mbNoToAll});
+      TDlgButton Answer = AskReload(FileName, Current, {mbYes, mbYesToAll, mbNo, mbNoToAll});
       if (Answer == mbNoToAll) return;
       if (Answer == mbYesToAll) ReloadAll = true;
       else if (Answer != mbYes) continue;
@@ -98,9 +108,30 @@ void UnwatchFile(const std::string& FileName) {
 }
 
 bool WatchedFileChanged(const std::string& FileName) {
-  const TWatchedFile* W = FindEntry(FileName);
   TFileTime Current = 0;
-  return W && W->LastWrite != 0 && CurrentWriteTime(W->FileName, Current) && Current != W->LastWrite;
+  return ChangedEntry(FileName, Current) != nullptr;
+}
+
+bool MayOverwriteWatchedFile(const std::string& FileName) {
+  TFileTime Current = 0;
+  TWatchedFile* W = ChangedEntry(FileName, Current);
+  if (!W) return true;
+  // Stored before asking, as the activation check does, so that a check
+  // while the question is up does not ask again.
+  const TFileTime Seen = W->LastWrite;
+  W->LastWrite = Current;
+  // Copies: the question lets messages run, which may change the list.
+  const std::string Name = W->FileName;
+  const TReloadProcedure Procedure = W->Procedure;
+  const TReloadMethod Method = W->Method;
+  const TDlgButton Answer = AskReload(Name, Current, {mbYes, mbNo});
+  if (Answer == mbNo) return true;
+  if (Answer == mbYes) {
+    Reload(Name, Procedure, Method);
+  } else if (TWatchedFile* Again = FindEntry(Name); Again && Again->LastWrite == Current) {
+    Again->LastWrite = Seen;
+  }
+  return false;
 }
 
 void CheckWatchedFiles() {

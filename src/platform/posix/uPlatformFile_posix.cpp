@@ -132,6 +132,11 @@ bool DirExists(const std::string& Name) {
   return !Name.empty() && ::stat(Name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool FileReadOnly(const std::string& Name) {
+  struct stat st {};
+  return !Name.empty() && ::stat(Name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && !(st.st_mode & S_IWUSR);
+}
+
 std::string FullPathName(const std::string& Name) {
   if (Name.empty()) return Name;
   std::error_code ec;

@@ -121,6 +121,11 @@ bool DirExists(const std::string& Name) {
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool FileReadOnly(const std::string& Name) {
+  DWORD a = Attributes(Name);
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY) && (a & FILE_ATTRIBUTE_READONLY);
+}
+
 std::string FullPathName(const std::string& Name) {
   if (Name.empty()) return Name;
   char buffer[MAX_PATH * 4];
