@@ -42,6 +42,9 @@ uint32_t FileOpen(const std::string& Name, TFileAccess Access, TFileShare Share,
 uint32_t FileClose(TFileHandle Handle);
 uint32_t FileRead(TFileHandle Handle, void* Buffer, size_t Count, size_t& Done);
 uint32_t FileWrite(TFileHandle Handle, const void* Buffer, size_t Count, size_t& Done);
+// For tests that need a full disk: every FileWrite fails with Error and
+// writes nothing, until it is set back to 0.
+void SetFileWriteError(uint32_t Error);
 // Moves to an offset from the file's start.
 uint32_t FileSeek(TFileHandle Handle, int64_t Offset);
 uint32_t FileGetSize(TFileHandle Handle, int64_t& Size);

@@ -1,12 +1,14 @@
 // Typekeeper as a new user meets it, in a Wine prefix of its own (ctest runs
 // these tests as "end_to_end" with a fresh prefix): the sample definitions in
 // the file-extension window, the popup menu opened with a real right click
-// and Register All chosen with the keyboard, and the registry afterwards as the system's tools see it.
+// and Register All chosen with the keyboard, and the registry afterwards as the system's tools see it;
+// and a start with a settings file that a hand edit has damaged.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/uReg.h"
 #include "app/uTypekeeper.h"
@@ -120,6 +122,55 @@ TEST(EndToEnd, ANewUserRegistersEverySampleTypeWithThePopupMenu) {
   PostMessageA(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(again.WaitForExit(), 0);
   ClearFileTypes();
+}
+
+// The texts of a window's static controls, one per line.
+std::string StaticTexts(HWND Wnd) {
+  std::string texts;
+  EnumChildWindows(
+      Wnd,
+      [](HWND Child, LPARAM Param) -> BOOL {
+        char kind[16] = {};
+        GetClassNameA(Child, kind, sizeof kind);
+        if (_stricmp(kind, "Static") == 0) *reinterpret_cast<std::string*>(Param) += CaptionOf(Child) + "\n";
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&texts));
+  return texts;
+}
+
+TEST(EndToEnd, AMalformedSettingIsReportedAndTheWindowsStillOpen) {
+  TempDir dir;
+  auto profile = UserProfileIn(dir.Path());
+  const std::string folder = dir.Path() + "AppData\\Korvane\\Typekeeper\\";
+  std::filesystem::create_directories(folder);
+  const std::string ini = folder + "Typekeeper.ini";
+  std::ofstream(ini, std::ios::binary) << "[fTypekeeper.DViewTypekeeper]\r\nZoom=2*(\r\n";
+
+  TProgramRun run;
+  ASSERT_TRUE(run.Start(DistDir() + "Typekeeper.exe", "", profile));
+  HWND warning = run.WaitForWindow("Warning");
+  ASSERT_NE(warning, nullptr);
+  const std::string said = StaticTexts(warning);
+  for (const char* part : {"'fTypekeeper.DViewTypekeeper'", "'Zoom'", "'2*('", "Expression expected"})
+    EXPECT_NE(said.find(part), std::string::npos) << part << " in " << said;
+  SaveScreenshot("typekeeper-malformed-setting.png");
+  PostMessageA(warning, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(warning); }));
+
+  HWND types = run.WaitForWindow("");
+  ASSERT_NE(types, nullptr);
+  EXPECT_NE(CaptionOf(types).find(" / "), std::string::npos) << CaptionOf(types);
+  PostMessageA(types, WM_CLOSE, 0, 0);
+  HWND main = run.WaitForWindow("Typekeeper");
+  ASSERT_NE(main, nullptr);
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(run.WaitForExit(), 0);
+
+  // The value read instead is what the program saved.
+  std::ifstream saved(ini, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("[fTypekeeper.DViewTypekeeper]\r\nZoom=1\r\n"), std::string::npos) << text;
 }
 
 }  // namespace
