@@ -27,8 +27,9 @@ bool WatchedFileChanged(const std::string& FileName);
 // stays to be asked about at the next activation.
 bool MayOverwriteWatchedFile(const std::string& FileName);
 // Compares the last-write times and asks about each changed file (Yes, Yes to
-// All, No, No to All). Run on each activation of the application; a call
-// while a check runs makes the running check do one more pass.
+// All, No, No to All); a question nobody answers is asked again at the next
+// check. Run on each activation of the application; a call while a check
+// runs makes the running check do one more pass.
 void CheckWatchedFiles();
 // Forgets every watched file (the unit's finish).
 void FinishWatch();

@@ -2,11 +2,13 @@
 // these tests as "end_to_end" with a fresh prefix): the sample definitions in
 // the file-extension window, the popup menu opened with a real right click
 // and Register All chosen with the keyboard, and the registry afterwards as the system's tools see it;
-// and a start with a settings file that a hand edit has damaged.
+// a start with a settings file that a hand edit has damaged, and an exit after
+// the settings file was edited outside.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -168,9 +170,43 @@ TEST(EndToEnd, AMalformedSettingIsReportedAndTheWindowsStillOpen) {
   EXPECT_EQ(run.WaitForExit(), 0);
 
   // The value read instead is what the program saved.
-  std::ifstream saved(ini, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  const std::string text = TempDir::Read(ini);
   EXPECT_NE(text.find("[fTypekeeper.DViewTypekeeper]\r\nZoom=1\r\n"), std::string::npos) << text;
+}
+
+TEST(EndToEnd, TheExitAsksBeforeSavingOverAnOutsideEdit) {
+  TempDir dir;
+  auto profile = UserProfileIn(dir.Path());
+  const std::string folder = dir.Path() + "AppData\\Korvane\\Typekeeper\\";
+  std::filesystem::create_directories(folder);
+  const std::string ini = folder + "Typekeeper.ini";
+  std::ofstream(ini, std::ios::binary) << "[fMain]\r\nLeft=10\r\n";
+
+  TProgramRun run;
+  ASSERT_TRUE(run.Start(DistDir() + "Typekeeper.exe", "", profile));
+  HWND types = run.WaitForWindow("");
+  ASSERT_NE(types, nullptr);
+  PostMessageA(types, WM_CLOSE, 0, 0);
+  HWND main = run.WaitForWindow("Typekeeper");
+  ASSERT_NE(main, nullptr);
+  // The activation that came with the main window has looked at the files;
+  // the edit comes after it, so only the exit can ask about it.
+  Sleep(1000);
+  const std::string edit = "[Outside]\r\nKept=1\r\n";
+  std::ofstream(ini, std::ios::binary | std::ios::trunc) << edit;
+  std::filesystem::last_write_time(ini, std::filesystem::last_write_time(ini) + std::chrono::hours(1));
+
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  HWND question = run.WaitForWindow("Confirmation");
+  ASSERT_NE(question, nullptr);
+  const std::string asked = StaticTexts(question);
+  EXPECT_NE(asked.find(" outside of the application"), std::string::npos) << asked;
+  SaveScreenshot("typekeeper-exit-question.png");
+  HWND reload = FindWindowExA(question, nullptr, "Button", "&Yes");
+  ASSERT_NE(reload, nullptr);
+  PostMessageA(reload, BM_CLICK, 0, 0);
+  EXPECT_EQ(run.WaitForExit(), 0);
+  EXPECT_EQ(TempDir::Read(ini), edit);
 }
 
 }  // namespace
