@@ -288,9 +288,15 @@ long double TDIniFile::ReadFloatWithin(std::string_view Section, std::string_vie
     Problem = E.what();  // a fault inside a function, such as ln(-1)
   }
   if (Problem.empty()) return Result;
-  Warning("The value %3 of %2 in section %1 of %4 cannot be used:\n%5\nThe default %6 is used instead.",
-          {std::string(Section), std::string(Key), *Value, FFileName, Problem, FloatValueText(Default)});
+  ReportUnusable(Section, Key, *Value, Problem, FloatValueText(Default));
   return Default;
+}
+
+void TDIniFile::ReportUnusable(std::string_view Section, std::string_view Key, std::string_view Value,
+                               std::string_view Problem, std::string_view Default) {
+  Warning("The value %3 of %2 in section %1 of %4 cannot be used:\n%5\nThe default %6 is used instead.",
+          {std::string(Section), std::string(Key), std::string(Value), FFileName, std::string(Problem),
+           std::string(Default)});
 }
 
 void TDIniFile::WriteFloat(std::string_view Section, std::string_view Key, long double Value) {
@@ -414,6 +420,22 @@ void TDIniFile::RWBool(std::string_view Section, std::string_view Key, bool& Val
 void TDIniFile::RWNum(std::string_view Section, std::string_view Key, int32_t& Value, bool Save) {
   if (Save) WriteNum(Section, Key, Value);
   else Value = ReadNum(Section, Key, Value);
+}
+
+void TDIniFile::RWNumWithin(std::string_view Section, std::string_view Key, int32_t& Value, bool Save, int32_t Min,
+                            int32_t Max) {
+  if (Save) {
+    WriteNum(Section, Key, Value);
+    return;
+  }
+  // Read wide, so that a value beyond 32 bits does not wrap into the range.
+  const int64_t Read = ReadNum64(Section, Key, Value);
+  if (Read >= Min && Read <= Max) {
+    Value = static_cast<int32_t>(Read);
+    return;
+  }
+  ReportUnusable(Section, Key, ReadString(Section, Key, ""),
+                 "Not within " + IntegerValueText(Min) + ".." + IntegerValueText(Max), IntegerValueText(Value));
 }
 
 void TDIniFile::RWNumU(std::string_view Section, std::string_view Key, uint32_t& Value, bool Save) {

@@ -100,6 +100,10 @@ class TDIniFile : public TDFile {
     if (!Save) Value = B ? static_cast<T>(~T(0)) : T(0);
   }
   void RWNum(std::string_view Section, std::string_view Key, int32_t& Value, bool Save);
+  // RWNum for a variable the caller can use only within [Min, Max]: a stored
+  // value outside is reported and read as the default.
+  void RWNumWithin(std::string_view Section, std::string_view Key, int32_t& Value, bool Save, int32_t Min,
+                   int32_t Max);
   void RWNumU(std::string_view Section, std::string_view Key, uint32_t& Value, bool Save);
   void RWNum64(std::string_view Section, std::string_view Key, int64_t& Value, bool Save);
   // Read as ReadFloat; the double variant also takes a value beyond the
@@ -140,6 +144,10 @@ class TDIniFile : public TDFile {
   // ReadFloat with the values beyond ±Bound taken as unusable.
   long double ReadFloatWithin(std::string_view Section, std::string_view Key, long double Default,
                               long double Bound);
+  // Says through the message functions that the stored Value cannot be used
+  // (Problem) and that the default stands instead.
+  void ReportUnusable(std::string_view Section, std::string_view Key, std::string_view Value,
+                      std::string_view Problem, std::string_view Default);
 
   bool FLoaded = false;
   bool FSaved = true;
