@@ -385,7 +385,10 @@ bool TDIniFile::SaveToFile(const std::string& FileName) {
   AssignFileName(FileName);
   const std::string Text = BuildText();
   // Nothing to write is no failure, whatever the state of the file.
-  if (SameFileContent(FFileName, AnsiToUtf8(Text))) return FSaved = true;
+  if (SameFileContent(FFileName, AnsiToUtf8(Text))) {
+    FSaved = true;
+    return true;
+  }
   if (FileReadOnly(FFileName)) {
     // The owner's choice: said once, then the timed saves pass quietly.
     if (!FReadOnlyWarned)
