@@ -40,10 +40,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     app.OnActivate = [](bool Active) {
       if (Active) CheckWatchedFiles();
     };
-    CommonCreate();
-    auto* main = new TfMain(&app);
-    CommonAfterCreate(main);
-    app.Run();
+    try {
+      CommonCreate();
+      auto* main = new TfMain(&app);
+      CommonAfterCreate(main);
+      app.Run();
+    } catch (...) {
+      // The last edge: what escapes the start or the loop is reported, and
+      // the settings are still kept below.
+      app.HandleException(nullptr);
+    }
     CommonFree();
     SetMessagePresenter(nullptr);
   }

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cmath>
+#include <exception>
 
 #include "diag/uLogger.h"
+#include "diag/uMsg.h"
 #include "files/uFiles.h"
 #include "files/uWatch.h"
 #include "parser/uDParser.h"
+#include "platform/uCodePage.h"
 #include "text/uEscape.h"
 #include "text/uInputFormat.h"
 #include "text/uOutputFormat.h"
@@ -99,7 +103,12 @@ TDIniFile::TDIniFile(const std::string& FileName) {
 }
 
 TDIniFile::~TDIniFile() {
-  if (!FSaved) Save();
+  if (FSaved) return;
+  try {
+    Save();
+  } catch (const std::exception& E) {
+    ExceptionMsg(E, this);
+  }
 }
 
 void TDIniFile::RWOptions(bool Save) {
@@ -259,9 +268,35 @@ void TDIniFile::WriteBool(std::string_view Section, std::string_view Key, bool V
 }
 
 long double TDIniFile::ReadFloat(std::string_view Section, std::string_view Key, long double Default) {
+  return ReadFloatWithin(Section, Key, Default, FloatBound);
+}
+
+long double TDIniFile::ReadFloatWithin(std::string_view Section, std::string_view Key, long double Default,
+                                       long double Bound) {
   const std::string* Value = FindValue(Section, Key);
   if (!Value || Value->empty()) return Default;
-  return EvalNumber(*Value, false, nullptr, -FloatBound, Default, FloatBound);
+  // A hand edit or a file cut short must not stop the program: the value is
+  // reported and the caller's default stands until the next save replaces it.
+  TParserMessages Messages;
+  std::string Problem;
+  long double Result = Default;
+  try {
+    Result = EvalNumber(*Value, false, &Messages, -Bound, Default, Bound);
+    if (Messages.Count() > 0) Problem = Messages.AsText();
+    else if (!std::isfinite(Result)) Problem = "Not a finite number";
+  } catch (const std::exception& E) {
+    Problem = E.what();  // a fault inside a function, such as ln(-1)
+  }
+  if (Problem.empty()) return Result;
+  ReportUnusable(Section, Key, *Value, Problem, FloatValueText(Default));
+  return Default;
+}
+
+void TDIniFile::ReportUnusable(std::string_view Section, std::string_view Key, std::string_view Value,
+                               std::string_view Problem, std::string_view Default) {
+  Warning("The value %3 of %2 in section %1 of %4 cannot be used:\n%5\nThe default %6 is used instead.",
+          {std::string(Section), std::string(Key), std::string(Value), FFileName, std::string(Problem),
+           std::string(Default)});
 }
 
 void TDIniFile::WriteFloat(std::string_view Section, std::string_view Key, long double Value) {
@@ -348,10 +383,24 @@ bool TDIniFile::SaveToFile(const std::string& FileName) {
   // it that is in memory.
   if (!FLoaded) return false;
   AssignFileName(FileName);
+  const std::string Text = BuildText();
+  // Nothing to write is no failure, whatever the state of the file.
+  if (SameFileContent(FFileName, AnsiToUtf8(Text))) {
+    FSaved = true;
+    return true;
+  }
+  if (FileReadOnly(FFileName)) {
+    // The owner's choice: said once, then the timed saves pass quietly.
+    if (!FReadOnlyWarned)
+      Warning("The configuration file %1 is read-only: settings will not be saved there.", {FFileName});
+    FReadOnlyWarned = true;
+    return false;
+  }
+  if (!MayOverwriteWatchedFile(FFileName)) return false;
   // The program's own write is no change from outside: the watch starts
   // again from the new last-write time.
   UnwatchFile(FFileName);
-  FSaved = WriteStringToFile(FFileName, BuildText(), false, 1);
+  FSaved = WriteStringToFile(FFileName, Text, false, 1);
   Watch();
   return FSaved;
 }
@@ -376,6 +425,22 @@ void TDIniFile::RWNum(std::string_view Section, std::string_view Key, int32_t& V
   else Value = ReadNum(Section, Key, Value);
 }
 
+void TDIniFile::RWNumWithin(std::string_view Section, std::string_view Key, int32_t& Value, bool Save, int32_t Min,
+                            int32_t Max) {
+  if (Save) {
+    WriteNum(Section, Key, Value);
+    return;
+  }
+  // Read wide, so that a value beyond 32 bits does not wrap into the range.
+  const int64_t Read = ReadNum64(Section, Key, Value);
+  if (Read >= Min && Read <= Max) {
+    Value = static_cast<int32_t>(Read);
+    return;
+  }
+  ReportUnusable(Section, Key, ReadString(Section, Key, ""),
+                 "Not within " + IntegerValueText(Min) + ".." + IntegerValueText(Max), IntegerValueText(Value));
+}
+
 void TDIniFile::RWNumU(std::string_view Section, std::string_view Key, uint32_t& Value, bool Save) {
   if (Save) WriteNum64(Section, Key, Value);
   else Value = static_cast<uint32_t>(ReadNum64(Section, Key, Value));
@@ -388,7 +453,7 @@ void TDIniFile::RWNum64(std::string_view Section, std::string_view Key, int64_t&
 
 void TDIniFile::RWFloat(std::string_view Section, std::string_view Key, double& Value, bool Save) {
   if (Save) WriteFloat(Section, Key, Value);
-  else Value = static_cast<double>(ReadFloat(Section, Key, Value));
+  else Value = static_cast<double>(ReadFloatWithin(Section, Key, Value, DBL_MAX));
 }
 
 void TDIniFile::RWFloat(std::string_view Section, std::string_view Key, long double& Value, bool Save) {

@@ -66,8 +66,9 @@ class TDIniFile : public TDFile {
   void WriteNum64(std::string_view Section, std::string_view Key, int64_t Value);
   bool ReadBool(std::string_view Section, std::string_view Key, bool Default);
   void WriteBool(std::string_view Section, std::string_view Key, bool Value);
-  // Evaluated as an expression; a malformed value throws the evaluator's
-  // conversion error.
+  // Evaluated as an expression. A value the evaluator rejects, or one that is
+  // no finite number, is reported with the evaluator's message and read as
+  // the default.
   long double ReadFloat(std::string_view Section, std::string_view Key, long double Default);
   void WriteFloat(std::string_view Section, std::string_view Key, long double Value);
   // A missing key gives 0, an empty value the default.
@@ -78,7 +79,10 @@ class TDIniFile : public TDFile {
   void Clear();
   // Appends the content of the file (FileName when empty) to the memory.
   void Load(const std::string& FileName = {});
-  // Writes the memory to the file when its content differs; false on failure.
+  // Writes the memory to the file when its content differs; false when it
+  // was not written. A read-only file is left alone (with one warning per
+  // object), and a change by another program not asked about yet is asked
+  // about first (MayOverwriteWatchedFile).
   bool SaveToFile(const std::string& FileName);
   bool Save() { return SaveToFile(FFileName); }
 
@@ -96,8 +100,14 @@ class TDIniFile : public TDFile {
     if (!Save) Value = B ? static_cast<T>(~T(0)) : T(0);
   }
   void RWNum(std::string_view Section, std::string_view Key, int32_t& Value, bool Save);
+  // RWNum for a variable the caller can use only within [Min, Max]: a stored
+  // value outside is reported and read as the default.
+  void RWNumWithin(std::string_view Section, std::string_view Key, int32_t& Value, bool Save, int32_t Min,
+                   int32_t Max);
   void RWNumU(std::string_view Section, std::string_view Key, uint32_t& Value, bool Save);
   void RWNum64(std::string_view Section, std::string_view Key, int64_t& Value, bool Save);
+  // Read as ReadFloat; the double variant also takes a value beyond the
+  // double range as unusable.
   void RWFloat(std::string_view Section, std::string_view Key, double& Value, bool Save);
   void RWFloat(std::string_view Section, std::string_view Key, long double& Value, bool Save);
   void RWDateTime(std::string_view Section, std::string_view Key, TDateTime& Value, bool Save);
@@ -131,9 +141,17 @@ class TDIniFile : public TDFile {
   void ParseText(std::string_view Text);
   std::string BuildText() const;
   TIniSection& AppendSection(std::string_view Name);
+  // ReadFloat with the values beyond ±Bound taken as unusable.
+  long double ReadFloatWithin(std::string_view Section, std::string_view Key, long double Default,
+                              long double Bound);
+  // Says through the message functions that the stored Value cannot be used
+  // (Problem) and that the default stands instead.
+  void ReportUnusable(std::string_view Section, std::string_view Key, std::string_view Value,
+                      std::string_view Problem, std::string_view Default);
 
   bool FLoaded = false;
   bool FSaved = true;
+  bool FReadOnlyWarned = false;
   std::vector<TIniSection> FSections;
   std::vector<TRWOptions> Callbacks;
 };

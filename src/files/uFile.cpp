@@ -150,6 +150,7 @@ bool TFile::Open(const std::string& FileName, TFileMode Mode, uint32_t Flags) {
   FHeaderSize = 0;
   FFileSize = 0;
   CharsetWarned = false;
+  WriteFailed = false;
 
   TargetName = FullPathName(FileName);
   bool writing = Mode == fmRewrite || Mode == fmReadAndWrite;
@@ -158,7 +159,11 @@ bool TFile::Open(const std::string& FileName, TFileMode Mode, uint32_t Flags) {
     // Close, so the target is replaced in one step or not at all.
     FOpenedName = ExtractFilePath(TargetName) + "~" + ExtractFileName(TargetName);
     if (PathExists(FOpenedName)) DeleteFileLogged(FOpenedName);
-    if (Mode == fmReadAndWrite && FileExists(TargetName)) CopyFileRetry(TargetName, FOpenedName, false);
+    // Without a whole copy of the target there is nothing sound to edit.
+    if (Mode == fmReadAndWrite && FileExists(TargetName) && !CopyFileRetry(TargetName, FOpenedName, false)) {
+      if (PathExists(FOpenedName)) DeleteFileLogged(FOpenedName);
+      return false;
+    }
   } else {
     FOpenedName = TargetName;
   }
@@ -250,7 +255,9 @@ bool TFile::Seek(int64_t Position) {
 bool TFile::ReadBlock(void* Destination, int64_t Count) { return Transfer(Destination, Count, false); }
 
 bool TFile::WriteBlock(const void* Source, int64_t Count) {
-  return Transfer(const_cast<void*>(Source), Count, true);
+  if (Transfer(const_cast<void*>(Source), Count, true)) return true;
+  WriteFailed = true;
+  return false;
 }
 
 bool TFile::Transfer(void* Buffer, int64_t Count, bool Write) {
@@ -291,6 +298,7 @@ bool TFile::FlushWindow() {
   int64_t last = std::min(ValidEnd, FFileSize - 1);
   if (ok && last >= BufferStart) ok = WriteBlock(Buffer.data(), last - BufferStart + 1);
   if (ok) Dirty = false;
+  else WriteFailed = true;
   FFilePos = pos;
   return ok;
 }
@@ -432,13 +440,19 @@ bool TFile::WriteText(std::string_view Text) {
 
 bool TFile::Truncate() {
   if (OSPos != FFilePos && !Seek(FFilePos)) return false;
-  if (!Retried([&] { return FileSetEnd(Handle); })) return false;
+  if (!Retried([&] { return FileSetEnd(Handle); })) {
+    WriteFailed = true;
+    return false;
+  }
   FFileSize = FFilePos;
   return true;
 }
 
 bool TFile::FlushToDisk() {
-  return FlushWindow() && Retried([&] { return FileSync(Handle); });
+  if (!FlushWindow()) return false;
+  if (Retried([&] { return FileSync(Handle); })) return true;
+  WriteFailed = true;
+  return false;
 }
 
 bool TFile::Close(bool SetModifiedTime, bool Discard) {
@@ -446,31 +460,37 @@ bool TFile::Close(bool SetModifiedTime, bool Discard) {
     Warning("Cannot again close file %1.", {FOpenedName});
     return false;
   }
+  bool closed = false;
   for (;;) {
     if (LogLevelEnabled(mlDebug)) MainLogAdd("Closing " + FOpenedName, mlDebug);
-    bool flushed = FlushWindow();
-    if (flushed) {
-      Buffer.clear();
-      Buffer.shrink_to_fit();
-      ResetWindow();
-    }
+    // A window that cannot be written is lost: WriteFailed tells.
+    FlushWindow();
+    Buffer.clear();
+    Buffer.shrink_to_fit();
+    ResetWindow();
     if (SetModifiedTime && FMode != fmReadOnly) FileTouch(Handle);
     uint32_t error = FileClose(Handle);
-    if (!error) break;
-    if (!IOErrorRetry(FOpenedName, error)) {
-      // The handle is gone either way; the target keeps its old content.
-      Handle = InvalidFileHandle;
-      return false;
-    }
+    closed = !error;
+    if (closed || !IOErrorRetry(FOpenedName, error)) break;
   }
+  // The handle is gone either way.
   Handle = InvalidFileHandle;
-  bool safeWritten = SafeWrite && (FMode == fmRewrite || FMode == fmReadAndWrite);
-  if (!safeWritten) return true;
+  const bool complete = closed && !WriteFailed;
+  const bool safeWritten = SafeWrite && (FMode == fmRewrite || FMode == fmReadAndWrite);
+  if (!safeWritten) return complete;
+  // A file that was not written whole never replaces the target.
+  if (!complete) return AbandonSafeWrite("%1 was not saved: writing it failed.");
   if (Discard) {
     DeleteFileLogged(FOpenedName);
     return true;
   }
   return CommitSafeWrite();
+}
+
+bool TFile::AbandonSafeWrite(std::string_view Reason) {
+  if (PathExists(FOpenedName)) DeleteFileLogged(FOpenedName);
+  ErrorMsg(Reason, {FFileName});
+  return false;
 }
 
 bool TFile::CommitSafeWrite() {
@@ -479,6 +499,8 @@ bool TFile::CommitSafeWrite() {
     if (PathExists(FOpenedName)) DeleteFileLogged(FOpenedName);
     return false;
   }
+  // Read-only is the owner's word that the file must not change.
+  if (FileReadOnly(TargetName)) return AbandonSafeWrite("%1 is read-only: it was not replaced.");
   if (RenameFileRetry(FOpenedName, TargetName)) return true;
   DeleteFileLogged(FOpenedName);
   return false;

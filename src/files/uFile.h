@@ -110,6 +110,9 @@ class TFile {
   bool FlushWindow();
   void ResetWindow();
   bool CommitSafeWrite();
+  // Deletes the temporary file of a safe write that must not replace the
+  // target, says why through the message functions, and returns false.
+  bool AbandonSafeWrite(std::string_view Reason);
 
   TFileHandle Handle = InvalidFileHandle;
   std::string FFileName;
@@ -120,6 +123,8 @@ class TFile {
   int64_t BufferEnd = 0;
   int64_t ValidEnd = -1;  // last position holding loaded or written bytes
   bool Dirty = false;
+  // A write, flush or truncation failed since Open: the content is incomplete.
+  bool WriteFailed = false;
   std::vector<uint8_t> Buffer;
   int64_t FHeaderSize = 0;
   int64_t FFilePos = 0;

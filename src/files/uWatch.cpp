@@ -39,10 +39,47 @@ TWatchedFile* FindEntry(const std::string& FileName) {
   return nullptr;
 }
 
-void Reload(const std::string& FileName, TReloadProcedure Procedure, const TReloadMethod& Method) {
+// The entry of FileName when the file has a last-write time other than the
+// one seen last (Current), else null.
+TWatchedFile* ChangedEntry(const std::string& FileName, TFileTime& Current) {
+  TWatchedFile* W = FindEntry(FileName);
+  return W && W->LastWrite != 0 && CurrentWriteTime(W->FileName, Current) && Current != W->LastWrite ? W : nullptr;
+}
+
+// A change of a watched file with copies of its entry: the question lets
+// messages run, which may change the list.
+struct TChange {
+  std::string FileName;
+  TReloadProcedure Procedure = nullptr;
+  TReloadMethod Method;
+  TFileTime Seen = 0;  // the last-write time looked at before
+  TFileTime Current = 0;
+};
+
+// Marks the change as looked at before asking, so that a check while the
+// question is up does not ask again.
+TChange TakeChange(TWatchedFile& W, TFileTime Current) {
+  TChange Change{W.FileName, W.Procedure, W.Method, W.LastWrite, Current};
+  W.LastWrite = Current;
+  return Change;
+}
+
+// A question nobody answered leaves the change to be asked about again, and
+// the timed save keeps off the file until then.
+TDlgButton AskReload(const TChange& Change, TDlgButtons Buttons) {
+  const TDlgButton Answer =
+      Confirmation(Change.FileName + "\nhas been modified " + DateTimeText(0, 2, FileTimeToDateTime(Change.Current)) +
+                       " outside of the application\nReload it?",
+                   Buttons);
+  if (Answer == mbCancel)
+    if (TWatchedFile* W = FindEntry(Change.FileName); W && W->LastWrite == Change.Current) W->LastWrite = Change.Seen;
+  return Answer;
+}
+
+void Reload(const TChange& Change) {
   try {
-    if (Procedure) Procedure(FileName);
-    if (Method) Method(FileName);
+    if (Change.Procedure) Change.Procedure(Change.FileName);
+    if (Change.Method) Change.Method(Change.FileName);
   } catch (const std::exception& E) {
     ExceptionMsg(E);
   }
@@ -62,22 +99,15 @@ void CheckPass() {
       continue;
     }
     if (W.LastWrite == Current) continue;
-    // Stored before asking, so a declined change is not asked about again.
-    W.LastWrite = Current;
-    // Copies: the question lets messages run, which may change the list.
-    const std::string FileName = W.FileName;
-    const TReloadProcedure Procedure = W.Procedure;
-    const TReloadMethod Method = W.Method;
+    // Taken before asking, so a declined change is not asked about again.
+    const TChange Change = TakeChange(W, Current);
     if (!ReloadAll) {
-      TDlgButton Answer = Confirmation(FileName + "\nhas been modified " +
-                                           DateTimeText(0, 2, FileTimeToDateTime(Current)) +
-                                           " outside of the application\nReload it?",
-                                       {mbYes, mbYesToAll, mbNo, mbNoToAll});
+      TDlgButton Answer = AskReload(Change, {mbYes, mbYesToAll, mbNo, mbNoToAll});
       if (Answer == mbNoToAll) return;
       if (Answer == mbYesToAll) ReloadAll = true;
       else if (Answer != mbYes) continue;
     }
-    Reload(FileName, Procedure, Method);
+    Reload(Change);
   }
 }
 
@@ -98,9 +128,18 @@ void UnwatchFile(const std::string& FileName) {
 }
 
 bool WatchedFileChanged(const std::string& FileName) {
-  const TWatchedFile* W = FindEntry(FileName);
   TFileTime Current = 0;
-  return W && W->LastWrite != 0 && CurrentWriteTime(W->FileName, Current) && Current != W->LastWrite;
+  return ChangedEntry(FileName, Current) != nullptr;
+}
+
+bool MayOverwriteWatchedFile(const std::string& FileName) {
+  TFileTime Current = 0;
+  TWatchedFile* W = ChangedEntry(FileName, Current);
+  if (!W) return true;
+  const TChange Change = TakeChange(*W, Current);
+  const TDlgButton Answer = AskReload(Change, {mbYes, mbNo});
+  if (Answer == mbYes) Reload(Change);
+  return Answer == mbNo;
 }
 
 void CheckWatchedFiles() {

@@ -20,9 +20,16 @@ void UnwatchFile(const std::string& FileName);
 // True when FileName is watched and has a last-write time other than the one
 // seen last, that is a change not yet looked at by CheckWatchedFiles.
 bool WatchedFileChanged(const std::string& FileName);
+// Before FileName is overwritten: when another program changed it and nobody
+// was asked about that yet, asks CheckWatchedFiles' question about this file
+// alone (Yes, No) and reloads it on Yes. True when the file may be
+// overwritten: no such change, or the answer No. Unanswered, the change
+// stays to be asked about at the next activation.
+bool MayOverwriteWatchedFile(const std::string& FileName);
 // Compares the last-write times and asks about each changed file (Yes, Yes to
-// All, No, No to All). Run on each activation of the application; a call
-// while a check runs makes the running check do one more pass.
+// All, No, No to All); a question nobody answers is asked again at the next
+// check. Run on each activation of the application; a call while a check
+// runs makes the running check do one more pass.
 void CheckWatchedFiles();
 // Forgets every watched file (the unit's finish).
 void FinishWatch();

@@ -42,6 +42,9 @@ uint32_t FileOpen(const std::string& Name, TFileAccess Access, TFileShare Share,
 uint32_t FileClose(TFileHandle Handle);
 uint32_t FileRead(TFileHandle Handle, void* Buffer, size_t Count, size_t& Done);
 uint32_t FileWrite(TFileHandle Handle, const void* Buffer, size_t Count, size_t& Done);
+// For tests that need a full disk: every FileWrite fails with Error and
+// writes nothing, until it is set back to 0.
+void SetFileWriteError(uint32_t Error);
 // Moves to an offset from the file's start.
 uint32_t FileSeek(TFileHandle Handle, int64_t Offset);
 uint32_t FileGetSize(TFileHandle Handle, int64_t& Size);
@@ -63,6 +66,8 @@ TDateTimeParts FileTimeToLocal(TFileTime Time);
 bool PathExists(const std::string& Name);  // file or folder
 bool FileExists(const std::string& Name);  // file, not folder
 bool DirExists(const std::string& Name);
+// An existing file marked read-only (no write permission for its owner).
+bool FileReadOnly(const std::string& Name);
 // The full path of a name relative to the current folder.
 std::string FullPathName(const std::string& Name);
 // The current folder, without a trailing separator.

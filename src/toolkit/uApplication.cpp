@@ -163,6 +163,11 @@ void TApplication::ProcessMessages() {
 void TApplication::Run() {
   if (FMainForm && !FTerminated) FMainForm->Show();
   while (!FTerminated) HandleMessage();
+  // The quit request has ended the loop. Left pending, it would also end at
+  // once every dialog of the shutdown, such as a question before the
+  // settings are saved.
+  MSG msg;
+  PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
 void TApplication::Terminate() {

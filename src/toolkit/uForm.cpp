@@ -151,8 +151,19 @@ void TForm::ApplyPosition() {
   SetBounds(target.Left, target.Top, target.Width(), target.Height());
 }
 
+void TForm::DoShow() {
+  if (!OnShow) return;
+  // Show is also called outside any window procedure (the main form's first
+  // showing), where nothing else would catch.
+  try {
+    OnShow(this);
+  } catch (...) {
+    Application->HandleException(this);
+  }
+}
+
 void TForm::Show() {
-  if (!IsWindowVisible(Handle()) && OnShow) OnShow(this);
+  if (!IsWindowVisible(Handle())) DoShow();
   if (!HandleAllocated()) return;
   ApplyPosition();
   ShowWindow(Handle(), IsIconic(Handle()) ? SW_RESTORE : SW_SHOW);
@@ -192,7 +203,7 @@ int TForm::ShowModal() {
   InnermostModal = this;
   // Disable the program's other top-level windows while this one is up.
   std::vector<HWND> disabled = Application->DisableOtherWindows(Handle());
-  if (OnShow) OnShow(this);
+  DoShow();
   ApplyPosition();
   ShowWindow(Handle(), SW_SHOW);
   SetForegroundWindow(Handle());

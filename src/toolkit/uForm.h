@@ -86,6 +86,8 @@ class TForm : public TWinControl {
   void ApplyStyle();
   // The centring of Position, once, before the first showing.
   void ApplyPosition();
+  // Calls OnShow; what it throws is reported, and the form shows all the same.
+  void DoShow();
 
   TBorderStyle FBorderStyle = TBorderStyle::bsSizeable;
   unsigned FBorderIcons = biSystemMenu | biMinimize | biMaximize;

@@ -11,6 +11,9 @@
 
 namespace {
 constexpr std::array<std::string_view, 3> WindowStateNames{"wsNormal", "wsMinimized", "wsMaximized"};
+// Placements beyond these come from an edited file; they would only overflow
+// the arithmetic of bringing the window onto the screen.
+constexpr int32_t MaxCoordinate = 32767;
 }
 
 const TEnumType WindowStateType{"TWindowState", WindowStateNames};
@@ -35,8 +38,8 @@ void TDIniFile::RWFormPos(TForm* Form, bool Save) {
   int32_t Left = Bounds.Left, Top = Bounds.Top, Width = Bounds.Width(), Height = Bounds.Height();
   const TPosition Position = Form->Position();
   if (Position != poDefault && Position != poDefaultSizeOnly && Sizeable) {
-    RWNum(Section, "Width", Width, Save);
-    RWNum(Section, "Height", Height, Save);
+    RWNumWithin(Section, "Width", Width, Save, 0, MaxCoordinate);
+    RWNumWithin(Section, "Height", Height, Save, 0, MaxCoordinate);
   }
   if (Position == poDesigned || Position == poDefaultSizeOnly) {
     if (!Save) {
@@ -44,8 +47,8 @@ void TDIniFile::RWFormPos(TForm* Form, bool Save) {
       Left = Centred.Left;
       Top = Centred.Top;
     }
-    RWNum(Section, "Left", Left, Save);
-    RWNum(Section, "Top", Top, Save);
+    RWNumWithin(Section, "Left", Left, Save, -MaxCoordinate, MaxCoordinate);
+    RWNumWithin(Section, "Top", Top, Save, -MaxCoordinate, MaxCoordinate);
   }
   if (Save) return;
   // A placement stored on a larger or a disconnected monitor comes back

@@ -145,4 +145,63 @@ TEST(TDIniFileCallbacks, TheTimedSaveKeepsAChangeNotYetAskedAbout) {
   EXPECT_EQ(TempDir::Read(Name), "\xEF\xBB\xBF\r\n[Modules]\r\nA=program\r\n");
 }
 
+TEST(TDIniFileCallbacks, TheLastSaveAsksAboutAnEditNotYetAskedAbout) {
+  const std::string Edit = "[Modules]\nA=edited\n";
+  struct Case {
+    ScriptedPresenter::Step Answer;
+    std::string After;
+  };
+  const Case Cases[] = {
+      {ScriptedPresenter::Press("&Yes"), Edit},  // reload: the edit wins
+      {ScriptedPresenter::Press("&No"), "\xEF\xBB\xBF\r\n[Modules]\r\nA=program\r\n"},
+      {ScriptedPresenter::TimeOut(), Edit},  // nobody there: nothing is overwritten
+  };
+  for (const Case& C : Cases) {
+    TempDir Dir;
+    Calls Log;
+    std::string Name = Dir.Write("t.ini", "[Modules]\nA=one\n");
+    ScriptedPresenter Presenter({C.Answer});
+    {
+      TDIniFile Ini(Name);
+      TModule A(Ini, "A", Log);
+      Ini.RegisterRW(A.Callback());
+      A.Value = "program";
+      WriteFromOutside(Dir, "t.ini", Edit);
+      // The program's end: the module writes its values, then the file goes.
+      Ini.UnregisterRW(A.Callback());
+    }
+    ASSERT_EQ(Presenter.Shown.size(), 1u) << C.Answer.Caption;
+    EXPECT_EQ(Presenter.Shown[0].rfind(Name + "\nhas been modified ", 0), 0u);
+    EXPECT_EQ(TempDir::Read(Name), C.After) << C.Answer.Caption;
+  }
+}
+
+TEST(TDIniFileCallbacks, AReadOnlyFileIsLeftAloneWithOneWarning) {
+  namespace fs = std::filesystem;
+  TempDir Dir;
+  Calls C;
+  const std::string Text = "[Modules]\nA=one\n";
+  std::string Name = Dir.Write("t.ini", Text);
+  fs::permissions(Name, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  ScriptedPresenter Presenter;
+  {
+    TDIniFile Ini(Name);
+    TModule A(Ini, "A", C);
+    Ini.RegisterRW(A.Callback());
+    A.Value = "changed";
+    Ini.TimerTick();
+    Ini.TimerTick();
+    EXPECT_FALSE(Ini.Saved());
+    Ini.UnregisterRW(A.Callback());
+  }
+  EXPECT_EQ(TempDir::Read(Name), Text);
+  EXPECT_TRUE(FileReadOnly(Name));
+  ASSERT_EQ(Presenter.Shown.size(), 1u);
+  EXPECT_EQ(Presenter.Shown[0],
+            "The configuration file '" + Name + "' is read-only: settings will not be saved there.");
+  EXPECT_EQ(Presenter.ShownRecords[0].Level, mlWarning);
+  fs::permissions(Name, fs::perms::owner_write, fs::perm_options::add);
+}
+
 }  // namespace

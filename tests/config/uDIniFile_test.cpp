@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "parser/uFunctions.h"
-#include "parser/uParserMsg.h"
+#include "support/ScriptedPresenter.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -116,13 +116,17 @@ TEST(TDIniFile, AMissingFileReadsEmptyAndIsCreatedByTheFirstSave) {
 TEST(TDIniFile, SavingWithoutChangeLeavesTheFileAlone) {
   TempDir Dir;
   std::string Name = Dir.File("t.ini");
-  TDIniFile Ini(Name);
-  Ini.WriteString("S", "K", "v");
-  ASSERT_TRUE(Ini.Save());
-  EXPECT_TRUE(Ini.Saved());
-  // Put the time back: a second write would move it to now.
+  {
+    TDIniFile First(Name);
+    First.WriteString("S", "K", "v");
+    ASSERT_TRUE(First.Save());
+    EXPECT_TRUE(First.Saved());
+  }
+  // Put the time back (before the file is watched): a second write would
+  // move it to now.
   auto Past = std::filesystem::last_write_time(Name) - std::chrono::hours(1);
   std::filesystem::last_write_time(Name, Past);
+  TDIniFile Ini(Name);
   ASSERT_TRUE(Ini.Save());
   Ini.WriteString("S", "K", "v");
   EXPECT_FALSE(Ini.Saved());
@@ -248,9 +252,25 @@ TEST_F(TypedValues, FloatingPoint) {
   Set("D", "");
   EXPECT_EQ(Ini.ReadFloat("V", "D", 1.25L), 1.25L);
   EXPECT_EQ(Ini.ReadFloat("V", "missing", 1.25L), 1.25L);
-  Set("D", "1+");
-  double V = 0;
-  EXPECT_THROW(Ini.RWFloat("V", "D", V, false), EConvertError);
+}
+
+TEST_F(TypedValues, AnUnusableFloatIsReportedOnceAndReadAsTheDefault) {
+  // The last is beyond what a double holds.
+  for (const std::string Text : {"2*(", "1+", "NaN", "2 3", "1/0", "ln(-1)", "1e400"}) {
+    Set("D", Text);
+    ScriptedPresenter Presenter;
+    double V = 2.5;
+    Ini.RWFloat("V", "D", V, false);
+    EXPECT_EQ(V, 2.5) << Text;
+    ASSERT_EQ(Presenter.Shown.size(), 1u) << Text;
+    const std::string& Shown = Presenter.Shown[0];
+    EXPECT_EQ(Presenter.ShownRecords[0].Level, mlWarning);
+    for (const std::string& Part : std::vector<std::string>{"'V'", "'D'", "'" + Text + "'", "'2.5'"})
+      EXPECT_NE(Shown.find(Part), std::string::npos) << Part << " in " << Shown;
+  }
+  // The extended variant holds what a double cannot.
+  Set("D", "1e400");
+  EXPECT_GT(Ini.ReadFloat("V", "D", 1), 1e399L);
 }
 
 TEST_F(TypedValues, DateTimes) {

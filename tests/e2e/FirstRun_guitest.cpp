@@ -1,12 +1,18 @@
 // Typekeeper as a new user meets it, in a Wine prefix of its own (ctest runs
 // these tests as "end_to_end" with a fresh prefix): the sample definitions in
 // the file-extension window, the popup menu opened with a real right click
-// and Register All chosen with the keyboard, and the registry afterwards as the system's tools see it.
+// and Register All chosen with the keyboard, and the registry afterwards as the system's tools see it;
+// and (in the build's own prefix) a start with a settings file that a hand
+// edit has damaged, and an exit after the settings file was edited outside.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <string_view>
 
 #include "app/uReg.h"
 #include "app/uTypekeeper.h"
@@ -120,6 +126,94 @@ TEST(EndToEnd, ANewUserRegistersEverySampleTypeWithThePopupMenu) {
   PostMessageA(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(again.WaitForExit(), 0);
   ClearFileTypes();
+}
+
+// The texts of a window's static controls, one per line.
+std::string StaticTexts(HWND Wnd) {
+  std::string texts;
+  EnumChildWindows(
+      Wnd,
+      [](HWND Child, LPARAM Param) -> BOOL {
+        char kind[16] = {};
+        GetClassNameA(Child, kind, sizeof kind);
+        if (_stricmp(kind, "Static") == 0) *reinterpret_cast<std::string*>(Param) += CaptionOf(Child) + "\n";
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&texts));
+  return texts;
+}
+
+// A run of the program whose settings file the test writes, in a profile of
+// its own.
+class SettingsFile : public ::testing::Test {
+ protected:
+  SettingsFile() { std::filesystem::create_directories(Folder); }
+
+  // Writes the settings file with Text and starts the program.
+  bool Start(std::string_view Text) {
+    Write(Text);
+    return Run.Start(DistDir() + "Typekeeper.exe", "", Profile);
+  }
+  void Write(std::string_view Text) { std::ofstream(Ini, std::ios::binary | std::ios::trunc) << Text; }
+  // Closes the file-extension window; the main window that shows then.
+  HWND CloseTypesWindow(HWND Types) {
+    PostMessageA(Types, WM_CLOSE, 0, 0);
+    return Run.WaitForWindow("Typekeeper");
+  }
+
+  TempDir Dir;
+  std::map<std::string, std::string> Profile = UserProfileIn(Dir.Path());
+  std::string Folder = Dir.Path() + "AppData\\Korvane\\Typekeeper\\";
+  std::string Ini = Folder + "Typekeeper.ini";
+  TProgramRun Run;
+};
+
+TEST_F(SettingsFile, AMalformedValueIsReportedAndTheWindowsStillOpen) {
+  ASSERT_TRUE(Start("[fTypekeeper.DViewTypekeeper]\r\nZoom=2*(\r\n"));
+  HWND warning = Run.WaitForWindow("Warning");
+  ASSERT_NE(warning, nullptr);
+  const std::string said = StaticTexts(warning);
+  for (const char* part : {"'fTypekeeper.DViewTypekeeper'", "'Zoom'", "'2*('", "Expression expected"})
+    EXPECT_NE(said.find(part), std::string::npos) << part << " in " << said;
+  PostMessageA(warning, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(warning); }));
+
+  HWND types = Run.WaitForWindow("");
+  ASSERT_NE(types, nullptr);
+  EXPECT_NE(CaptionOf(types).find(" / "), std::string::npos) << CaptionOf(types);
+  HWND main = CloseTypesWindow(types);
+  ASSERT_NE(main, nullptr);
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(Run.WaitForExit(), 0);
+
+  // The value read instead is what the program saved.
+  const std::string text = TempDir::Read(Ini);
+  EXPECT_NE(text.find("[fTypekeeper.DViewTypekeeper]\r\nZoom=1\r\n"), std::string::npos) << text;
+}
+
+TEST_F(SettingsFile, TheExitAsksBeforeSavingOverAnOutsideEdit) {
+  ASSERT_TRUE(Start("[fMain]\r\nLeft=10\r\n"));
+  HWND types = Run.WaitForWindow("");
+  ASSERT_NE(types, nullptr);
+  HWND main = CloseTypesWindow(types);
+  ASSERT_NE(main, nullptr);
+  // The activation that came with the main window has looked at the files;
+  // the edit comes after it, so only the exit can ask about it.
+  Sleep(1000);
+  const std::string edit = "[Outside]\r\nKept=1\r\n";
+  Write(edit);
+  std::filesystem::last_write_time(Ini, std::filesystem::last_write_time(Ini) + std::chrono::hours(1));
+
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  HWND question = Run.WaitForWindow("Confirmation");
+  ASSERT_NE(question, nullptr);
+  const std::string asked = StaticTexts(question);
+  EXPECT_NE(asked.find(" outside of the application"), std::string::npos) << asked;
+  HWND reload = FindWindowExA(question, nullptr, "Button", "&Yes");
+  ASSERT_NE(reload, nullptr);
+  PostMessageA(reload, BM_CLICK, 0, 0);
+  EXPECT_EQ(Run.WaitForExit(), 0);
+  EXPECT_EQ(TempDir::Read(Ini), edit);
 }
 
 }  // namespace

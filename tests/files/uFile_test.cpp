@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
 
 #include "support/ScriptedPresenter.h"
 #include "support/TempDir.h"
@@ -227,6 +235,99 @@ TEST(TFile, SafeWriteLeavesTheTargetUntilCloseAndForGoodOnDiscard) {
   EXPECT_EQ(TempDir::Read(target), "new content");
   EXPECT_FALSE(PathExists(file.OpenedName()));
 }
+
+TEST(TFile, AReadOnlyTargetIsNotReplaced) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  std::string target = dir.Write("ro.txt", "old");
+  fs::permissions(target, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  ScriptedPresenter presenter;
+  TFile file;
+  file.Charset = fcAnsi;
+  ASSERT_TRUE(file.Open(target, fmRewrite));
+  file.WriteRaw("new");
+  EXPECT_FALSE(file.Close());
+  EXPECT_FALSE(PathExists(file.OpenedName()));
+  EXPECT_EQ(TempDir::Read(target), "old");
+  EXPECT_TRUE(FileReadOnly(target));
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(presenter.Shown[0], "'" + target + "' is read-only: it was not replaced.");
+  // Writable again, so that the folder can go.
+  fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+}
+
+#ifndef _WIN32
+// Writes beyond Bytes fail as on a full disk; the signal that would end the
+// process is ignored meanwhile.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t Bytes) : Handler(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &Saved);
+    rlimit limit = Saved;
+    limit.rlim_cur = Bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &Saved);
+    std::signal(SIGXFSZ, Handler);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit Saved{};
+  void (*Handler)(int);
+};
+
+TEST(TFile, AFailedWriteNeverReplacesTheTarget) {
+  const std::string old(200, 'o');
+  const std::string text(1000, 'n');
+  struct Case {
+    const char* what;
+    std::function<bool(const std::string&)> write;
+    bool saysNotSaved;
+  };
+  const Case cases[] = {
+      {"a buffered write that fails at close",
+       [&](const std::string& Name) {
+         TFile file;
+         return file.Open(Name, fmRewrite) && file.WriteRaw(text) && file.Close();
+       },
+       true},
+      {"an unbuffered write whose failure the caller overlooks",
+       [&](const std::string& Name) {
+         TFile file;
+         if (!file.Open(Name, fmRewrite)) return false;
+         file.WriteBlock(text.data(), static_cast<int64_t>(text.size()));
+         return file.Close();
+       },
+       true},
+      {"an edit whose copy of the target fails",
+       [&](const std::string& Name) {
+         TFile file;
+         return file.Open(Name, fmReadAndWrite) && file.WriteRaw("x") && file.Close();
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::string target = dir.Write("t.txt", old);
+    ScriptedPresenter presenter;  // every question answered Ignore
+    bool written;
+    {
+      FileSizeLimit limit(100);
+      written = c.write(target);
+    }
+    EXPECT_FALSE(written) << c.what;
+    EXPECT_EQ(TempDir::Read(target), old) << c.what;
+    EXPECT_FALSE(PathExists(dir.File("~t.txt"))) << c.what;
+    ASSERT_FALSE(presenter.Shown.empty()) << c.what;
+    EXPECT_EQ(presenter.Shown.back() == "'" + target + "' was not saved: writing it failed.", c.saysNotSaved)
+        << c.what << ": " << presenter.Shown.back();
+  }
+}
+#endif
 
 TEST(TFile, ReadAndWriteKeepsBytesThatWereNotWritten) {
   TempDir dir;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "files/uFile.h"
 #include "support/ScriptedPresenter.h"
 #include "support/TempDir.h"
@@ -50,16 +52,41 @@ TEST(TFileWin, FailedCommitLeavesTheOldTargetWhole) {
   EXPECT_EQ(TempDir::Read(target), "new");
 }
 
-TEST(TFileWin, ReadOnlyTargetIsReplacedBySafeWrite) {
-  TempDir dir;
-  std::string target = dir.Write("ro.txt", "old");
-  SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
-  TFile file;
-  file.Charset = fcAnsi;
-  ASSERT_TRUE(file.Open(target, fmRewrite));
-  file.WriteRaw("new");
-  EXPECT_TRUE(file.Close());
-  EXPECT_EQ(TempDir::Read(target), "new");
+TEST(TFileWin, AFailedWriteNeverReplacesTheTarget) {
+  const std::string old = "old settings that must survive";
+  struct Case {
+    const char* what;
+    std::function<bool(const std::string&)> write;
+  };
+  const Case cases[] = {
+      {"a write the full disk refuses",
+       [](const std::string& Name) {
+         TFile file;
+         if (!file.Open(Name, fmRewrite)) return false;
+         file.WriteRaw("new");
+         SetFileWriteError(ERROR_DISK_FULL);
+         bool closed = file.Close();
+         SetFileWriteError(0);
+         return closed;
+       }},
+      {"an edit whose copy of the target fails",
+       [](const std::string& Name) {
+         HANDLE lock = CreateFileA(Name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+         TFile file;
+         bool edited = file.Open(Name, fmReadAndWrite) && file.WriteRaw("x") && file.Close();
+         CloseHandle(lock);
+         return edited;
+       }},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::string target = dir.Write("settings.ini", old);
+    ScriptedPresenter presenter;  // each question answered Ignore, as when it times out unattended
+    EXPECT_FALSE(c.write(target)) << c.what;
+    EXPECT_EQ(TempDir::Read(target), old) << c.what;
+    EXPECT_FALSE(PathExists(dir.File("~settings.ini"))) << c.what;
+    EXPECT_FALSE(presenter.Shown.empty()) << c.what;
+  }
 }
 
 }  // namespace

@@ -67,6 +67,19 @@ TEST_F(Watched, ADeclinedChangeIsNotAskedAboutAgain) {
   EXPECT_TRUE(Reloaded.empty());
 }
 
+TEST_F(Watched, AChangeNobodyAnsweredIsAskedAboutAgain) {
+  std::string A = Add("a.csv");
+  ScriptedPresenter P({ScriptedPresenter::TimeOut(), ScriptedPresenter::Press("&No")});
+  Touch(A);
+  CheckWatchedFiles();
+  // Still a change not looked at: the timed save keeps off the file.
+  EXPECT_TRUE(WatchedFileChanged(A));
+  CheckWatchedFiles();
+  EXPECT_EQ(P.Shown.size(), 2u);
+  EXPECT_FALSE(WatchedFileChanged(A));
+  EXPECT_TRUE(Reloaded.empty());
+}
+
 TEST_F(Watched, YesToAllAndNoToAllCoverTheRestOfThePass) {
   std::string A = Add("a.csv"), B = Add("b.csv");
   {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "config/uDIniFile.h"
+#include "support/ScriptedPresenter.h"
 #include "support/TempDir.h"
 #include "support/TestApplication_win.h"
 #include "toolkit/uApplication.h"
@@ -123,6 +124,32 @@ TEST_F(Placement, AWindowStoredOffTheScreenComesBackOntoTheWorkArea) {
     EXPECT_LE(B.Right, Work.Right) << C.Left;
     EXPECT_LE(B.Bottom, Work.Bottom) << C.Top;
     EXPECT_EQ(B.Width(), 400);
+  }
+}
+
+TEST_F(Placement, AStoredPlacementNoWindowCanTakeIsReportedAndTheRestKept) {
+  struct Case {
+    const char* Key;
+    const char* Value;
+  };
+  for (Case C : {Case{"Width", "-400"}, Case{"Height", "4294967596"}, Case{"Left", "2147483647"},
+                 Case{"Top", "-2147483648"}}) {
+    const std::string Bad = C.Key;
+    Store(100, 120, 400, 300);
+    Ini.WriteString("fSample", C.Key, C.Value);
+    ScriptedPresenter Presenter;
+    auto Form = NewForm();
+    TRect B = Form->BoundsRect();
+    if (Bad != "Left") EXPECT_EQ(B.Left, 100) << Bad;
+    if (Bad != "Top") EXPECT_EQ(B.Top, 120) << Bad;
+    if (Bad != "Width") EXPECT_EQ(B.Width(), 400) << Bad;
+    if (Bad != "Height") EXPECT_EQ(B.Height(), 300) << Bad;
+    TRect Work = WorkAreaOf(Form->Handle());
+    EXPECT_TRUE(B.Left >= Work.Left && B.Right <= Work.Right && B.Top >= Work.Top && B.Bottom <= Work.Bottom)
+        << Bad;
+    ASSERT_EQ(Presenter.Shown.size(), 1u) << Bad;
+    EXPECT_NE(Presenter.Shown[0].find("'" + Bad + "'"), std::string::npos) << Presenter.Shown[0];
+    EXPECT_NE(Presenter.Shown[0].find(std::string("'") + C.Value + "'"), std::string::npos) << Presenter.Shown[0];
   }
 }
 

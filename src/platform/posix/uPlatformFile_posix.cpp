@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -23,6 +24,9 @@ TFileTime ToFileTime(const timespec& T) {
 }
 
 uint32_t LastError() { return ErrnoToSystemError(errno); }
+
+// Set by tests only (SetFileWriteError).
+std::atomic<uint32_t> WriteError{0};
 
 }  // namespace
 
@@ -66,6 +70,7 @@ uint32_t FileRead(TFileHandle Handle, void* Buffer, size_t Count, size_t& Done) 
 
 uint32_t FileWrite(TFileHandle Handle, const void* Buffer, size_t Count, size_t& Done) {
   Done = 0;
+  if (WriteError) return WriteError;
   auto* p = static_cast<const char*>(Buffer);
   while (Done < Count) {
     ssize_t n = ::write(static_cast<int>(Handle), p + Done, Count - Done);
@@ -77,6 +82,8 @@ uint32_t FileWrite(TFileHandle Handle, const void* Buffer, size_t Count, size_t&
   }
   return 0;
 }
+
+void SetFileWriteError(uint32_t Error) { WriteError = Error; }
 
 uint32_t FileSeek(TFileHandle Handle, int64_t Offset) {
   return ::lseek(static_cast<int>(Handle), static_cast<off_t>(Offset), SEEK_SET) < 0 ? LastError() : 0;
@@ -130,6 +137,11 @@ bool FileExists(const std::string& Name) {
 bool DirExists(const std::string& Name) {
   struct stat st {};
   return !Name.empty() && ::stat(Name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FileReadOnly(const std::string& Name) {
+  struct stat st {};
+  return !Name.empty() && ::stat(Name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && !(st.st_mode & S_IWUSR);
 }
 
 std::string FullPathName(const std::string& Name) {

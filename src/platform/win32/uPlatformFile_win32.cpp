@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -17,6 +18,9 @@ uint32_t Result(BOOL Ok) { return Ok ? 0 : GetLastError(); }
 DWORD Attributes(const std::string& Name) {
   return Name.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(Name.c_str());
 }
+
+// Set by tests only (SetFileWriteError).
+std::atomic<uint32_t> WriteError{0};
 
 }  // namespace
 
@@ -52,6 +56,7 @@ uint32_t FileRead(TFileHandle Handle, void* Buffer, size_t Count, size_t& Done) 
 
 uint32_t FileWrite(TFileHandle Handle, const void* Buffer, size_t Count, size_t& Done) {
   Done = 0;
+  if (WriteError) return WriteError;
   auto* p = static_cast<const char*>(Buffer);
   while (Done < Count) {
     DWORD chunk = static_cast<DWORD>(std::min<size_t>(Count - Done, 0x40000000));
@@ -62,6 +67,8 @@ uint32_t FileWrite(TFileHandle Handle, const void* Buffer, size_t Count, size_t&
   }
   return 0;
 }
+
+void SetFileWriteError(uint32_t Error) { WriteError = Error; }
 
 uint32_t FileSeek(TFileHandle Handle, int64_t Offset) {
   LARGE_INTEGER to;
@@ -119,6 +126,11 @@ bool FileExists(const std::string& Name) {
 bool DirExists(const std::string& Name) {
   DWORD a = Attributes(Name);
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FileReadOnly(const std::string& Name) {
+  DWORD a = Attributes(Name);
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY) && (a & FILE_ATTRIBUTE_READONLY);
 }
 
 std::string FullPathName(const std::string& Name) {
