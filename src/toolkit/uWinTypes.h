@@ -13,6 +13,8 @@ struct HDC__;
 typedef HDC__* HDC;
 struct HFONT__;
 typedef HFONT__* HFONT;
+struct HBRUSH__;
+typedef HBRUSH__* HBRUSH;
 struct HINSTANCE__;
 typedef HINSTANCE__* HINSTANCE;
 

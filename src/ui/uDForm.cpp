@@ -34,6 +34,23 @@ TDForm::TDForm(TComponent* Owner, std::string Name)
 
 TDForm::~TDForm() {
   if (FFullScreen) ShowTaskbar(true);
+  FreeBackBrush();
+}
+
+void TDForm::FreeBackBrush() {
+  if (FBackBrush) DeleteObject(FBackBrush);
+  FBackBrush = nullptr;
+}
+
+HBRUSH TDForm::ChildBackground(TWinControl* Child, HDC DC) {
+  if (!FBackBitmap || FBackBitmap->Empty()) return TForm::ChildBackground(Child, DC);
+  if (!FBackBrush) FBackBrush = CreatePatternBrush(static_cast<HBITMAP>(FBackBitmap->BitmapHandle()));
+  if (!FBackBrush) return TForm::ChildBackground(Child, DC);
+  RECT r;
+  GetWindowRect(Child->Handle(), &r);
+  MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&r), 2);
+  SetBrushOrgEx(DC, -r.left, -r.top, nullptr);
+  return FBackBrush;
 }
 
 void TDForm::LoadWindowIcon() {
@@ -63,6 +80,7 @@ void TDForm::SetBackground(TBackground Value) {
 void TDForm::UpdateBackground(bool Force) {
   if (!FBackBitmap) return;
   if (FBackground == baNone || FBackground == baOpenGL) {
+    FreeBackBrush();
     FBackBitmap->SetSize(0, 0, clNone);
     return;
   }
@@ -70,6 +88,7 @@ void TDForm::UpdateBackground(bool Force) {
   if (!Force && FBackBitmap->Width() == client.Width() && FBackBitmap->Height() == client.Height() &&
       Color == FLastBackgroundColor)
     return;
+  FreeBackBrush();
   FBackBitmap->SetSize(0, 0, clNone);
   FBackBitmap->SetSize(client.Width(), client.Height(), Color);
   FLastBackgroundColor = Color;

@@ -39,6 +39,8 @@ class TDForm : public TForm {
   void Relayout();
 
   TColor Color = clBtnFace;
+  // The background as a brush, aligned to Child, for controls that show it through.
+  HBRUSH ChildBackground(TWinControl* Child, HDC DC) override;
   // With baUser before, otherwise after the background is copied to the window.
   std::function<void(TDForm* Sender, HDC DC)> OnPaint;
   // The client area changed size.
@@ -51,8 +53,11 @@ class TDForm : public TForm {
   void Paint();
   void ApplyFullScreen(bool On);
   void LoadWindowIcon();
+  void FreeBackBrush();
 
   std::unique_ptr<TDBitmap> FBackBitmap;
+  // Made from FBackBitmap when a control asks, dropped when it changes.
+  HBRUSH FBackBrush = nullptr;
   TBackground FBackground = baGradient;
   TColor FLastBackgroundColor;
   bool FFullScreen = false;
