@@ -21,7 +21,8 @@ HWND NotifyingChild(HWND Parent, UINT Msg, WPARAM WParam, LPARAM LParam) {
   HWND child = nullptr;
   switch (Msg) {
     case WM_COMMAND:
-      // The dialog manager's IDOK comes with the focus window, which did not send it.
+      // Only a control's own notification, which carries its identifier:
+      // IDOK and IDCANCEL of the dialog manager are the parent's.
       child = reinterpret_cast<HWND>(LParam);
       if (child && GetDlgCtrlID(child) != LOWORD(WParam)) child = nullptr;
       break;

@@ -225,9 +225,9 @@ int TForm::ShowModal() {
 void TForm::Release() { Application->ReleaseForm(this); }
 
 void TForm::SetDefaultButton(TButton* Button) {
-  if (TButton* old = DefaultButton(); old && old != Button)
-    SendMessageA(old->Handle(), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  TButton* old = DefaultButton();
   FDefaultButton = Button ? Button->Handle() : nullptr;
+  if (old && old != Button) SendMessageA(old->Handle(), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
   if (Button) SendMessageA(Button->Handle(), BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
 }
 

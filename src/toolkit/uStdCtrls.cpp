@@ -56,6 +56,17 @@ bool TButton::CommandNotify(unsigned Code) {
   return true;
 }
 
+TLResult TButton::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
+  if (Msg == BM_SETSTYLE) {
+    // The dialog manager may move the default look to the focused button;
+    // it stays with the form's default button, which Enter presses.
+    auto* form = dynamic_cast<TForm*>(FromHandle(GetAncestor(Handle(), GA_ROOT)));
+    const bool isDefault = form && form->DefaultButton() == this;
+    WParam = (WParam & ~static_cast<TWParam>(BS_TYPEMASK)) | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+  }
+  return TStdControl::WndProc(Msg, WParam, LParam);
+}
+
 // Check box
 
 TCheckBox::TCheckBox(TComponent* Owner, TWinControl* Parent, std::string Name, const std::string& Caption)

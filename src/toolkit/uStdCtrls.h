@@ -33,6 +33,9 @@ class TButton : public TStdControl {
   void Click();
   TNotifyEvent OnClick;
   bool CommandNotify(unsigned Code) override;
+
+ protected:
+  TLResult WndProc(unsigned Msg, TWParam WParam, TLParam LParam) override;
 };
 
 class TCheckBox : public TStdControl {

@@ -112,7 +112,7 @@ TEST_F(DialogKeys, EnterPressesTheDefaultButtonEscTheCancelButtonAltALetterItsCo
   const std::vector<Case> cases = {
       {"Enter in the edit", Edit, WM_KEYDOWN, VK_RETURN, {"OK"}, "EditName"},
       {"Enter in the combo box", Combo, WM_KEYDOWN, VK_RETURN, {"OK"}, "ComboBoxPlace"},
-      // The dialog manager's IDOK names the focus, which must not take it as its own click.
+      // The check box must not take the dialog manager's IDOK as its own click.
       {"Enter on the check box", Check, WM_KEYDOWN, VK_RETURN, {"OK"}, "CheckBoxRemember"},
       {"Enter on the default button", OK, WM_KEYDOWN, VK_RETURN, {"OK"}, "ButtonOK"},
       {"Esc in the edit", Edit, WM_KEYDOWN, VK_ESCAPE, {"Cancel"}, "EditName"},
@@ -145,16 +145,26 @@ TEST_F(DialogKeys, EnterPressesTheDefaultButtonEscTheCancelButtonAltALetterItsCo
   EXPECT_EQ(Form->DefaultButton(), OK);
 }
 
-TEST_F(DialogKeys, OnlyTheDefaultButtonLooksDefault) {
-  auto style = [](TButton* B) { return GetWindowLongA(B->Handle(), GWL_STYLE) & BS_TYPEMASK; };
-  EXPECT_EQ(style(OK), BS_DEFPUSHBUTTON);
-  EXPECT_EQ(style(Cancel), BS_PUSHBUTTON);
-  Form->SetDefaultButton(Cancel);
-  EXPECT_EQ(style(OK), BS_PUSHBUTTON);
-  EXPECT_EQ(style(Cancel), BS_DEFPUSHBUTTON);
-  Edit->SetFocus();
+TEST_F(DialogKeys, TheDefaultButtonKeepsItsLookAndEnterWhereverTheFocusGoes) {
+  auto looks = [this] {
+    auto type = [](TButton* B) { return GetWindowLongA(B->Handle(), GWL_STYLE) & BS_TYPEMASK; };
+    return Names{type(OK) == BS_DEFPUSHBUTTON ? "OK" : "", type(Cancel) == BS_DEFPUSHBUTTON ? "Cancel" : ""};
+  };
+  EXPECT_EQ(looks(), (Names{"OK", ""}));
+  Combo->SetFocus();
+  Key(VK_TAB);
+  Key(VK_TAB);  // on Cancel
+  EXPECT_EQ(Focused(), "ButtonCancel");
+  EXPECT_EQ(looks(), (Names{"OK", ""}));
   Key(VK_RETURN);
-  EXPECT_EQ(Clicks, (Names{"Cancel"}));
+  Key(VK_TAB);  // round to the edit
+  EXPECT_EQ(looks(), (Names{"OK", ""}));
+  EXPECT_EQ(Clicks, (Names{"OK"}));
+
+  Form->SetDefaultButton(Cancel);
+  EXPECT_EQ(looks(), (Names{"", "Cancel"}));
+  Key(VK_RETURN);
+  EXPECT_EQ(Clicks, (Names{"OK", "Cancel"}));
 }
 
 }  // namespace
