@@ -1,7 +1,5 @@
 #include "kit/fFind.h"
 
-#include <windows.h>
-
 #include <algorithm>
 
 #include "bitmap/uDBitmap.h"
@@ -38,8 +36,8 @@ TfFindDialog::TfFindDialog(TComponent* Owner) : TDForm(Owner, "fFindDialog") {
   CheckBoxIgnoreDiacritics->SetChecked(defaults.IgnoreDiacritics);
   CheckBoxWholeWords->SetChecked(defaults.WholeWords);
   CheckBoxIntelligent->SetChecked(defaults.Intelligent);
-  ButtonOK->SetDefault(true);
-  ButtonCancel->Cancel = true;
+  SetDefaultButton(ButtonOK);
+  SetCancelButton(ButtonCancel);
 
   EditText->OnChange = [this](TComponent*) { ApplyToFilter(); };
   for (TCheckBox* box : {CheckBoxIgnoreCase, CheckBoxIgnoreDiacritics, CheckBoxWholeWords, CheckBoxIntelligent})
@@ -64,7 +62,6 @@ TfFindDialog::TfFindDialog(TComponent* Owner) : TDForm(Owner, "fFindDialog") {
 
 TfFindDialog::~TfFindDialog() {
   if (FRegistered && MainIni) MainIni->UnregisterRW(TRWOptions(this, &TfFindDialog::RWOptions));
-  if (FBackBrush) DeleteObject(static_cast<HBRUSH>(FBackBrush));
 }
 
 void TfFindDialog::Arrange() {
@@ -84,10 +81,6 @@ void TfFindDialog::Arrange() {
   const int top = std::max(row2 + ScaleToScreen(28), client.Bottom - margin - bh);
   ButtonCancel->SetBounds(client.Right - margin - bw, top, bw, bh);
   ButtonOK->SetBounds(client.Right - 2 * (margin + bw) + margin, top, bw, bh);
-  if (FBackBrush) {
-    DeleteObject(static_cast<HBRUSH>(FBackBrush));
-    FBackBrush = nullptr;
-  }
 }
 
 TFindOptions TfFindDialog::Options() const {
@@ -152,22 +145,4 @@ void TfFindDialog::RWOptions(bool Save) {
     FillHistory();
   }
   ini.RWFormPos(this, Save);
-}
-
-TLResult TfFindDialog::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
-  if (Msg == WM_CTLCOLORSTATIC || Msg == WM_CTLCOLORBTN) {
-    // Labels and check boxes show the window's background through.
-    auto dc = reinterpret_cast<HDC>(WParam);
-    SetBkMode(dc, TRANSPARENT);
-    if (BackBitmap() && !BackBitmap()->Empty()) {
-      if (!FBackBrush) FBackBrush = CreatePatternBrush(static_cast<HBITMAP>(BackBitmap()->BitmapHandle()));
-      RECT r;
-      GetWindowRect(reinterpret_cast<HWND>(LParam), &r);
-      MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&r), 2);
-      SetBrushOrgEx(dc, -r.left, -r.top, nullptr);
-      if (FBackBrush) return reinterpret_cast<TLResult>(FBackBrush);
-    }
-    return reinterpret_cast<TLResult>(GetSysColorBrush(COLOR_BTNFACE));
-  }
-  return TDForm::WndProc(Msg, WParam, LParam);
 }

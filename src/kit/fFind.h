@@ -39,9 +39,6 @@ class TfFindDialog : public TDForm {
   TButton* ButtonOK;
   TButton* ButtonCancel;
 
- protected:
-  TLResult WndProc(unsigned Msg, TWParam WParam, TLParam LParam) override;
-
  private:
   void ApplyToFilter();
   void FillHistory();
@@ -49,6 +46,5 @@ class TfFindDialog : public TDForm {
 
   TFilter* FFilter = nullptr;
   std::vector<std::string> FHistory;
-  void* FBackBrush = nullptr;  // the background as a brush for the labels
   bool FRegistered = false;
 };

@@ -39,6 +39,17 @@ TDForm::~TDForm() {
   if (FFullScreen) ShowTaskbar(true);
 }
 
+HBRUSH TDForm::ChildBackground(TWinControl* Child, HDC DC) {
+  if (!FBackBitmap || FBackBitmap->Empty()) return TForm::ChildBackground(Child, DC);
+  if (!FBackBrush) FBackBrush.Reset(CreatePatternBrush(static_cast<HBITMAP>(FBackBitmap->BitmapHandle())));
+  if (!FBackBrush) return TForm::ChildBackground(Child, DC);
+  RECT r;
+  GetWindowRect(Child->Handle(), &r);
+  MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&r), 2);
+  SetBrushOrgEx(DC, -r.left, -r.top, nullptr);
+  return FBackBrush.Get();
+}
+
 void TDForm::LoadWindowIcon() {
   std::string name = this->Name;
   if (!name.empty() && name[0] == 'f') name.erase(0, 1);
@@ -67,6 +78,7 @@ void TDForm::SetBackground(TBackground Value) {
 void TDForm::UpdateBackground(bool Force) {
   if (!FBackBitmap) return;
   if (FBackground == baNone || FBackground == baOpenGL) {
+    FBackBrush.Reset();
     FBackBitmap->SetSize(0, 0, clNone);
     return;
   }
@@ -74,6 +86,7 @@ void TDForm::UpdateBackground(bool Force) {
   if (!Force && FBackBitmap->Width() == client.Width() && FBackBitmap->Height() == client.Height() &&
       Color == FLastBackgroundColor)
     return;
+  FBackBrush.Reset();
   FBackBitmap->SetSize(0, 0, clNone);
   FBackBitmap->SetSize(client.Width(), client.Height(), Color);
   FLastBackgroundColor = Color;

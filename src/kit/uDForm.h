@@ -44,6 +44,8 @@ class TDForm : public TForm {
   void Relayout();
 
   TColor Color = clBtnFace;
+  // The background as a brush, aligned to Child, for controls that show it through.
+  HBRUSH ChildBackground(TWinControl* Child, HDC DC) override;
   // With baUser before, otherwise after the background is copied to the window.
   std::function<void(TDForm* Sender, HDC DC)> OnPaint;
   // The client area changed size.
@@ -59,6 +61,8 @@ class TDForm : public TForm {
 
   std::unique_ptr<TDBitmap> FBackBitmap;
   TOwnedIcon FBigIcon, FSmallIcon;
+  // Made from FBackBitmap when a control asks, dropped when it changes.
+  TOwnedBrush FBackBrush;
   TBackground FBackground = baGradient;
   TColor FLastBackgroundColor;
   bool FFullScreen = false;

@@ -645,6 +645,15 @@ void TDImage::KeyDown(unsigned& Key, unsigned Shift) {
   if (OnKeyDown) OnKeyDown(this, Key, Shift);
 }
 
+bool TDImage::MouseHWheel(int Delta, unsigned Shift, int X, int Y) {
+  // A tilt of the wheel scrolls sideways, right for a positive delta.
+  UINT chars = 3;
+  if (!SystemParametersInfoA(SPI_GETWHEELSCROLLCHARS, 0, &chars, 0)) chars = 3;
+  const unsigned steps = static_cast<unsigned>(std::abs(Delta)) * chars / WHEEL_DELTA;
+  for (unsigned i = 0; i < steps; ++i) LineHorz(Delta > 0 ? 1 : -1);
+  return true;
+}
+
 void TDImage::KeyUp(unsigned& Key, unsigned Shift) {
   FShift = Shift;
   UpdateCursor();
@@ -659,22 +668,6 @@ TLResult TDImage::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
       HWND under = WindowFromPoint(p);
       if (under && under != Handle() && dynamic_cast<TDImage*>(TWinControl::FromHandle(under)))
         return SendMessageA(under, Msg, WParam, LParam);
-      break;
-    }
-    case WM_MOUSEHWHEEL: {
-      // A tilt of the wheel scrolls sideways, right for a positive delta.
-      UINT chars = 3;
-      if (!SystemParametersInfoA(SPI_GETWHEELSCROLLCHARS, 0, &chars, 0)) chars = 3;
-      const int delta = GET_WHEEL_DELTA_WPARAM(WParam);
-      const unsigned steps = static_cast<unsigned>(std::abs(delta)) * chars / WHEEL_DELTA;
-      for (unsigned i = 0; i < steps; ++i) LineHorz(delta > 0 ? 1 : -1);
-      return 0;
-    }
-    case WM_KEYUP:
-    case WM_SYSKEYUP: {
-      unsigned key = static_cast<unsigned>(WParam);
-      KeyUp(key, KeyboardShift());
-      if (key == 0) return 0;
       break;
     }
     default:

@@ -139,9 +139,10 @@ class TDImage : public TDWinControl {
   void MouseMove(unsigned Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, unsigned Shift, int X, int Y) override;
   bool MouseWheel(int Delta, unsigned Shift, int X, int Y) override;
+  bool MouseHWheel(int Delta, unsigned Shift, int X, int Y) override;
   void MouseLeave() override;
   void KeyDown(unsigned& Key, unsigned Shift) override;
-  virtual void KeyUp(unsigned& Key, unsigned Shift);
+  void KeyUp(unsigned& Key, unsigned Shift) override;
   void Timer(unsigned Id) override;
   void CaptureLost() override;
   HICON CursorAt(int X, int Y) override;

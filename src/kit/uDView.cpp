@@ -671,6 +671,14 @@ void TDView::ShowPopup(int ScreenX, int ScreenY) {
 
 // Keys
 
+unsigned TDView::DialogCode(unsigned Key) {
+  // Typing searches, Enter acts as a double click, Esc ends a search or a
+  // resize and goes on to OnKeyDown; Tab still leaves the grid.
+  unsigned code = TDImage::DialogCode(Key) | DLGC_WANTCHARS;
+  if (Key == VK_RETURN || Key == VK_ESCAPE) code |= DLGC_WANTMESSAGE;
+  return code;
+}
+
 void TDView::KeyDown(unsigned& Key, unsigned Shift) {
   const unsigned modifiers = Shift & (ssShift | ssCtrl | ssAlt);
   if (modifiers == ssCtrl && (Key == 'A' || Key == 'C' || Key == 'F')) {

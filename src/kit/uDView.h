@@ -156,6 +156,7 @@ class TDView : public TDImage {
   void CaptureLost() override;
   void KeyDown(unsigned& Key, unsigned Shift) override;
   void KeyPress(char& Key) override;
+  unsigned DialogCode(unsigned Key) override;
 
  private:
   struct THitResult {

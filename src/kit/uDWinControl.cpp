@@ -110,7 +110,7 @@ TLResult TDWinControl::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
       if (OnExit) OnExit(this);
       return 0;
     case WM_GETDLGCODE:
-      return WantKeys;
+      return DialogCode(static_cast<unsigned>(WParam));
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
@@ -139,10 +139,13 @@ TLResult TDWinControl::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
       FTrackingLeave = false;
       MouseLeave();
       return 0;
-    case WM_MOUSEWHEEL: {
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL: {
       POINT p{x, y};
       ScreenToClient(Handle(), &p);
-      if (MouseWheel(GET_WHEEL_DELTA_WPARAM(WParam), ShiftFromKeys(GET_KEYSTATE_WPARAM(WParam)), p.x, p.y)) return 0;
+      const int delta = GET_WHEEL_DELTA_WPARAM(WParam);
+      const unsigned shift = ShiftFromKeys(GET_KEYSTATE_WPARAM(WParam));
+      if (Msg == WM_MOUSEWHEEL ? MouseWheel(delta, shift, p.x, p.y) : MouseHWheel(delta, shift, p.x, p.y)) return 0;
       break;
     }
     case WM_CAPTURECHANGED:
@@ -160,9 +163,12 @@ TLResult TDWinControl::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
       }
       break;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: {
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
       unsigned key = static_cast<unsigned>(WParam);
-      KeyDown(key, KeyboardShift());
+      if (Msg == WM_KEYDOWN || Msg == WM_SYSKEYDOWN) KeyDown(key, KeyboardShift());
+      else KeyUp(key, KeyboardShift());
       if (key == 0) return 0;
       break;
     }

@@ -42,14 +42,18 @@ class TDWinControl : public TWinControl {
 
  protected:
   TLResult WndProc(unsigned Msg, TWParam WParam, TLParam LParam) override;
-  // Input, in client coordinates. Returning true from MouseWheel marks the wheel as used.
+  // Input, in client coordinates. Returning true from MouseWheel or
+  // MouseHWheel (the wheel tilted sideways) marks the wheel as used.
   virtual void MouseDown(TMouseButton Button, unsigned Shift, int X, int Y) {}
   virtual void MouseMove(unsigned Shift, int X, int Y) {}
   virtual void MouseUp(TMouseButton Button, unsigned Shift, int X, int Y) {}
   virtual void DoubleClick(TMouseButton Button, unsigned Shift, int X, int Y) { MouseDown(Button, Shift | ssDouble, X, Y); }
   virtual bool MouseWheel(int Delta, unsigned Shift, int X, int Y) { return false; }
+  virtual bool MouseHWheel(int Delta, unsigned Shift, int X, int Y) { return false; }
   virtual void MouseLeave() {}
+  // Setting Key to 0 marks the key as used.
   virtual void KeyDown(unsigned& Key, unsigned Shift) {}
+  virtual void KeyUp(unsigned& Key, unsigned Shift) {}
   virtual void KeyPress(char& Key) {}
   virtual void Timer(unsigned Id) {}
   // Called when the control lost the mouse capture it had.
@@ -58,6 +62,9 @@ class TDWinControl : public TWinControl {
   virtual HICON CursorAt(int X, int Y) { return nullptr; }
   // The keys the control handles itself (arrows, tab ...), as WM_GETDLGCODE answers.
   unsigned WantKeys = 0;
+  // The WM_GETDLGCODE answer for Key (a key down or a character): the dialog
+  // manager leaves what the control wants to it. WantKeys here.
+  virtual unsigned DialogCode(unsigned Key) { return WantKeys; }
 
   void SetCapture();
   void ReleaseCapture();

@@ -47,6 +47,13 @@ BOOL CALLBACK CollectEnabledWindow(HWND Wnd, LPARAM Param) {
   return TRUE;
 }
 
+// The form whose window Wnd is or lies in; null for other windows.
+HWND DialogOf(HWND Wnd) {
+  if (!Wnd) return nullptr;
+  HWND root = GetAncestor(Wnd, GA_ROOT);
+  return dynamic_cast<TForm*>(TWinControl::FromHandle(root)) ? root : nullptr;
+}
+
 }  // namespace
 
 TApplication::TApplication() : TComponent(nullptr, "Application") { Application = this; }
@@ -139,6 +146,9 @@ bool TApplication::Dispatch(void* Message) {
     FTerminated = true;
     return false;
   }
+  // The windows of a form go through the system's dialog manager, which
+  // handles Tab, Enter, Esc and Alt + letter and dispatches the rest itself.
+  if (HWND form = DialogOf(msg.hwnd); form && IsDialogMessageA(form, &msg)) return true;
   TranslateMessage(&msg);
   DispatchMessageA(&msg);
   return true;

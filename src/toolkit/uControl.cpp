@@ -13,6 +13,54 @@ namespace {
 // Our own classes keep the object in GWLP_USERDATA; subclassed system controls
 // keep it as the subclass's reference data.
 constexpr UINT_PTR SubclassId = 0x544B;  // 'TK'
+// Child identifiers start above those the dialog manager sends (IDOK, IDCANCEL ...).
+constexpr unsigned FirstChildId = 100;
+
+// The child window a notification to Parent comes from, else null.
+HWND NotifyingChild(HWND Parent, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  HWND child = nullptr;
+  switch (Msg) {
+    case WM_COMMAND:
+      // Only a control's own notification, which carries its identifier:
+      // IDOK and IDCANCEL of the dialog manager are the parent's.
+      child = reinterpret_cast<HWND>(LParam);
+      if (child && GetDlgCtrlID(child) != LOWORD(WParam)) child = nullptr;
+      break;
+    case WM_NOTIFY:
+      if (LParam) child = reinterpret_cast<NMHDR*>(LParam)->hwndFrom;
+      break;
+    case WM_DRAWITEM:
+      // Identifier 0: an item of an owner-drawn menu.
+      if (WParam && reinterpret_cast<DRAWITEMSTRUCT*>(LParam)->CtlType != ODT_MENU)
+        child = reinterpret_cast<DRAWITEMSTRUCT*>(LParam)->hwndItem;
+      break;
+    case WM_MEASUREITEM:
+      if (WParam && reinterpret_cast<MEASUREITEMSTRUCT*>(LParam)->CtlType != ODT_MENU)
+        child = GetDlgItem(Parent, static_cast<int>(WParam));
+      break;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+      child = reinterpret_cast<HWND>(LParam);
+      break;
+    default:
+      break;
+  }
+  return child == Parent ? nullptr : child;
+}
+
+// Counts the messages a window object is inside of, also when they are reflected to it.
+struct TNestingGuard {
+  explicit TNestingGuard(int& Count) : N(Count) { ++N; }
+  ~TNestingGuard() { --N; }
+  TNestingGuard(const TNestingGuard&) = delete;
+  TNestingGuard& operator=(const TNestingGuard&) = delete;
+  int& N;
+};
 
 }  // namespace
 
@@ -47,6 +95,14 @@ struct TWindowProcs {
     return result;
   }
 
+  static unsigned NextChildId(HWND Parent) {
+    TWinControl* parent = TWinControl::FromHandle(Parent);
+    if (!parent) return 0;
+    unsigned id = parent->FNextChildId;
+    parent->FNextChildId = id >= 0xFFFF ? FirstChildId : id + 1;
+    return id;
+  }
+
   static void Forget(TWinControl* Control) {
     if (Control->FSubclassed) RemoveWindowSubclass(Control->FHandle, SubclassProc, SubclassId);
     else SetWindowLongPtrA(Control->FHandle, GWLP_USERDATA, 0);
@@ -70,7 +126,8 @@ const char* RegisterToolkitClass(const char* ClassName, unsigned ClassStyle, int
   return ClassName;
 }
 
-TWinControl::TWinControl(TComponent* Owner, std::string Name) : TComponent(Owner, std::move(Name)) {}
+TWinControl::TWinControl(TComponent* Owner, std::string Name)
+    : TComponent(Owner, std::move(Name)), FNextChildId(FirstChildId) {}
 
 TWinControl::~TWinControl() {
   if (FHandle) {
@@ -84,6 +141,9 @@ TWinControl::~TWinControl() {
 
 void TWinControl::CreateHandle(const char* ClassName, const std::string& Caption, uint32_t Style, uint32_t ExStyle,
                                int X, int Y, int Width, int Height, HWND ParentWnd, HMENU Menu) {
+  // Every child gets an identifier: GetDlgItem and the reflection of its notifications need one.
+  if ((Style & WS_CHILD) && !Menu)
+    Menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(TWindowProcs::NextChildId(ParentWnd)));
   HWND wnd = CreateWindowExA(ExStyle, ClassName, Caption.c_str(), Style, X, Y, Width, Height, ParentWnd, Menu,
                              GetModuleHandleA(nullptr), this);
   if (!wnd) throw std::runtime_error(std::string("Cannot create window of class ") + ClassName);
@@ -96,13 +156,28 @@ void TWinControl::CreateHandle(const char* ClassName, const std::string& Caption
 }
 
 TLResult TWinControl::WndProcEntry(unsigned Msg, TWParam WParam, TLParam LParam) {
-  ++FNesting;
-  struct Leave {
-    int& n;
-    ~Leave() { --n; }
-  } leave{FNesting};
+  TNestingGuard nesting(FNesting);
+  TLResult result = 0;
+  if (Reflect(Msg, WParam, LParam, result)) return result;
   return WndProc(Msg, WParam, LParam);
 }
+
+bool TWinControl::Reflect(unsigned Msg, TWParam WParam, TLParam LParam, TLResult& Result) {
+  // One lookup through the child's own reference data: no list is searched.
+  HWND from = NotifyingChild(FHandle, Msg, WParam, LParam);
+  TWinControl* child = from ? FromHandle(from) : nullptr;
+  if (!child) return false;
+  TNestingGuard nesting(child->FNesting);
+  return child->ReflectedMessage(Msg, WParam, LParam, Result);
+}
+
+bool TWinControl::ReflectedMessage(unsigned Msg, TWParam WParam, TLParam LParam, TLResult& Result) {
+  if (Msg != WM_COMMAND) return false;
+  Result = 0;
+  return CommandNotify(HIWORD(WParam));
+}
+
+HBRUSH TWinControl::ChildBackground(TWinControl* Child, HDC DC) { return GetSysColorBrush(COLOR_BTNFACE); }
 
 TLResult TWinControl::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
   return DefaultHandler(Msg, WParam, LParam);

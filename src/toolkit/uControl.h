@@ -41,8 +41,16 @@ class TWinControl : public TComponent {
   // True while a message for this window is being handled (possibly nested):
   // the object must not be destroyed then.
   bool InMessage() const { return FNesting > 0; }
-  // A WM_COMMAND notification of this control, reflected by its parent form.
+  // A message the parent got about this control (WM_COMMAND, WM_NOTIFY,
+  // WM_DRAWITEM, WM_MEASUREITEM, WM_CTLCOLOR...), reflected to it before the
+  // parent sees it. True when handled: Result is then the parent's answer.
+  // The base hands WM_COMMAND to CommandNotify.
+  virtual bool ReflectedMessage(unsigned Msg, TWParam WParam, TLParam LParam, TLResult& Result);
+  // A WM_COMMAND notification of this control.
   virtual bool CommandNotify(unsigned Code) { return false; }
+  // The brush a child that shows its parent's background through paints
+  // with; may set the brush origin of DC. The button face colour here.
+  virtual HBRUSH ChildBackground(TWinControl* Child, HDC DC);
 
  protected:
   // Creates the window; ClassName must be registered with RegisterToolkitClass
@@ -60,11 +68,15 @@ class TWinControl : public TComponent {
  private:
   friend struct TWindowProcs;
   TLResult WndProcEntry(unsigned Msg, TWParam WParam, TLParam LParam);
+  bool Reflect(unsigned Msg, TWParam WParam, TLParam LParam, TLResult& Result);
   void NotifyDestroyed();
 
   HWND FHandle = nullptr;
   bool FSubclassed = false;
   int FNesting = 0;
+  // Control identifier for the next child window: unique among the
+  // children, never one of the dialog manager's (IDOK, IDCANCEL ...).
+  unsigned FNextChildId;
 };
 
 // Registers a window class of ours once; its window procedure dispatches to

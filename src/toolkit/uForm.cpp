@@ -5,6 +5,7 @@
 #include "toolkit/uApplication.h"
 #include "toolkit/uMenu.h"
 #include "toolkit/uMonitor.h"
+#include "toolkit/uStdCtrls.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ int ScaleToScreen(int DesignPixels) { return MulDiv(DesignPixels, ScreenPixelsPe
 
 TForm::TForm(TComponent* Owner, std::string Name) : TWinControl(Owner, std::move(Name)) {
   HWND owner = Application && Application->MainForm() ? Application->MainForm()->Handle() : nullptr;
-  CreateHandle(FormClass(), "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, CW_USEDEFAULT, CW_USEDEFAULT,
+  // A control parent: the dialog manager walks into it and its child containers.
+  CreateHandle(FormClass(), "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, CW_USEDEFAULT, CW_USEDEFAULT,
                ScaleToScreen(320), ScaleToScreen(240), owner, nullptr);
   HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
   if (icon) {
@@ -222,11 +224,35 @@ int TForm::ShowModal() {
 
 void TForm::Release() { Application->ReleaseForm(this); }
 
-bool TForm::HandleCommand(unsigned Id, unsigned Code, HWND Control) {
-  if (!Control && Code == 0 && FMenu) return FMenu->DispatchCommand(Id);
-  // Reflect a control's notification to the control's own wrapper.
-  if (TWinControl* child = Control ? FromHandle(Control) : nullptr) return child->CommandNotify(Code);
-  return false;
+void TForm::SetDefaultButton(TButton* Button) {
+  TButton* old = DefaultButton();
+  FDefaultButton = Button ? Button->Handle() : nullptr;
+  if (old && old != Button) SendMessageA(old->Handle(), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  if (Button) SendMessageA(Button->Handle(), BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+}
+
+TButton* TForm::DefaultButton() const { return dynamic_cast<TButton*>(FromHandle(FDefaultButton)); }
+
+void TForm::SetCancelButton(TButton* Button) { FCancelButton = Button ? Button->Handle() : nullptr; }
+
+TButton* TForm::CancelButton() const { return dynamic_cast<TButton*>(FromHandle(FCancelButton)); }
+
+void TForm::PressButton(TButton* Button) {
+  if (Button && Button->Visible() && Button->Enabled()) Button->Click();
+}
+
+void TForm::MoveFocus(TWParam WParam, TLParam LParam) {
+  // A dialog's WM_NEXTDLGCTL: LParam set gives the window, else WParam says
+  // the previous (non-zero) or the next tab stop.
+  HWND next = reinterpret_cast<HWND>(WParam);
+  if (!LOWORD(LParam)) {
+    HWND focus = GetFocus();
+    if (!IsChild(Handle(), focus)) focus = nullptr;
+    next = GetNextDlgTabItem(Handle(), focus, WParam != 0);
+  }
+  if (!next) return;
+  if (SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageA(next, EM_SETSEL, 0, -1);
+  ::SetFocus(next);
 }
 
 TLResult TForm::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
@@ -235,8 +261,16 @@ TLResult TForm::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
       Close();
       return 0;
     case WM_COMMAND:
-      if (HandleCommand(LOWORD(WParam), HIWORD(WParam), reinterpret_cast<HWND>(LParam))) return 0;
+      // Notifications of our controls were reflected to them already.
+      if (HIWORD(WParam) == BN_CLICKED && (LOWORD(WParam) == IDOK || LOWORD(WParam) == IDCANCEL)) {
+        PressButton(LOWORD(WParam) == IDOK ? DefaultButton() : CancelButton());
+        return 0;
+      }
+      if (!LParam && HIWORD(WParam) == 0 && FMenu && FMenu->DispatchCommand(LOWORD(WParam))) return 0;
       break;
+    case WM_NEXTDLGCTL:
+      MoveFocus(WParam, LParam);
+      return 0;
     case WM_SHOWWINDOW:
       if (!WParam && OnHide && !FModal) OnHide(this);
       break;

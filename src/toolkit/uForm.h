@@ -1,11 +1,15 @@
 #pragma once
 // Top-level windows. A form is built in code in its constructor, with design
-// sizes in 96-dpi pixels that the toolkit scales to the monitor.
+// sizes in 96-dpi pixels that the toolkit scales to the monitor. The message
+// loop passes the messages of a form's windows through the system's dialog
+// manager: Tab moves the focus, Enter presses the default button, Esc the
+// cancel button, Alt + an underlined letter acts on its control.
 #include <functional>
 #include <string>
 
 #include "toolkit/uControl.h"
 
+class TButton;
 class TMainMenu;
 
 enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -73,6 +77,13 @@ class TForm : public TWinControl {
   // Frees the form once the message being handled has returned.
   void Release();
 
+  // The button Enter presses (drawn as the default button), and the one Esc
+  // presses; either may be null.
+  void SetDefaultButton(TButton* Button);
+  TButton* DefaultButton() const;
+  void SetCancelButton(TButton* Button);
+  TButton* CancelButton() const;
+
   TNotifyEvent OnShow;
   TNotifyEvent OnHide;
   TCloseEvent OnClose;
@@ -81,8 +92,6 @@ class TForm : public TWinControl {
 
  protected:
   TLResult WndProc(unsigned Msg, TWParam WParam, TLParam LParam) override;
-  // WM_COMMAND and friends of child controls and menus.
-  virtual bool HandleCommand(unsigned Id, unsigned Code, HWND Control);
   void ApplyStyle();
   // The centring of Position, once, before the first showing.
   void ApplyPosition();
@@ -97,6 +106,15 @@ class TForm : public TWinControl {
   // The window is created where the system puts it.
   TPosition FPosition = poDefaultPosOnly;
   TDefaultMonitor FDefaultMonitor = dmActiveForm;
+
+ private:
+  // Enter and Esc as the dialog manager sends them (IDOK, IDCANCEL).
+  void PressButton(TButton* Button);
+  void MoveFocus(TWParam WParam, TLParam LParam);
+
+  // Looked up when used, so a freed button is never pressed.
+  HWND FDefaultButton = nullptr;
+  HWND FCancelButton = nullptr;
 };
 
 // The innermost form in its modal loop, or null.

@@ -1,91 +1,8 @@
 #include "toolkit/uStdCtrls.h"
 
 #include <windows.h>
-#include <commctrl.h>
-
-#include <cctype>
 
 #include "toolkit/uForm.h"
-
-namespace {
-
-constexpr UINT_PTR ComboEditHookId = 0x544C;
-
-HWND FormOf(HWND Wnd) { return GetAncestor(Wnd, GA_ROOT); }
-
-struct TButtonSearch {
-  bool Default;
-  TButton* Found = nullptr;
-};
-
-BOOL CALLBACK ButtonSearchProc(HWND Wnd, LPARAM Param) {
-  auto* s = reinterpret_cast<TButtonSearch*>(Param);
-  auto* button = dynamic_cast<TButton*>(TWinControl::FromHandle(Wnd));
-  if (button && IsWindowVisible(Wnd) && IsWindowEnabled(Wnd) && (s->Default ? button->Default() : button->Cancel)) {
-    s->Found = button;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// The wrapper of a button of the form with Default (or Cancel) set.
-TButton* FindButton(HWND Form, bool Default) {
-  TButtonSearch search{Default};
-  EnumChildWindows(Form, ButtonSearchProc, reinterpret_cast<LPARAM>(&search));
-  return search.Found;
-}
-
-// The letter after a single "&" in Text, 0 without one.
-char AcceleratorOf(const std::string& Text) {
-  for (size_t i = 0; i + 1 < Text.size(); ++i) {
-    if (Text[i] != '&') continue;
-    if (Text[i + 1] != '&') return static_cast<char>(std::toupper(static_cast<unsigned char>(Text[i + 1])));
-    ++i;
-  }
-  return 0;
-}
-
-struct TAcceleratorSearch {
-  char Key;
-  HWND Found = nullptr;
-};
-
-BOOL CALLBACK AcceleratorSearchProc(HWND Wnd, LPARAM Param) {
-  auto* s = reinterpret_cast<TAcceleratorSearch*>(Param);
-  if (!IsWindowVisible(Wnd) || !IsWindowEnabled(Wnd) || !TWinControl::FromHandle(Wnd)) return TRUE;
-  char text[256];
-  GetWindowTextA(Wnd, text, sizeof text);
-  if (AcceleratorOf(text) != s->Key) return TRUE;
-  s->Found = Wnd;
-  return FALSE;
-}
-
-}  // namespace
-
-// Keys typed into the edit field inside a combo box go to the combo's wrapper.
-struct TComboEditHook {
-  static LRESULT CALLBACK Proc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam, UINT_PTR, DWORD_PTR Ref) {
-    auto* combo = reinterpret_cast<TComboBox*>(Ref);
-    switch (Msg) {
-      case WM_KEYDOWN:
-        if (combo->DialogKey(Wnd, static_cast<unsigned>(WParam))) return 0;
-        break;
-      case WM_CHAR:
-        // The edit beeps at these when nobody took their key down.
-        if (WParam == VK_TAB || WParam == VK_RETURN || WParam == VK_ESCAPE) return 0;
-        break;
-      case WM_SYSCHAR:
-        if (combo->DialogChar(static_cast<char>(WParam))) return 0;
-        break;
-      case WM_NCDESTROY:
-        RemoveWindowSubclass(Wnd, Proc, ComboEditHookId);
-        break;
-      default:
-        break;
-    }
-    return DefSubclassProc(Wnd, Msg, WParam, LParam);
-  }
-};
 
 TStdControl::TStdControl(TComponent* Owner, TWinControl* Parent, std::string Name) : TWinControl(Owner, std::move(Name)) {
   FParent = Parent;
@@ -111,78 +28,22 @@ void TStdControl::SetFont(HFONT Font) {
   if (Handle()) SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font), TRUE);
 }
 
-bool TStdControl::DialogKey(HWND Wnd, unsigned Key) {
-  HWND form = FormOf(Handle());
-  switch (Key) {
-    case VK_TAB: {
-      // The combo's list, when open, closes first.
-      HWND next = GetNextDlgTabItem(form, Handle(), GetKeyState(VK_SHIFT) < 0);
-      if (next && next != Handle()) ::SetFocus(next);
-      return true;
-    }
-    case VK_RETURN:
-      if (TButton* b = FindButton(form, true)) {
-        b->Click();
-        return true;
-      }
-      return false;
-    case VK_ESCAPE:
-      if (TButton* b = FindButton(form, false)) {
-        b->Click();
-        return true;
-      }
-      return false;
-    default:
-      return false;
+bool TStdControl::ReflectedMessage(unsigned Msg, TWParam WParam, TLParam LParam, TLResult& Result) {
+  if (FParentBackground && FParent && (Msg == WM_CTLCOLORSTATIC || Msg == WM_CTLCOLORBTN)) {
+    auto dc = reinterpret_cast<HDC>(WParam);
+    SetBkMode(dc, TRANSPARENT);
+    Result = reinterpret_cast<TLResult>(FParent->ChildBackground(this, dc));
+    return true;
   }
-}
-
-bool TStdControl::DialogChar(char Key) {
-  const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(Key)));
-  TAcceleratorSearch search{key};
-  EnumChildWindows(FormOf(Handle()), AcceleratorSearchProc, reinterpret_cast<LPARAM>(&search));
-  if (!search.Found) return false;
-  TWinControl* target = TWinControl::FromHandle(search.Found);
-  if (auto* label = dynamic_cast<TLabel*>(target)) {
-    // A label hands its accelerator to the control after it.
-    if (HWND next = GetNextDlgTabItem(FormOf(Handle()), label->Handle(), FALSE)) ::SetFocus(next);
-  } else if (auto* button = dynamic_cast<TButton*>(target)) {
-    button->Click();
-  } else if (auto* box = dynamic_cast<TCheckBox*>(target)) {
-    box->SetFocus();
-    box->SetChecked(!box->Checked());
-    if (box->OnClick) box->OnClick(box);
-  }
-  return true;
-}
-
-TLResult TStdControl::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
-  switch (Msg) {
-    case WM_KEYDOWN:
-      if (DialogKey(Handle(), static_cast<unsigned>(WParam))) return 0;
-      break;
-    case WM_CHAR:
-      if (WParam == VK_TAB || WParam == VK_RETURN || WParam == VK_ESCAPE) return 0;
-      break;
-    case WM_SYSCHAR:
-      if (DialogChar(static_cast<char>(WParam))) return 0;
-      break;
-    default:
-      break;
-  }
-  return TWinControl::WndProc(Msg, WParam, LParam);
+  return TWinControl::ReflectedMessage(Msg, WParam, LParam, Result);
 }
 
 // Button
 
 TButton::TButton(TComponent* Owner, TWinControl* Parent, std::string Name, const std::string& Caption)
     : TStdControl(Owner, Parent, std::move(Name)) {
+  FParentBackground = true;
   CreateControl("BUTTON", Caption, WS_TABSTOP | BS_PUSHBUTTON, 0);
-}
-
-void TButton::SetDefault(bool Value) {
-  FDefault = Value;
-  SendMessageA(Handle(), BM_SETSTYLE, Value ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
 }
 
 void TButton::Click() {
@@ -195,10 +56,22 @@ bool TButton::CommandNotify(unsigned Code) {
   return true;
 }
 
+TLResult TButton::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
+  if (Msg == BM_SETSTYLE) {
+    // The dialog manager may move the default look to the focused button;
+    // it stays with the form's default button, which Enter presses.
+    auto* form = dynamic_cast<TForm*>(FromHandle(GetAncestor(Handle(), GA_ROOT)));
+    const bool isDefault = form && form->DefaultButton() == this;
+    WParam = (WParam & ~static_cast<TWParam>(BS_TYPEMASK)) | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+  }
+  return TStdControl::WndProc(Msg, WParam, LParam);
+}
+
 // Check box
 
 TCheckBox::TCheckBox(TComponent* Owner, TWinControl* Parent, std::string Name, const std::string& Caption)
     : TStdControl(Owner, Parent, std::move(Name)) {
+  FParentBackground = true;
   CreateControl("BUTTON", Caption, WS_TABSTOP | BS_AUTOCHECKBOX, 0);
 }
 
@@ -218,6 +91,7 @@ bool TCheckBox::CommandNotify(unsigned Code) {
 
 TLabel::TLabel(TComponent* Owner, TWinControl* Parent, std::string Name, const std::string& Caption)
     : TStdControl(Owner, Parent, std::move(Name)) {
+  FParentBackground = true;
   CreateControl("STATIC", Caption, SS_LEFT, 0);
 }
 
@@ -240,14 +114,6 @@ bool TEdit::CommandNotify(unsigned Code) {
 TComboBox::TComboBox(TComponent* Owner, TWinControl* Parent, std::string Name)
     : TStdControl(Owner, Parent, std::move(Name)) {
   CreateControl("COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0);
-  COMBOBOXINFO info{};
-  info.cbSize = sizeof info;
-  if (GetComboBoxInfo(Handle(), &info)) FEdit = info.hwndItem;
-  if (FEdit) SetWindowSubclass(FEdit, TComboEditHook::Proc, ComboEditHookId, reinterpret_cast<DWORD_PTR>(this));
-}
-
-TComboBox::~TComboBox() {
-  if (FEdit && IsWindow(FEdit)) RemoveWindowSubclass(FEdit, TComboEditHook::Proc, ComboEditHookId);
 }
 
 void TComboBox::ClearItems() { SendMessageA(Handle(), CB_RESETCONTENT, 0, 0); }

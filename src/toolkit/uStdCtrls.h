@@ -1,13 +1,10 @@
 #pragma once
 // Thin wrappers over the system's standard controls: button, check box,
-// edit, combo box with a drop-down list, static label. The parent form
-// reflects each control's WM_COMMAND notification to its wrapper
-// (CommandNotify), which hands it out as an event.
-//
-// Without a dialog manager in the message loop the controls do their own
-// dialog keys: Tab and Shift+Tab move the focus, Enter clicks the form's
-// default button, Esc its cancel button, and Alt + an underlined letter
-// acts on the control whose caption carries it.
+// edit, combo box with a drop-down list, static label. The parent reflects
+// each control's notifications to its wrapper, which hands them out as
+// events. The dialog keys (Tab, Enter, Esc, Alt + letter) are the system
+// dialog manager's, run by the message loop; the default and cancel buttons
+// are the form's (TForm::SetDefaultButton, SetCancelButton).
 #include <string>
 #include <vector>
 
@@ -25,27 +22,20 @@ class TStdControl : public TWinControl {
  protected:
   TStdControl(TComponent* Owner, TWinControl* Parent, std::string Name);
   void CreateControl(const char* ClassName, const std::string& Caption, uint32_t Style, uint32_t ExStyle);
-  TLResult WndProc(unsigned Msg, TWParam WParam, TLParam LParam) override;
-  // Handles Tab, Enter, Esc for the focused window Wnd (the control or its
-  // inner edit); true when the key was used.
-  bool DialogKey(HWND Wnd, unsigned Key);
-  // Alt + letter: true when a control of the form carries that accelerator.
-  bool DialogChar(char Key);
+  bool ReflectedMessage(unsigned Msg, TWParam WParam, TLParam LParam, TLResult& Result) override;
+  // Text and face are drawn over the parent's background (labels, buttons).
+  bool FParentBackground = false;
 };
 
 class TButton : public TStdControl {
  public:
   TButton(TComponent* Owner, TWinControl* Parent, std::string Name, const std::string& Caption);
-  // Enter anywhere in the form clicks the default button, Esc the cancel button.
-  void SetDefault(bool Value);
-  bool Default() const { return FDefault; }
-  bool Cancel = false;
   void Click();
   TNotifyEvent OnClick;
   bool CommandNotify(unsigned Code) override;
 
- private:
-  bool FDefault = false;
+ protected:
+  TLResult WndProc(unsigned Msg, TWParam WParam, TLParam LParam) override;
 };
 
 class TCheckBox : public TStdControl {
@@ -78,7 +68,6 @@ class TComboBox : public TStdControl {
  public:
   // An edit box with a drop-down list of earlier entries.
   TComboBox(TComponent* Owner, TWinControl* Parent, std::string Name);
-  ~TComboBox() override;
   void ClearItems();
   void AddItem(const std::string& Item);
   int ItemCount() const;
@@ -88,8 +77,4 @@ class TComboBox : public TStdControl {
   // The text changed: typed, pasted, or picked from the list.
   TNotifyEvent OnChange;
   bool CommandNotify(unsigned Code) override;
-
- private:
-  friend struct TComboEditHook;
-  HWND FEdit = nullptr;
 };

@@ -366,6 +366,15 @@ TEST_F(ImageTest, TheHandCursorShowsOnlyWhenThereIsSomethingToScroll) {
   EXPECT_EQ(cursorShown(), ScreenCursor(crArrow));
   EXPECT_NE(ScreenCursor(crHandOpen), nullptr);
   EXPECT_NE(ScreenCursor(crHandClosed), nullptr);
+  // Without HandScroll, holding Shift shows the hand until the key goes up.
+  Image->HandScroll = false;
+  Send(WM_MOUSEMOVE, 0, 120, 120);
+  SetShift(ssShift);
+  Key(VK_SHIFT);
+  EXPECT_EQ(cursorShown(), ScreenCursor(crHandOpen));
+  SetShift(0);
+  SendMessageA(Image->Handle(), WM_KEYUP, VK_SHIFT, static_cast<LPARAM>(0xC0000001));
+  EXPECT_NE(cursorShown(), ScreenCursor(crHandOpen));
 }
 
 TEST_F(ImageTest, WheelScrollsLinesAndOverTheHorizontalBarSideways) {

@@ -500,9 +500,37 @@ TEST_F(GridTest, FindWindowFiltersAsYouTypeAndClosingShowsAllRows) {
   // Shown again, the window filters by what it shows; Esc closes it.
   Key('F', ssCtrl);
   EXPECT_EQ(Shown(), (Names{"pear"}));
-  SendMessageA(info.hwndItem, WM_KEYDOWN, VK_ESCAPE, 1);
+  PostInput(info.hwndItem, WM_KEYDOWN, VK_ESCAPE);
   EXPECT_FALSE(IsWindowVisible(find->Handle()));
   EXPECT_EQ(Grid->ShownRowCount(), 8);
+}
+
+TEST_F(GridTest, InADialogTheGridKeepsEnterEscAndLettersWhileTabLeavesIt) {
+  auto* ok = new TButton(Form.get(), Form.get(), "ButtonOK", "OK");
+  auto* cancel = new TButton(Form.get(), Form.get(), "ButtonCancel", "&Cancel");
+  ok->SetBounds(300, 305, 60, 24);
+  cancel->SetBounds(370, 305, 60, 24);
+  Form->SetDefaultButton(ok);
+  Form->SetCancelButton(cancel);
+  std::vector<std::string> clicks;
+  ok->OnClick = [&](TComponent*) { clicks.push_back("OK"); };
+  cancel->OnClick = [&](TComponent*) { clicks.push_back("Cancel"); };
+  int doubleClicks = 0;
+  Grid->OnDblClick = [&](TComponent*) { ++doubleClicks; };
+  Click(HeaderX(0), RH() / 2);  // apple Apple banana carrot leek pear
+  Click(HeaderX(0), RowY(0));
+  KeysSeen.clear();
+
+  PostInput(Grid->Handle(), WM_KEYDOWN, VK_RETURN);
+  EXPECT_EQ(doubleClicks, 1);
+  PostInput(Grid->Handle(), WM_CHAR, 'c');  // a search, not Alt-less "&Cancel"
+  EXPECT_EQ(FocusedName(), "carrot");
+  PostInput(Grid->Handle(), WM_KEYDOWN, VK_ESCAPE);
+  EXPECT_EQ(Grid->SearchText(), "");
+  EXPECT_EQ(KeysSeen, (std::vector<unsigned>{VK_RETURN, VK_ESCAPE}));
+  EXPECT_TRUE(clicks.empty());
+  PostInput(Grid->Handle(), WM_KEYDOWN, VK_TAB);
+  EXPECT_EQ(GetFocus(), ok->Handle());
 }
 
 TEST_F(GridTest, LayoutAndSortSurviveTheConfigurationFile) {

@@ -14,6 +14,11 @@ TApplication& TestApplication() {
   return *app;
 }
 
+void PostInput(HWND Wnd, unsigned Msg, uintptr_t WParam, intptr_t LParam) {
+  PostMessageA(Wnd, Msg, WParam, LParam);
+  TestApplication().ProcessMessages();
+}
+
 bool PumpUntil(const std::function<bool()>& Done, std::chrono::milliseconds TimeOut) {
   TApplication& app = TestApplication();
   auto end = std::chrono::steady_clock::now() + TimeOut;
