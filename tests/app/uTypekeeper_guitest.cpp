@@ -212,6 +212,8 @@ TEST_F(TypekeeperWindow, OpeningItManyTimesLeavesNoHandlesBehind) {
     for (WPARAM kind : {ICON_BIG, ICON_SMALL})
       icons.push_back(reinterpret_cast<HICON>(SendMessageA(w.Handle(), WM_GETICON, kind, 0)));
   };
+  // Windows counts a process's GDI and user objects; Wine answers 0 for both,
+  // and there the icons below are what shows a leak.
   auto counts = [] {
     return std::pair(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS),
                      GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS));
