@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 #include "support/ScriptedPresenter.h"
-#include "support/TempDir.h"
 #include "support/TestApplication_win.h"
 #include "toolkit/uApplication.h"
 
@@ -27,7 +27,7 @@ TEST(ShellOpen, ShellCodesBecomeSystemErrorCodes) {
 
 TEST(ShellOpen, ADocumentWithoutProgramIsAskedAboutAndRetryCallsTheShellAgain) {
   TestApplication();
-  TempDir dir;
+  ScratchDir dir;
   std::string file = dir.Write("notes.tknoassoc", "text");
   ScriptedPresenter presenter({ScriptedPresenter::Press("&Retry"), ScriptedPresenter::Press("&Ignore")});
   ShellOpen(file);
@@ -72,7 +72,7 @@ class ApplicationAs {
 // and a document that opened is not opened again.
 TEST(ShellOpen, WhenTheProgramIsEndingADocumentOpensOnceAndNothingIsAsked) {
   TestApplication();
-  TempDir dir;
+  ScratchDir dir;
   // Opening a ".tkopenonce" document adds a line to the document's ".opened" file.
   RegSetValueA(HKEY_CLASSES_ROOT, ".tkopenonce", REG_SZ, "tkopenonce.file", 0);
   const char* command = "cmd.exe /c echo opened>>\"%1.opened\"";
@@ -97,7 +97,7 @@ TEST(ShellOpen, WhenTheProgramIsEndingADocumentOpensOnceAndNothingIsAsked) {
       ApplicationAs ending(c.WindowGone ? EndedApplication() : nullptr);
       const DWORD start = GetTickCount();
       ShellOpen(file);
-      for (int i = 0; opens && i < 400 && TempDir::Read(file + ".opened").empty(); ++i) Sleep(50);
+      for (int i = 0; opens && i < 400 && ScratchDir::Read(file + ".opened").empty(); ++i) Sleep(50);
       // Time for the worker to open it again, were it to: twice what the
       // first opening took.
       Sleep(std::max<DWORD>(2 * (GetTickCount() - start), 1000));
@@ -105,7 +105,7 @@ TEST(ShellOpen, WhenTheProgramIsEndingADocumentOpensOnceAndNothingIsAsked) {
     PumpUntil([] { return false; }, std::chrono::milliseconds(300));
     EXPECT_EQ(presenter.Shown, std::vector<std::string>{});
     if (opens)
-      EXPECT_EQ(TempDir::Read(file + ".opened"), "opened\r\n");
+      EXPECT_EQ(ScratchDir::Read(file + ".opened"), "opened\r\n");
     else
       EXPECT_NE(log.Text().find("Error Code 1155 - "), std::string::npos) << log.Text();
   }

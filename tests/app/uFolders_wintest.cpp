@@ -5,10 +5,7 @@
 #include "files/uFiles.h"
 #include "platform/uEnvironment.h"
 #include "platform/uPlatformFile.h"
-#include "support/TempDir.h"
-
-// The folder value TempDir hides the fixture's name here.
-using TestDir = class TempDir;
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -39,7 +36,7 @@ const std::string D(1, PathDelim);
 
 TEST(Folders, EmptyTempAndAppDataFallBackToTheWindowsFolder) {
   FolderValues keep;
-  TestDir dir;
+  ScratchDir dir;
   CreateDirAll(dir.File("Win" + D + "Temp"));
   TFolderInputs in{dir.Path(), "Typekeeper.exe -Log", dir.File("Win"), "", "", "Typekeeper", "Maker"};
   InitFolders(in);
@@ -64,7 +61,7 @@ TEST(Folders, EmptyTempAndAppDataFallBackToTheWindowsFolder) {
 
 TEST(Folders, ConfigurationFileBesideTheProgramKeepsSettingsAndLogThere) {
   FolderValues keep;
-  TestDir dir;
+  ScratchDir dir;
   std::string program = dir.File("Program Files" + D);
   CreateDirAll(program);
   dir.Write("Program Files" + D + "Typekeeper.ini", "");

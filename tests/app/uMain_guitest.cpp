@@ -10,7 +10,7 @@
 #include <random>
 
 #include "support/ProgramRun_win.h"
-#include "support/TempDir.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ HWND PassTheFileTypesWindow(TProgramRun& Run) {
 }
 
 TEST(Typekeeper, FirstRunShowsTheMainWindowAndEndsWithCodeZeroOnClose) {
-  TempDir dir;
+  ScratchDir dir;
   auto profile = UserProfileIn(dir.Path());
   TProgramRun run;
   ASSERT_TRUE(run.Start(Exe(), "", profile));
@@ -88,7 +88,7 @@ TEST(Typekeeper, FirstRunShowsTheMainWindowAndEndsWithCodeZeroOnClose) {
 // One program file is one instance however its path is spelt on the command
 // line: by bare name or with ".\" from its folder, or in full in any case.
 TEST(Typekeeper, SecondInstanceEndsWithCodeOneAndTheFirstKeepsRunning) {
-  TempDir dir;
+  ScratchDir dir;
   auto profile = UserProfileIn(dir.Path());
   const std::string folder = std::filesystem::absolute(DistDir()).string();
   const std::string full = folder + "Typekeeper.exe";
@@ -116,7 +116,7 @@ TEST(Typekeeper, SecondInstanceEndsWithCodeOneAndTheFirstKeepsRunning) {
 
 // Two starts at the same moment: one hands over and ends, the other runs.
 TEST(Typekeeper, TwoStartsAtOnceLeaveOneInstance) {
-  TempDir dir;
+  ScratchDir dir;
   auto profile = UserProfileIn(dir.Path());
   TProgramRun runs[2];
   for (TProgramRun& run : runs) ASSERT_TRUE(run.Start(Exe(), "", profile));
@@ -137,7 +137,7 @@ TEST(Typekeeper, TwoStartsAtOnceLeaveOneInstance) {
 TEST(Typekeeper, AnUnreadableConfigurationKeepsTheUsersDefinitionsWithoutAQuestion) {
   const std::string own = "tkmine,Mine,,Open,notepad.exe\r\n";
   for (const std::string& ini : {RandomBytes(4096), std::string("[Statistics]\r\nRunCo")}) {
-    TempDir dir;
+    ScratchDir dir;
     auto profile = UserProfileIn(dir.Path());
     std::string userData = UserDataWith(profile, ini, own);
     TProgramRun run;
@@ -147,14 +147,14 @@ TEST(Typekeeper, AnUnreadableConfigurationKeepsTheUsersDefinitionsWithoutAQuesti
     ASSERT_NE(main, nullptr);
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(run.WaitForExit(), 0);
-    EXPECT_EQ(TempDir::Read(userData + "Typekeeper.csv"), own);
+    EXPECT_EQ(ScratchDir::Read(userData + "Typekeeper.csv"), own);
   }
 }
 
 // Folders are made before the message window and the log exist; what goes
 // wrong then is shown and logged once they do.
 TEST(Typekeeper, StartUpErrorsAreShownAndLogged) {
-  TempDir dir;
+  ScratchDir dir;
   auto profile = UserProfileIn(dir.Path());
   // The temporary folder lies below a file: the program's own one cannot be made.
   std::string blocker = dir.Write("blocker", "");
@@ -167,7 +167,7 @@ TEST(Typekeeper, StartUpErrorsAreShownAndLogged) {
   ASSERT_NE(main, nullptr);
   PostMessageA(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(run.WaitForExit(), 0);
-  std::string log = TempDir::Read(profile["APPDATA"] + "\\Korvane\\Typekeeper\\Log\\Typekeeper.log");
+  std::string log = ScratchDir::Read(profile["APPDATA"] + "\\Korvane\\Typekeeper\\Log\\Typekeeper.log");
   EXPECT_NE(log.find("\tE\tError Code 3 - "), std::string::npos) << log;
   EXPECT_NE(log.find("_Typekeeper"), std::string::npos) << log;
 }
@@ -175,7 +175,7 @@ TEST(Typekeeper, StartUpErrorsAreShownAndLogged) {
 // A binary definitions file: one message for the whole file, then the
 // windows work and close as usual.
 TEST(Typekeeper, DefinitionsThatAreNoTextGiveOneMessage) {
-  TempDir dir;
+  ScratchDir dir;
   auto profile = UserProfileIn(dir.Path());
   std::string userData = UserDataWith(profile, "[Statistics]\r\nRunCount=3\r\n", RandomBytes(20000));
   TProgramRun run;

@@ -15,8 +15,8 @@
 #include "app/uTypekeeper.h"
 #include "diag/uMsg.h"
 #include "support/RunCommand.h"
+#include "support/ScratchDir.h"
 #include "support/ScriptedPresenter.h"
-#include "support/TempDir.h"
 
 // After the program's headers: its colour functions share names with macros of windows.h.
 #include <windows.h>
@@ -398,7 +398,7 @@ class RegRecord : public ::testing::Test {
  protected:
   void SetUp() override { SetRegRecordFolder(Folder.Path()); }
   void TearDown() override { SetRegRecordFolder(""); }
-  TempDir Folder;
+  ScratchDir Folder;
 };
 
 // What other programs wrote before: key, value name, type, text.

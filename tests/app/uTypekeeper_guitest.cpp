@@ -14,8 +14,8 @@
 #include "files/uWatch.h"
 #include "kit/uDForm.h"
 #include "kit/uDView.h"
+#include "support/ScratchDir.h"
 #include "support/ScriptedPresenter.h"
-#include "support/TempDir.h"
 #include "support/TestApplication_win.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uMenu.h"
@@ -152,7 +152,7 @@ void ReloadOnActivation(HWND Window, const std::string& FileName) {
 }
 
 TEST_F(TypekeeperWindow, AReloadWhileShownClosesTheWindowStoresItsLayoutAndFreesItAfterwards) {
-  TempDir dir;
+  ScratchDir dir;
   MainIniIn config(dir.File("t.ini"));
   std::string file = dir.Write("defs.csv", "tknew,New type,i,Open,cmd\n");
   HWND window = nullptr;
@@ -175,7 +175,7 @@ TEST_F(TypekeeperWindow, AReloadWhileShownClosesTheWindowStoresItsLayoutAndFrees
 }
 
 TEST_F(TypekeeperWindow, AReloadOnTheHiddenWindowsOwnActivationFreesItAfterwards) {
-  TempDir dir;
+  ScratchDir dir;
   std::string file = dir.Write("defs.csv", "tknew,New type,i,Open,cmd\n");
   WhileShown([](TfTypekeeper&) {});
   ASSERT_NE(fTypekeeper, nullptr);  // closed: hidden and kept
@@ -204,7 +204,7 @@ std::string IconFileBytes() {
 }
 
 TEST_F(TypekeeperWindow, OpeningItManyTimesLeavesNoHandlesBehind) {
-  TempDir graphics;
+  ScratchDir graphics;
   graphics.Write("Typekeeper.ico", IconFileBytes());
   SetFormGraphicsFolder(graphics.Path());
   std::vector<HICON> icons;

@@ -9,8 +9,8 @@
 #include "app/uReg.h"
 #include "files/uCSVFile.h"
 #include "files/uWatch.h"
+#include "support/ScratchDir.h"
 #include "support/ScriptedPresenter.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::string Utf16(bool BigEndian, const std::u16string& Text) {
 }
 
 TEST(ReadFileTypes, Utf8WithoutMarkReachesTheRegistryUnchanged) {
-  TempDir dir;
+  ScratchDir dir;
   // As today's editors save it: UTF-8 without a byte-order mark.
   std::string name = dir.Write("defs.csv", "tkutf8,K\xC3\xA4se f\xC3\xBCr 5 \xE2\x82\xAC,,Open,"
                                            "\"notepad.exe \"\"C:\\M\xC3\xBCll\\%1\"\"\"\r\n");
@@ -67,7 +67,7 @@ TEST(ReadFileTypes, AFileThatCannotBeReadGivesOneMessage) {
        "Lines left out of '%':\nLine 2: no extension\nLine 3: backslash in the extension\n"
        "Line 4: backslash in the action name"},
   };
-  TempDir dir;
+  ScratchDir dir;
   for (const auto& c : cases) {
     std::string name = dir.Write("defs.csv", c.bytes);
     ScriptedPresenter presenter({{"OK", 0, [] { CheckWatchedFiles(); }}});
@@ -87,7 +87,7 @@ TEST(ReadFileTypes, AFileThatCannotBeReadGivesOneMessage) {
 }
 
 TEST(ReadFileTypes, OneDefinitionPerRowWithOneAction) {
-  TempDir dir;
+  ScratchDir dir;
   std::string name = dir.Write("defs.csv",
                                "# comment\n"
                                "txt,Text Document,\"shell32.dll,70\",Open,\"notepad.exe \"\"%1\"\"\"\n"

@@ -7,7 +7,7 @@
 
 #include "bitmap/uDBitmap.h"
 #include "diag/uMsg.h"
-#include "support/TempDir.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ TEST(Picture, Failures) {
   EXPECT_TRUE(b.Empty());
   EXPECT_EQ(LastMessage(), "File is truncated.\n%1");
 
-  TempDir dir;
+  ScratchDir dir;
   EXPECT_FALSE(b.LoadFromFile(dir.Write("short.bmp", "BM")));
   EXPECT_EQ(LastMessage(), "File is truncated.\n%1");
   EXPECT_FALSE(b.LoadFromFile(dir.Write("text.bmp", std::string(60, 'x'))));
@@ -115,7 +115,7 @@ TEST(Picture, SavedPicturesReadBack) {
   src.SetSize(4, 3, clNone);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 4; ++x) src.Pixel(x, y) = ColorToPixel(Source[y][x]);
-  TempDir dir;
+  ScratchDir dir;
   for (const char* name : {"a.bmp", "a.png", "a.ppm", "a.tga"}) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(src.SaveToFile(dir.File(name)));

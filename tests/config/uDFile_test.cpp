@@ -10,8 +10,8 @@
 #include "config/uDIniFile.h"
 #include "files/uWatch.h"
 #include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 #include "support/ScriptedPresenter.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -38,14 +38,14 @@ using Calls = std::vector<std::string>;
 
 // Another program writes the file: new content and a last-write time that
 // differs from every one seen before.
-void WriteFromOutside(const TempDir& Dir, const std::string& Name, const std::string& Text) {
+void WriteFromOutside(const ScratchDir& Dir, const std::string& Name, const std::string& Text) {
   static int Step = 0;
   std::string File = Dir.Write(Name, Text);
   std::filesystem::last_write_time(File, std::filesystem::file_time_type::clock::now() + std::chrono::hours(++Step));
 }
 
 TEST(TDIniFileCallbacks, RegisterLoadsAtOnceAndUnregisterSavesThenRemoves) {
-  TempDir Dir;
+  ScratchDir Dir;
   LogCapture Log;
   Calls C;
   TDIniFile Ini(Dir.Write("t.ini", "[Modules]\nA=stored\n"));
@@ -71,7 +71,7 @@ TEST(TDIniFileCallbacks, RegisterLoadsAtOnceAndUnregisterSavesThenRemoves) {
 }
 
 TEST(TDIniFileCallbacks, TwoObjectsWithTheSameMethodStayApart) {
-  TempDir Dir;
+  ScratchDir Dir;
   Calls C;
   TDIniFile Ini(Dir.File("t.ini"));
   TModule First(Ini, "First", C), Second(Ini, "Second", C);
@@ -86,7 +86,7 @@ TEST(TDIniFileCallbacks, TwoObjectsWithTheSameMethodStayApart) {
 }
 
 TEST(TDIniFileCallbacks, TheTimedSaveWritesWhatTheModulesHold) {
-  TempDir Dir;
+  ScratchDir Dir;
   Calls C;
   std::string Name = Dir.File("t.ini");
   TDIniFile Ini(Name);
@@ -94,14 +94,14 @@ TEST(TDIniFileCallbacks, TheTimedSaveWritesWhatTheModulesHold) {
   Ini.RegisterRW(A.Callback());
   A.Value = "changed";
   Ini.TimerTick();
-  EXPECT_EQ(TempDir::Read(Name), "\xEF\xBB\xBF\r\n[Modules]\r\nA=changed\r\n");
+  EXPECT_EQ(ScratchDir::Read(Name), "\xEF\xBB\xBF\r\n[Modules]\r\nA=changed\r\n");
   EXPECT_TRUE(Ini.Saved());
   // The program's own write is no change from outside.
   EXPECT_FALSE(WatchedFileChanged(Name));
 }
 
 TEST(TDIniFileCallbacks, AChangeByAnotherProgramIsReloadedThroughTheCallbacks) {
-  TempDir Dir;
+  ScratchDir Dir;
   Calls C;
   std::string Name = Dir.Write("t.ini", "[Modules]\nA=one\n");
   TDIniFile Ini(Name);
@@ -121,7 +121,7 @@ TEST(TDIniFileCallbacks, AChangeByAnotherProgramIsReloadedThroughTheCallbacks) {
 }
 
 TEST(TDIniFileCallbacks, TheTimedSaveKeepsAChangeNotYetAskedAbout) {
-  TempDir Dir;
+  ScratchDir Dir;
   Calls C;
   std::string Name = Dir.Write("t.ini", "[Modules]\nA=one\n");
   TDIniFile Ini(Name);
@@ -134,7 +134,7 @@ TEST(TDIniFileCallbacks, TheTimedSaveKeepsAChangeNotYetAskedAbout) {
   const std::string Edit = "[Modules]\nA=edited\n";
   WriteFromOutside(Dir, "t.ini", Edit);
   Ini.TimerTick();
-  EXPECT_EQ(TempDir::Read(Name), Edit);
+  EXPECT_EQ(ScratchDir::Read(Name), Edit);
 
   // Declined: the program's values win at the next save.
   ScriptedPresenter Presenter({ScriptedPresenter::Press("&No")});
@@ -142,7 +142,7 @@ TEST(TDIniFileCallbacks, TheTimedSaveKeepsAChangeNotYetAskedAbout) {
   EXPECT_EQ(Presenter.Shown.size(), 1u);
   EXPECT_EQ(A.Value, "program");
   Ini.TimerTick();
-  EXPECT_EQ(TempDir::Read(Name), "\xEF\xBB\xBF\r\n[Modules]\r\nA=program\r\n");
+  EXPECT_EQ(ScratchDir::Read(Name), "\xEF\xBB\xBF\r\n[Modules]\r\nA=program\r\n");
 }
 
 TEST(TDIniFileCallbacks, TheLastSaveAsksAboutAnEditNotYetAskedAbout) {
@@ -157,7 +157,7 @@ TEST(TDIniFileCallbacks, TheLastSaveAsksAboutAnEditNotYetAskedAbout) {
       {ScriptedPresenter::TimeOut(), Edit},  // nobody there: nothing is overwritten
   };
   for (const Case& C : Cases) {
-    TempDir Dir;
+    ScratchDir Dir;
     Calls Log;
     std::string Name = Dir.Write("t.ini", "[Modules]\nA=one\n");
     ScriptedPresenter Presenter({C.Answer});
@@ -172,13 +172,13 @@ TEST(TDIniFileCallbacks, TheLastSaveAsksAboutAnEditNotYetAskedAbout) {
     }
     ASSERT_EQ(Presenter.Shown.size(), 1u) << C.Answer.Caption;
     EXPECT_EQ(Presenter.Shown[0].rfind(Name + "\nhas been modified ", 0), 0u);
-    EXPECT_EQ(TempDir::Read(Name), C.After) << C.Answer.Caption;
+    EXPECT_EQ(ScratchDir::Read(Name), C.After) << C.Answer.Caption;
   }
 }
 
 TEST(TDIniFileCallbacks, AReadOnlyFileIsLeftAloneWithOneWarning) {
   namespace fs = std::filesystem;
-  TempDir Dir;
+  ScratchDir Dir;
   Calls C;
   const std::string Text = "[Modules]\nA=one\n";
   std::string Name = Dir.Write("t.ini", Text);
@@ -195,7 +195,7 @@ TEST(TDIniFileCallbacks, AReadOnlyFileIsLeftAloneWithOneWarning) {
     EXPECT_FALSE(Ini.Saved());
     Ini.UnregisterRW(A.Callback());
   }
-  EXPECT_EQ(TempDir::Read(Name), Text);
+  EXPECT_EQ(ScratchDir::Read(Name), Text);
   EXPECT_TRUE(FileReadOnly(Name));
   ASSERT_EQ(Presenter.Shown.size(), 1u);
   EXPECT_EQ(Presenter.Shown[0],

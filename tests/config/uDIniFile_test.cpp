@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "parser/uFunctions.h"
+#include "support/ScratchDir.h"
 #include "support/ScriptedPresenter.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST(TDIniFile, ReadsSectionsKeysAndValuesExactlyAsWritten) {
       {"UTF-8 with its mark becomes ANSI", Bom + "[S]\r\nK=caf\xC3\xA9\r\n", "[S]\nK=caf\xE9\n"},
       {"without mark the text is ANSI", "[S]\r\nK=caf\xE9\r\n", "[S]\nK=caf\xE9\n"},
   };
-  TempDir Dir;
+  ScratchDir Dir;
   for (const Case& C : Cases) {
     TDIniFile Ini(Dir.Write("t.ini", C.File));
     EXPECT_EQ(Dump(Ini), C.Memory) << C.What;
@@ -57,7 +57,7 @@ TEST(TDIniFile, ReadsSectionsKeysAndValuesExactlyAsWritten) {
 }
 
 TEST(TDIniFile, FindsTheFirstExactMatch) {
-  TempDir Dir;
+  ScratchDir Dir;
   TDIniFile Ini(Dir.Write("t.ini", "[S]\nA = 1\nK=1\nK=2\n[S]\nX=3\n[s]\nk=lower\n"));
   EXPECT_EQ(Ini.ReadString("S", "A", "missing"), "missing");
   EXPECT_EQ(Ini.ReadString("S", "A ", "missing"), " 1");
@@ -86,17 +86,17 @@ TEST(TDIniFile, WritesTheFileInItsOwnShape) {
        "\r\n[A]\r\nk=v\r\n\r\n[B]\r\n\r\n[C]\r\nx=1\r\n"},
       {"ANSI is written as UTF-8", "[S]\nK=caf\xE9\n", "\r\n[S]\r\nK=caf\xC3\xA9\r\n"},
   };
-  TempDir Dir;
+  ScratchDir Dir;
   for (const Case& C : Cases) {
     std::string Name = Dir.Write("t.ini", C.Before);
     TDIniFile Ini(Name);
     EXPECT_TRUE(Ini.Save()) << C.What;
-    EXPECT_EQ(TempDir::Read(Name), Bom + C.After) << C.What;
+    EXPECT_EQ(ScratchDir::Read(Name), Bom + C.After) << C.What;
   }
 }
 
 TEST(TDIniFile, AMissingFileReadsEmptyAndIsCreatedByTheFirstSave) {
-  TempDir Dir;
+  ScratchDir Dir;
   std::string Name = Dir.File("new.ini");
   {
     TDIniFile Ini(Name);
@@ -110,11 +110,11 @@ TEST(TDIniFile, AMissingFileReadsEmptyAndIsCreatedByTheFirstSave) {
     Ini.DeleteKey("S", "K");
     // Destroying writes what is pending.
   }
-  EXPECT_EQ(TempDir::Read(Name), Bom + "\r\n[S]\r\n\r\n[S]\r\n\r\n[T]\r\nK=w\r\n");
+  EXPECT_EQ(ScratchDir::Read(Name), Bom + "\r\n[S]\r\n\r\n[S]\r\n\r\n[T]\r\nK=w\r\n");
 }
 
 TEST(TDIniFile, SavingWithoutChangeLeavesTheFileAlone) {
-  TempDir Dir;
+  ScratchDir Dir;
   std::string Name = Dir.File("t.ini");
   {
     TDIniFile First(Name);
@@ -138,7 +138,7 @@ TEST(TDIniFile, SavingWithoutChangeLeavesTheFileAlone) {
 }
 
 TEST(TDIniFile, ArraysGrowByDoublingFromEight) {
-  TempDir Dir;
+  ScratchDir Dir;
   TDIniFile Ini(Dir.File("t.ini"));
   Ini.WriteString("S", "K0", "v");
   EXPECT_EQ(Ini.Sections().capacity(), 8u);
@@ -156,7 +156,7 @@ class TypedValues : public ::testing::Test {
   // Floating-point values are read by the evaluator, whose operators are functions.
   void SetUp() override { StartFunctions(); }
 
-  TempDir Dir;
+  ScratchDir Dir;
   TDIniFile Ini{Dir.File("typed.ini")};
 
   std::string Raw(const char* Key) { return Ini.ReadString("V", Key, "<missing>"); }

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "config/uDIniFile.h"
+#include "support/ScratchDir.h"
 #include "support/ScriptedPresenter.h"
-#include "support/TempDir.h"
 
 namespace {
 
 TEST(TDIniFileLocked, AFileThatCannotBeReadIsNotReplacedByThePartInMemory) {
-  TempDir Dir;
+  ScratchDir Dir;
   const std::string Text = "[S]\r\nK=kept\r\n[T]\r\nL=also kept\r\n";
   const std::string Name = Dir.Write("t.ini", Text);
   HANDLE Lock = CreateFileA(Name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -26,7 +26,7 @@ TEST(TDIniFileLocked, AFileThatCannotBeReadIsNotReplacedByThePartInMemory) {
     // Destroying tries once more, and fails the same way.
   }
   CloseHandle(Lock);
-  EXPECT_EQ(TempDir::Read(Name), Text);
+  EXPECT_EQ(ScratchDir::Read(Name), Text);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "config/uDIniFile.h"
 #include "support/ProgramRun_win.h"
-#include "support/TempDir.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TStatistics RunOnce(const std::map<std::string, std::string>& Profile) {
 }
 
 TEST(RunStatistics, TwoRunsOfOneUserAreCountedAndTheirTimesAddUp) {
-  TempDir Dir;
+  ScratchDir Dir;
   const auto Profile = UserProfileIn(Dir.Path());
   const TStatistics First = RunOnce(Profile);
   EXPECT_EQ(First.RunCount, 1);

@@ -6,7 +6,7 @@
 #include "files/uFile.h"
 #include "files/uProjectInfo.h"
 #include "platform/uClock.h"
-#include "support/TempDir.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ class SimulatedRun {
 };
 
 TEST(RunStatistics, CountRunsAndAddUpTheirTime) {
-  TempDir Dir;
+  ScratchDir Dir;
   const std::string Name = Dir.File("t.ini");
   RunCount = 0;
   RunTimeBase = 0;
@@ -66,7 +66,7 @@ TEST(RunStatistics, CountRunsAndAddUpTheirTime) {
 }
 
 TEST(RunStatistics, FileCountersAccumulateOverRuns) {
-  TempDir Dir;
+  ScratchDir Dir;
   const std::string Name = Dir.Write("t.ini",
                                      "[Statistics]\nReadCount=4000000000\nReadBytes=10000000000\n"
                                      "WriteCount=7\nWriteBytes=700\n");

@@ -19,7 +19,7 @@
 #include "bitmap/uDBitmap.h"
 #include "support/ProgramRun_win.h"
 #include "support/RunCommand.h"
-#include "support/TempDir.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ void SaveScreenshot(const std::string& Name) {
 }
 
 TEST(EndToEnd, ANewUserRegistersEverySampleTypeWithThePopupMenu) {
-  TempDir dir;
+  ScratchDir dir;
   auto profile = UserProfileIn(dir.Path());
   ReadFileTypes(DistDir() + "Sample\\Typekeeper.csv");
   const int count = FileTypeCount;
@@ -161,7 +161,7 @@ class SettingsFile : public ::testing::Test {
     return Run.WaitForWindow("Typekeeper");
   }
 
-  TempDir Dir;
+  ScratchDir Dir;
   std::map<std::string, std::string> Profile = UserProfileIn(Dir.Path());
   std::string Folder = Dir.Path() + "AppData\\Korvane\\Typekeeper\\";
   std::string Ini = Folder + "Typekeeper.ini";
@@ -187,7 +187,7 @@ TEST_F(SettingsFile, AMalformedValueIsReportedAndTheWindowsStillOpen) {
   EXPECT_EQ(Run.WaitForExit(), 0);
 
   // The value read instead is what the program saved.
-  const std::string text = TempDir::Read(Ini);
+  const std::string text = ScratchDir::Read(Ini);
   EXPECT_NE(text.find("[fTypekeeper.DViewTypekeeper]\r\nZoom=1\r\n"), std::string::npos) << text;
 }
 
@@ -213,7 +213,7 @@ TEST_F(SettingsFile, TheExitAsksBeforeSavingOverAnOutsideEdit) {
   ASSERT_NE(reload, nullptr);
   PostMessageA(reload, BM_CLICK, 0, 0);
   EXPECT_EQ(Run.WaitForExit(), 0);
-  EXPECT_EQ(TempDir::Read(Ini), edit);
+  EXPECT_EQ(ScratchDir::Read(Ini), edit);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TempDir.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST(SplitCSVLine, SeparatorAndQuotingRules) {
 }
 
 TEST(TCSVFile, SkipsBlankAndCommentLinesAndReadsLastRow) {
-  TempDir dir;
+  ScratchDir dir;
   std::string name = dir.Write("defs.csv",
                                "# comment\r\n\r\ntxt,Text,icon,Open,cmd\r\n#x,y\n\nbmp;Bitmap;i;Edit;paint\n\n# end\n");
   TCSVFile csv(5);
@@ -54,7 +54,7 @@ TEST(TCSVFile, SkipsBlankAndCommentLinesAndReadsLastRow) {
 }
 
 TEST(TCSVFile, Utf8ByteOrderMarkIsSkipped) {
-  TempDir dir;
+  ScratchDir dir;
   std::string name = dir.Write("bom.csv", "\xEF\xBB\xBFtxt,Text\n");
   TCSVFile csv(0);
   ASSERT_TRUE(csv.Open(name));
@@ -64,7 +64,7 @@ TEST(TCSVFile, Utf8ByteOrderMarkIsSkipped) {
 }
 
 TEST(TCSVFile, Utf8FileWithByteOrderMarkGivesNonAsciiDescriptionsAsAnsiText) {
-  TempDir dir;
+  ScratchDir dir;
   std::string name = dir.Write("utf8.csv", "\xEF\xBB\xBFtxt,Caf\xC3\xA9 Men\xC3\xBC,icon\r\nrtf,R\xC3\xA9sum\xC3\xA9,i\r\n");
   TCSVFile csv(3);
   ASSERT_TRUE(csv.Open(name));

@@ -13,8 +13,8 @@
 #include <csignal>
 #endif
 
+#include "support/ScratchDir.h"
 #include "support/ScriptedPresenter.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST(TFile, RecognisesEveryByteOrderMark) {
       {"+/", 0, 0},                  // padded with blanks: not UTF-7
       {"", 0, 0},
   };
-  TempDir dir;
+  ScratchDir dir;
   for (const auto& c : cases) {
     std::string name = dir.Write("bom.txt", c.bytes);
     TFile file;
@@ -93,13 +93,13 @@ TEST(TFile, LineEndsAndCarriageReturns) {
       {"\r", {""}},
       {"", {}},
   };
-  TempDir dir;
+  ScratchDir dir;
   for (const auto& c : cases)
     EXPECT_EQ(ReadFileLines(dir.Write("lines.txt", c.bytes)), c.lines) << c.bytes;
 }
 
 TEST(TFile, LinesSpanTheWindowEdge) {
-  TempDir dir;
+  ScratchDir dir;
   std::string longLine(200000, 'a');
   for (size_t i = 0; i < longLine.size(); i += 7) longLine[i] = static_cast<char>('b' + i % 20);
   // The CR LF of the second line straddles the second window's end.
@@ -109,7 +109,7 @@ TEST(TFile, LinesSpanTheWindowEdge) {
 }
 
 TEST(TFile, Utf8LinesArriveAsAnsiAndAnsiTextIsWrittenAsUtf8) {
-  TempDir dir;
+  ScratchDir dir;
   std::string name = dir.Write("utf8.txt", "\xEF\xBB\xBF" "caf\xC3\xA9\r\nna\xC3\xAFve\n");
   EXPECT_EQ(ReadFileLines(name), (Lines{"caf\xE9", "na\xEFve"}));
 
@@ -117,13 +117,13 @@ TEST(TFile, Utf8LinesArriveAsAnsiAndAnsiTextIsWrittenAsUtf8) {
   ASSERT_TRUE(file.Open(dir.File("out.txt"), fmRewrite));
   EXPECT_TRUE(file.WriteText("caf\xE9\r\n"));
   ASSERT_TRUE(file.Close());
-  EXPECT_EQ(TempDir::Read(dir.File("out.txt")), "\xEF\xBB\xBF" "caf\xC3\xA9\r\n");
+  EXPECT_EQ(ScratchDir::Read(dir.File("out.txt")), "\xEF\xBB\xBF" "caf\xC3\xA9\r\n");
 
   file.Charset = fcUtf16LE;
   ASSERT_TRUE(file.Open(dir.File("wide.txt"), fmRewrite));
   EXPECT_TRUE(file.WriteText("a\xE9"));
   ASSERT_TRUE(file.Close());
-  EXPECT_EQ(TempDir::Read(dir.File("wide.txt")), std::string("\xFF\xFE" "a\0\xE9\0", 6));
+  EXPECT_EQ(ScratchDir::Read(dir.File("wide.txt")), std::string("\xFF\xFE" "a\0\xE9\0", 6));
 }
 
 TEST(TFile, UnmarkedFilesAreUtf8OnlyWhenEveryByteIsWellFormed) {
@@ -143,7 +143,7 @@ TEST(TFile, UnmarkedFilesAreUtf8OnlyWhenEveryByteIsWellFormed) {
       {window + "\xC3\xA9", fcUtf8},  // a sequence across the first window's end
       {"\xC3\xA9" + window + "\xE9", fcAnsi},  // a stray byte past the first window
   };
-  TempDir dir;
+  ScratchDir dir;
   for (const auto& c : cases) {
     std::string name = dir.Write("nomark.txt", c.bytes);
     TFile file;
@@ -157,7 +157,7 @@ TEST(TFile, UnmarkedFilesAreUtf8OnlyWhenEveryByteIsWellFormed) {
 
 TEST(TFile, Utf16LinesOfBothByteOrdersArriveAsAnsi) {
   const std::u16string text = u"caf\u00E9\r\n\u20AC 1\n\nlast";
-  TempDir dir;
+  ScratchDir dir;
   for (bool bigEndian : {false, true}) {
     std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
     for (char16_t c : text) {
@@ -169,7 +169,7 @@ TEST(TFile, Utf16LinesOfBothByteOrdersArriveAsAnsi) {
 }
 
 TEST(TFile, AnUnreadableCharsetIsReportedOncePerOpening) {
-  TempDir dir;
+  ScratchDir dir;
   ScriptedPresenter presenter;
   const std::string utf32 = std::string("\x00\x00\xFE\xFF\x00\x00\x00" "a" "\x00\x00\x00\n", 12) +
                             std::string("\x00\x00\x00" "b" "\x00\x00\x00\n", 8);
@@ -180,7 +180,7 @@ TEST(TFile, AnUnreadableCharsetIsReportedOncePerOpening) {
 }
 
 TEST(TFile, ByteOrderMarkWrittenOnlyWhenAWrittenFileStartsEmpty) {
-  TempDir dir;
+  ScratchDir dir;
   TFile file;
 
   ASSERT_TRUE(file.Open(dir.File("rewrite.txt"), fmRewrite));
@@ -188,13 +188,13 @@ TEST(TFile, ByteOrderMarkWrittenOnlyWhenAWrittenFileStartsEmpty) {
   EXPECT_EQ(file.HeaderSize(), 0);
   file.WriteRaw("x");
   file.Close();
-  EXPECT_EQ(TempDir::Read(dir.File("rewrite.txt")), "\xEF\xBB\xBFx");
+  EXPECT_EQ(ScratchDir::Read(dir.File("rewrite.txt")), "\xEF\xBB\xBFx");
 
   file.Charset = fcAnsi;
   ASSERT_TRUE(file.Open(dir.File("rewrite.txt"), fmRewrite));
   file.WriteRaw("plain");
   file.Close();
-  EXPECT_EQ(TempDir::Read(dir.File("rewrite.txt")), "plain");
+  EXPECT_EQ(ScratchDir::Read(dir.File("rewrite.txt")), "plain");
 
   file.Charset = fcUtf8;
   std::string empty = dir.Write("empty.txt", "");
@@ -205,17 +205,17 @@ TEST(TFile, ByteOrderMarkWrittenOnlyWhenAWrittenFileStartsEmpty) {
   EXPECT_EQ(file.FilePos(), 8);
   file.WriteRaw("+second");
   file.Close();
-  EXPECT_EQ(TempDir::Read(empty), "\xEF\xBB\xBF" "first+second");
+  EXPECT_EQ(ScratchDir::Read(empty), "\xEF\xBB\xBF" "first+second");
 
   std::string ansi = dir.Write("ansi.txt", "old");
   ASSERT_TRUE(file.Open(ansi, fmAppend));
   file.WriteRaw(" more");
   file.Close();
-  EXPECT_EQ(TempDir::Read(ansi), "old more");
+  EXPECT_EQ(ScratchDir::Read(ansi), "old more");
 }
 
 TEST(TFile, SafeWriteLeavesTheTargetUntilCloseAndForGoodOnDiscard) {
-  TempDir dir;
+  ScratchDir dir;
   std::string target = dir.Write("config.ini", "old content");
   TFile file;
   file.Charset = fcAnsi;
@@ -224,21 +224,21 @@ TEST(TFile, SafeWriteLeavesTheTargetUntilCloseAndForGoodOnDiscard) {
   EXPECT_NE(file.OpenedName(), file.FileName());
   file.WriteRaw("new content");
   file.FlushToDisk();
-  EXPECT_EQ(TempDir::Read(target), "old content");
+  EXPECT_EQ(ScratchDir::Read(target), "old content");
   ASSERT_TRUE(file.Close());
-  EXPECT_EQ(TempDir::Read(target), "new content");
+  EXPECT_EQ(ScratchDir::Read(target), "new content");
   EXPECT_FALSE(PathExists(file.OpenedName()));
 
   ASSERT_TRUE(file.Open(target, fmRewrite));
   file.WriteRaw("discarded");
   ASSERT_TRUE(file.Close(true, true));
-  EXPECT_EQ(TempDir::Read(target), "new content");
+  EXPECT_EQ(ScratchDir::Read(target), "new content");
   EXPECT_FALSE(PathExists(file.OpenedName()));
 }
 
 TEST(TFile, AReadOnlyTargetIsNotReplaced) {
   namespace fs = std::filesystem;
-  TempDir dir;
+  ScratchDir dir;
   std::string target = dir.Write("ro.txt", "old");
   fs::permissions(target, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
@@ -249,7 +249,7 @@ TEST(TFile, AReadOnlyTargetIsNotReplaced) {
   file.WriteRaw("new");
   EXPECT_FALSE(file.Close());
   EXPECT_FALSE(PathExists(file.OpenedName()));
-  EXPECT_EQ(TempDir::Read(target), "old");
+  EXPECT_EQ(ScratchDir::Read(target), "old");
   EXPECT_TRUE(FileReadOnly(target));
   ASSERT_EQ(presenter.Shown.size(), 1u);
   EXPECT_EQ(presenter.Shown[0], "'" + target + "' is read-only: it was not replaced.");
@@ -311,7 +311,7 @@ TEST(TFile, AFailedWriteNeverReplacesTheTarget) {
        false},
   };
   for (const auto& c : cases) {
-    TempDir dir;
+    ScratchDir dir;
     std::string target = dir.Write("t.txt", old);
     ScriptedPresenter presenter;  // every question answered Ignore
     bool written;
@@ -320,7 +320,7 @@ TEST(TFile, AFailedWriteNeverReplacesTheTarget) {
       written = c.write(target);
     }
     EXPECT_FALSE(written) << c.what;
-    EXPECT_EQ(TempDir::Read(target), old) << c.what;
+    EXPECT_EQ(ScratchDir::Read(target), old) << c.what;
     EXPECT_FALSE(PathExists(dir.File("~t.txt"))) << c.what;
     ASSERT_FALSE(presenter.Shown.empty()) << c.what;
     EXPECT_EQ(presenter.Shown.back() == "'" + target + "' was not saved: writing it failed.", c.saysNotSaved)
@@ -330,7 +330,7 @@ TEST(TFile, AFailedWriteNeverReplacesTheTarget) {
 #endif
 
 TEST(TFile, ReadAndWriteKeepsBytesThatWereNotWritten) {
-  TempDir dir;
+  ScratchDir dir;
   std::string target = dir.Write("data.bin", "0123456789");
   TFile file;
   ASSERT_TRUE(file.Open(target, fmReadAndWrite));
@@ -339,11 +339,11 @@ TEST(TFile, ReadAndWriteKeepsBytesThatWereNotWritten) {
   ASSERT_TRUE(file.Seek(8));
   file.WriteRaw("XYZ");
   ASSERT_TRUE(file.Close());
-  EXPECT_EQ(TempDir::Read(target), "01ab4567XYZ");
+  EXPECT_EQ(ScratchDir::Read(target), "01ab4567XYZ");
 }
 
 TEST(TFile, MissingFileAsksRetryOrIgnore) {
-  TempDir dir;
+  ScratchDir dir;
   std::string name = dir.File("missing.txt");
   ScriptedPresenter presenter({ScriptedPresenter::Press("&Retry"), ScriptedPresenter::Press("&Retry"),
                                ScriptedPresenter::Press("&Ignore")});
@@ -366,7 +366,7 @@ TEST(TFile, MissingFileAsksRetryOrIgnore) {
 }
 
 TEST(TFile, MisuseWarnsAndCarriesOn) {
-  TempDir dir;
+  ScratchDir dir;
   ScriptedPresenter presenter;
   std::string a = dir.Write("a.txt", "a");
   std::string b = dir.Write("b.txt", "b");
@@ -385,7 +385,7 @@ TEST(TFile, MisuseWarnsAndCarriesOn) {
 }
 
 TEST(TFile, CountsReadsAndWrites) {
-  TempDir dir;
+  ScratchDir dir;
   uint32_t reads = ReadCount, writes = WriteCount;
   int64_t written = WriteBytes;
   TFile file;

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "files/uFile.h"
+#include "support/ScratchDir.h"
 #include "support/ScriptedPresenter.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ class Locked {
 };
 
 TEST(TFileWin, FailedCommitLeavesTheOldTargetWhole) {
-  TempDir dir;
+  ScratchDir dir;
   std::string target = dir.Write("settings.ini", "old settings that must survive");
   ScriptedPresenter presenter({ScriptedPresenter::Press("&Retry"), ScriptedPresenter::Press("&Ignore")});
   TFile file;
@@ -39,7 +39,7 @@ TEST(TFileWin, FailedCommitLeavesTheOldTargetWhole) {
     ASSERT_TRUE(lock.Holds());
     EXPECT_FALSE(file.Close());
   }
-  EXPECT_EQ(TempDir::Read(target), "old settings that must survive");
+  EXPECT_EQ(ScratchDir::Read(target), "old settings that must survive");
   EXPECT_FALSE(PathExists(file.OpenedName()));
   ASSERT_EQ(presenter.Shown.size(), 2u);
   EXPECT_EQ(presenter.Shown[0].rfind("Error Code ", 0), 0u);
@@ -49,7 +49,7 @@ TEST(TFileWin, FailedCommitLeavesTheOldTargetWhole) {
   ASSERT_TRUE(file.Open(target, fmRewrite));
   file.WriteRaw("new");
   EXPECT_TRUE(file.Close());
-  EXPECT_EQ(TempDir::Read(target), "new");
+  EXPECT_EQ(ScratchDir::Read(target), "new");
 }
 
 TEST(TFileWin, AFailedWriteNeverReplacesTheTarget) {
@@ -79,11 +79,11 @@ TEST(TFileWin, AFailedWriteNeverReplacesTheTarget) {
        }},
   };
   for (const auto& c : cases) {
-    TempDir dir;
+    ScratchDir dir;
     std::string target = dir.Write("settings.ini", old);
     ScriptedPresenter presenter;  // each question answered Ignore, as when it times out unattended
     EXPECT_FALSE(c.write(target)) << c.what;
-    EXPECT_EQ(TempDir::Read(target), old) << c.what;
+    EXPECT_EQ(ScratchDir::Read(target), old) << c.what;
     EXPECT_FALSE(PathExists(dir.File("~settings.ini"))) << c.what;
     EXPECT_FALSE(presenter.Shown.empty()) << c.what;
   }

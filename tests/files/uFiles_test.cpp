@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/uEnvironment.h"
+#include "support/ScratchDir.h"
 #include "support/ScriptedPresenter.h"
-#include "support/TempDir.h"
-
-using TestDir = TempDir;
 
 namespace {
 
@@ -98,10 +96,10 @@ TEST(Filters, DialogFilterTexts) {
 }
 
 TEST(WholeFiles, StringsRoundTripAndUnchangedContentIsNotRewritten) {
-  TestDir dir;
+  ScratchDir dir;
   std::string name = dir.File("t.txt");
   ASSERT_TRUE(WriteStringToFile(name, "caf\xE9\r\n", false, 1));
-  EXPECT_EQ(TestDir::Read(name), "\xEF\xBB\xBF" "caf\xC3\xA9\r\n");
+  EXPECT_EQ(ScratchDir::Read(name), "\xEF\xBB\xBF" "caf\xC3\xA9\r\n");
   std::string text;
   ASSERT_TRUE(ReadFileToString(name, text));
   EXPECT_EQ(text, "caf\xE9\r\n");
@@ -111,11 +109,11 @@ TEST(WholeFiles, StringsRoundTripAndUnchangedContentIsNotRewritten) {
   EXPECT_TRUE(SameFileContent(name, "caf\xC3\xA9\r\n"));
 
   ASSERT_TRUE(WriteStringToFile(name, "more", true, 1));
-  EXPECT_EQ(TestDir::Read(name), "\xEF\xBB\xBF" "caf\xC3\xA9\r\nmore");
+  EXPECT_EQ(ScratchDir::Read(name), "\xEF\xBB\xBF" "caf\xC3\xA9\r\nmore");
 
   std::string ansi = dir.File("a.txt");
   ASSERT_TRUE(WriteStringToFile(ansi, "caf\xE9", false, 0));
-  EXPECT_EQ(TestDir::Read(ansi), "caf\xE9");
+  EXPECT_EQ(ScratchDir::Read(ansi), "caf\xE9");
   ASSERT_TRUE(ReadFileToWide(ansi, wide));
   EXPECT_EQ(wide, u"caf\u00E9");
 
@@ -139,7 +137,7 @@ TEST(WholeFiles, StringsRoundTripAndUnchangedContentIsNotRewritten) {
 }
 
 TEST(FileOperations, CopyAskedAboutUntilIgnored) {
-  TestDir dir;
+  ScratchDir dir;
   ScriptedPresenter presenter({ScriptedPresenter::Press("&Retry"), ScriptedPresenter::Press("&Ignore")});
   std::string source = dir.File("missing.txt"), dest = dir.File("copy.txt");
   EXPECT_FALSE(CopyFileRetry(source, dest, false));
@@ -149,7 +147,7 @@ TEST(FileOperations, CopyAskedAboutUntilIgnored) {
 
   dir.Write("missing.txt", "now here");
   EXPECT_TRUE(CopyFileRetry(source, dest, false));
-  EXPECT_EQ(TestDir::Read(dest), "now here");
+  EXPECT_EQ(ScratchDir::Read(dest), "now here");
   EXPECT_TRUE(RenameFileRetry(dest, dir.File("moved.txt")));
   EXPECT_FALSE(PathExists(dest));
   EXPECT_TRUE(DeleteFileLogged(dir.File("moved.txt")));
@@ -158,7 +156,7 @@ TEST(FileOperations, CopyAskedAboutUntilIgnored) {
 }
 
 TEST(FileOperations, CreateFoldersAndFileTimes) {
-  TestDir dir;
+  ScratchDir dir;
   ScriptedPresenter presenter;
   std::string deep = dir.File("a" + D + "b" + D + "c" + D);
   EXPECT_FALSE(CreateDirChecked(deep));
@@ -176,7 +174,7 @@ TEST(FileOperations, CreateFoldersAndFileTimes) {
 }
 
 TEST(FileOperations, ListFiles) {
-  TestDir dir;
+  ScratchDir dir;
   dir.Write("b.CSV", "");
   dir.Write("a.csv", "");
   dir.Write("c.txt", "");

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "files/uFiles.h"
-#include "support/TempDir.h"
-
-using TestDir = class TempDir;
+#include "support/ScratchDir.h"
 
 namespace {
 
 TEST(FoldersWin, ExactCaseNameAsTheFileSystemSpellsIt) {
-  TestDir dir;
+  ScratchDir dir;
   std::string exact = ExactCaseName(dir.Path());
   CreateDirAll(dir.File("MixedCase\\"));
   dir.Write("MixedCase\\ReadMe.TXT", "");
@@ -23,14 +21,14 @@ TEST(FoldersWin, ExactCaseNameAsTheFileSystemSpellsIt) {
 // A name the system does not parse further: folders below it are created,
 // "\\" and "\\?\" themselves are not tried.
 TEST(FoldersWin, CreateDirAllBelowADevicePath) {
-  TestDir dir;
+  ScratchDir dir;
   std::string deep = "\\\\?\\" + dir.File("x\\y\\");
   EXPECT_TRUE(CreateDirAll(deep));
   EXPECT_TRUE(DirExists(dir.File("x\\y\\")));
 }
 
 TEST(FoldersWin, NearestExistingDir) {
-  TestDir dir;
+  ScratchDir dir;
   std::string exact = ExactCaseName(dir.Path());
   EXPECT_EQ(NearestExistingDir(dir.File("gone\\deeper\\x.txt")), exact);
 }

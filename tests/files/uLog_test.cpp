@@ -7,8 +7,8 @@
 
 #include "platform/uClock.h"
 #include "platform/uPlatformFile.h"
+#include "support/ScratchDir.h"
 #include "support/ScriptedPresenter.h"
-#include "support/TempDir.h"
 #include "text/uOutputFormat.h"
 
 namespace {
@@ -27,14 +27,14 @@ std::vector<std::string> Events(const std::string& Text) {
 }
 
 TEST(TLog, NewFileBytes) {
-  TempDir dir;
+  ScratchDir dir;
   std::string name = dir.File("app.log");
   {
     TLog log(name, true, mlInformation);
     log.Add("line 1\r\nback\\slash\ttab \x07\x1B caf\xE9", mlWarning, At(7, 8, 9, 250));
     log.Add("whole second", mlError, At(23, 59, 0, 0));
   }
-  std::string text = TempDir::Read(name);
+  std::string text = ScratchDir::Read(name);
   ASSERT_EQ(text.rfind(std::string(Mark) + Header, 0), 0u) << text;
   EXPECT_NE(text.find("2024-03-05 07:08:09.250\tW\tline 1\\r\\nback\\\\slash\\ttab \\a\\e caf\xC3\xA9\r\n"),
             std::string::npos)
@@ -55,14 +55,14 @@ TEST(TLog, NewFileBytes) {
 
   // A second run appends without a new header or mark.
   { TLog log(name, true, mlInformation); }
-  std::string again = TempDir::Read(name);
+  std::string again = ScratchDir::Read(name);
   EXPECT_EQ(again.rfind(text, 0), 0u);
   EXPECT_EQ(again.find(LogHeader, text.size()), std::string::npos);
   EXPECT_EQ(Events(again).size(), 6u);
 }
 
 TEST(TLog, WritesLinesThatReachTheThreshold) {
-  TempDir dir;
+  ScratchDir dir;
   std::string name = dir.File("t.log");
   {
     TLog log(name, true, mlInformation);
@@ -75,7 +75,7 @@ TEST(TLog, WritesLinesThatReachTheThreshold) {
     log.Level = mlConfirmation;
     log.Add("confirmation", mlConfirmation);
   }
-  EXPECT_EQ(Events(TempDir::Read(name)), (std::vector<std::string>{"I\tStarted Version ", "E\terror", "N\tnone",
+  EXPECT_EQ(Events(ScratchDir::Read(name)), (std::vector<std::string>{"I\tStarted Version ", "E\terror", "N\tnone",
                                                                      "C\tconfirmation", "I\tFinished"}));
 }
 
@@ -95,7 +95,7 @@ TEST(TLog, ParameterLevels) {
 }
 
 TEST(TLog, BigLogIsMovedAsideUnderItsDate) {
-  TempDir dir;
+  ScratchDir dir;
   std::string name = dir.File("big.log");
   std::string big = std::string(Mark) + Header + std::string(LogMoveAsideSize + 1 - 3 - Header.size(), 'x');
   dir.Write("big.log", big);
@@ -104,22 +104,22 @@ TEST(TLog, BigLogIsMovedAsideUnderItsDate) {
   std::string archive = dir.File("big_" + DateText(0, EncodeDateTime(FileTimeToLocal(times.LastWrite))) + ".log");
 
   { TLog log(name, true, mlInformation); }
-  EXPECT_EQ(TempDir::Read(archive), big);
-  std::string fresh = TempDir::Read(name);
+  EXPECT_EQ(ScratchDir::Read(archive), big);
+  std::string fresh = ScratchDir::Read(name);
   EXPECT_EQ(fresh.rfind(std::string(Mark) + Header, 0), 0u);
   EXPECT_EQ(Events(fresh).size(), 2u);
 
   // With the archive name taken, the big file keeps growing.
   dir.Write("big.log", big);
   { TLog log(name, true, mlInformation); }
-  std::string grown = TempDir::Read(name);
+  std::string grown = ScratchDir::Read(name);
   EXPECT_EQ(grown.rfind(big, 0), 0u);
   EXPECT_EQ(Events(grown.substr(big.size())).size(), 2u);
-  EXPECT_EQ(TempDir::Read(archive), big);
+  EXPECT_EQ(ScratchDir::Read(archive), big);
 }
 
 TEST(TLog, TwoThreadsWriteWholeLines) {
-  TempDir dir;
+  ScratchDir dir;
   std::string name = dir.File("threads.log");
   constexpr int PerThread = 400;
   {
@@ -133,7 +133,7 @@ TEST(TLog, TwoThreadsWriteWholeLines) {
     b.join();
     SetMainLogger(previous);
   }
-  std::vector<std::string> events = Events(TempDir::Read(name));
+  std::vector<std::string> events = Events(ScratchDir::Read(name));
   ASSERT_EQ(events.size(), 2u + 2 * PerThread);
   int a = 0, b = 0;
   std::regex whole("W\t(a{60}|b{60})\\d+");
@@ -146,7 +146,7 @@ TEST(TLog, TwoThreadsWriteWholeLines) {
 }
 
 TEST(TLog, FileThatCannotBeOpenedSwallowsLines) {
-  TempDir dir;
+  ScratchDir dir;
   ScriptedPresenter presenter;  // answers every question with Ignore
   TLog log(dir.File("no such folder/x.log"), true, mlInformation);
   EXPECT_FALSE(log.Opened());

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "files/uLog.h"
+#include "support/ScratchDir.h"
 #include "support/ScriptedPresenter.h"
-#include "support/TempDir.h"
 
 namespace {
 
 TEST(TLogWin, LockedLogFallsBackToNumberedNames) {
-  TempDir dir;
+  ScratchDir dir;
   std::string name = dir.Write("app.log", "");
   dir.Write("app1.log", "");
   // Held open without sharing, as another running copy of a program would.
@@ -28,8 +28,8 @@ TEST(TLogWin, LockedLogFallsBackToNumberedNames) {
   ASSERT_EQ(presenter.Shown.size(), 2u);
   EXPECT_EQ(presenter.Shown[0].rfind("Error Code 32 - ", 0), 0u) << presenter.Shown[0];
   EXPECT_NE(presenter.Shown[1].find("app1.log"), std::string::npos);
-  EXPECT_EQ(TempDir::Read(name), "");
-  EXPECT_NE(TempDir::Read(dir.File("app12.log")).find("\tI\tStarted Version "), std::string::npos);
+  EXPECT_EQ(ScratchDir::Read(name), "");
+  EXPECT_NE(ScratchDir::Read(dir.File("app12.log")).find("\tI\tStarted Version "), std::string::npos);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 #include "support/ScriptedPresenter.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ class Watched : public ::testing::Test {
     std::filesystem::last_write_time(File, std::filesystem::file_time_type::clock::now() + std::chrono::hours(++Step));
   }
 
-  TempDir Dir;
+  ScratchDir Dir;
 };
 
 TEST_F(Watched, AChangedFileIsAskedAboutOnceAndReloadedOnYes) {

@@ -10,7 +10,7 @@
 
 #include "bitmap/uDBitmap.h"
 #include "config/uDIniFile.h"
-#include "support/TempDir.h"
+#include "support/ScratchDir.h"
 #include "toolkit/uForm.h"
 
 // After the kit's headers: windows.h brings macros of the same names (RGB).
@@ -469,7 +469,7 @@ TEST_F(ImageTest, DisplayModesFitTheContent) {
 }
 
 TEST_F(ImageTest, SettingsGoThroughTheConfigurationFile) {
-  TempDir dir;
+  ScratchDir dir;
   const std::string file = dir.File("Typekeeper.ini");
   Content(3000, 3000);
   Image->SetDisplayMode(dmFitHeight);
@@ -483,7 +483,7 @@ TEST_F(ImageTest, SettingsGoThroughTheConfigurationFile) {
     Image->RWOptions(ini, true);
     ASSERT_TRUE(ini.Save());
   }
-  const std::string text = TempDir::Read(file);
+  const std::string text = ScratchDir::Read(file);
   EXPECT_NE(text.find("[Form.Image]"), std::string::npos) << text;
   EXPECT_NE(text.find("DisplayMode=dmFitHeight"), std::string::npos) << text;
 
@@ -501,7 +501,7 @@ TEST_F(ImageTest, SettingsGoThroughTheConfigurationFile) {
   EXPECT_EQ(other.GrateColor, RGB(0x12, 0x34, 0x56));
 
   // Without a "Zoom" key the zoom returns to 1.0; other missing keys keep the value.
-  TempDir emptyDir;
+  ScratchDir emptyDir;
   TDIniFile ini(emptyDir.File("Typekeeper.ini"));
   other.RWOptions(ini, false);
   EXPECT_EQ(other.Zoom(), 1.0);

@@ -14,7 +14,7 @@
 #include "bitmap/uDBitmap.h"
 #include "config/uDIniFile.h"
 #include "kit/fFind.h"
-#include "support/TempDir.h"
+#include "support/ScratchDir.h"
 #include "support/TestApplication_win.h"
 #include "text/uFilter.h"
 #include "toolkit/uClipboard.h"
@@ -534,7 +534,7 @@ TEST_F(GridTest, InADialogTheGridKeepsEnterEscAndLettersWhileTabLeavesIt) {
 }
 
 TEST_F(GridTest, LayoutAndSortSurviveTheConfigurationFile) {
-  TempDir dir;
+  ScratchDir dir;
   const std::string file = dir.File("Grid.ini");
   Drag(HeaderX(0), RH() / 2, HeaderX(2), RH() / 2);  // order 1 2 0 3
   Grid->Columns[1].Width = 111;
@@ -545,7 +545,7 @@ TEST_F(GridTest, LayoutAndSortSurviveTheConfigurationFile) {
     Grid->RWOptions(ini, true);
     ASSERT_TRUE(ini.SaveToFile(file));
   }
-  const std::string text = TempDir::Read(file);
+  const std::string text = ScratchDir::Read(file);
   EXPECT_NE(text.find("[fGrid.Grid]"), std::string::npos);
 
   TDView* other = new TDView(Form.get(), Form.get(), "Grid2");
@@ -560,7 +560,7 @@ TEST_F(GridTest, LayoutAndSortSurviveTheConfigurationFile) {
 }
 
 TEST_F(GridTest, DamagedSettingsGiveAUsableLayout) {
-  TempDir dir;
+  ScratchDir dir;
   const std::string file = dir.Write("Grid.ini",
                                      "[fGrid.Grid]\r\nSortByCount=-3\r\nWidth0=-50\r\nOrder0=2\r\nOrder1=2\r\n"
                                      "Order2=99\r\nOrder3=-1\r\n");

@@ -1,9 +1,9 @@
 #include "support/LogCapture.h"
 
-#include "support/TempDir.h"
+#include "support/ScratchDir.h"
 
 LogCapture::LogCapture(TMessageLevel Level)
-    : Dir(std::make_unique<TempDir>()), Name(Dir->File("test.log")), Previous(nullptr) {
+    : Dir(std::make_unique<ScratchDir>()), Name(Dir->File("test.log")), Previous(nullptr) {
   Log = std::make_unique<TLog>(Name, true, Level);
   Previous = SetMainLogger(Log.get());
 }
@@ -13,4 +13,4 @@ LogCapture::~LogCapture() {
   Log.reset();
 }
 
-std::string LogCapture::Text() const { return TempDir::Read(Name); }
+std::string LogCapture::Text() const { return ScratchDir::Read(Name); }

@@ -6,7 +6,7 @@
 
 #include "files/uLog.h"
 
-class TempDir;
+class ScratchDir;
 
 class LogCapture {
  public:
@@ -20,7 +20,7 @@ class LogCapture {
   const std::string& FileName() const { return Name; }
 
  private:
-  std::unique_ptr<class TempDir> Dir;
+  std::unique_ptr<class ScratchDir> Dir;
   std::string Name;
   TLogger* Previous;
   std::unique_ptr<TLog> Log;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "config/uDIniFile.h"
+#include "support/ScratchDir.h"
 #include "support/ScriptedPresenter.h"
-#include "support/TempDir.h"
 #include "support/TestApplication_win.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uForm.h"
@@ -41,7 +41,7 @@ class Placement : public ::testing::Test {
     Ini.WriteNum("fSample", "Height", Height);
   }
 
-  TempDir Dir;
+  ScratchDir Dir;
   TDIniFile Ini{Dir.File("t.ini")};
 };
 

@@ -1,4 +1,4 @@
-#include "support/TempDir.h"
+#include "support/ScratchDir.h"
 
 #include <atomic>
 #include <chrono>
@@ -9,7 +9,7 @@
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
+ScratchDir::ScratchDir() {
   static std::atomic<unsigned> counter{0};
   std::mt19937 rng(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
   for (;;) {
@@ -24,19 +24,19 @@ TempDir::TempDir() {
   }
 }
 
-TempDir::~TempDir() {
+ScratchDir::~ScratchDir() {
   std::error_code ec;
   fs::remove_all(Dir, ec);
 }
 
-std::string TempDir::Write(std::string_view Name, std::string_view Bytes) const {
+std::string ScratchDir::Write(std::string_view Name, std::string_view Bytes) const {
   std::string name = File(Name);
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
   return name;
 }
 
-std::string TempDir::Read(const std::string& FileName) {
+std::string ScratchDir::Read(const std::string& FileName) {
   std::ifstream in(FileName, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

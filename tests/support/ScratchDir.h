@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-class TempDir {
+class ScratchDir {
  public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
 
   // The folder, ending with the platform's path separator.
   const std::string& Path() const { return Dir; }
