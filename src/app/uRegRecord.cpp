@@ -20,8 +20,6 @@ constexpr std::string_view Header =
     "# Typekeeper registration record: what registering each definition replaced under HKEY_CLASSES_ROOT,\n"
     "# put back when it is unregistered. Fields are separated by tabs and written with C escapes.\n";
 
-char LowerAsciiChar(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; }
-
 bool SameRegNames(const std::vector<std::string>& A, const std::vector<std::string>& B) {
   return std::equal(A.begin(), A.end(), B.begin(), B.end(),
                     [](const std::string& X, const std::string& Y) { return SameRegName(X, Y); });
@@ -62,10 +60,7 @@ bool ParseEntry(const std::vector<std::string>& Fields, TRecordEntry& Entry) {
 
 }  // namespace
 
-bool SameRegName(std::string_view A, std::string_view B) {
-  return std::equal(A.begin(), A.end(), B.begin(), B.end(),
-                    [](char X, char Y) { return LowerAsciiChar(X) == LowerAsciiChar(Y); });
-}
+bool SameRegName(std::string_view A, std::string_view B) { return SameTextAscii(A, B); }
 
 bool TRecordEntry::SamePlace(const TRecordEntry& Other) const {
   return IsKey() == Other.IsKey() && SameRegName(Key, Other.Key) && (IsKey() || SameRegName(Name, Other.Name));

@@ -24,13 +24,6 @@ namespace {
 
 size_t LastDelim(std::string_view Name) { return Name.find_last_of("\\/"); }
 
-std::string LowerAscii(std::string_view Text) {
-  std::string s(Text);
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 // True without an error; otherwise the file error is shown once.
 bool Reported(const std::string& Name, uint32_t Error) {
   if (Error) IOError(Name, Error);
@@ -50,7 +43,7 @@ bool RetriedWith(TCall Call, const std::function<std::string(uint32_t)>& Questio
 }  // namespace
 
 bool PathStartsWith(std::string_view Prefix, std::string_view Path) {
-  return Prefix.size() <= Path.size() && LowerAscii(Prefix) == LowerAscii(Path.substr(0, Prefix.size()));
+  return Prefix.size() <= Path.size() && SameTextAscii(Prefix, Path.substr(0, Prefix.size()));
 }
 
 std::string ExpandEnvVars(std::string_view Text) {
@@ -193,7 +186,7 @@ size_t PathRootLength(std::string_view Name) {
   if (!twoDelims) return !Name.empty() && IsDelim(Name[0]) ? 1 : pastDrive(0);
   // "\\?\" and "\\.\" start a device path: a drive or "UNC\server\share\" follows.
   if (Name.size() >= 4 && (Name[2] == '?' || Name[2] == '.') && IsDelim(Name[3])) {
-    bool unc = Name.size() >= 8 && LowerAscii(Name.substr(4, 3)) == "unc" && IsDelim(Name[7]);
+    bool unc = Name.size() >= 8 && SameTextAscii(Name.substr(4, 3), "unc") && IsDelim(Name[7]);
     return unc ? pastDelim(pastDelim(8)) : pastDrive(4);
   }
   // "\\server\share\": neither part is a folder that can be created.
@@ -327,9 +320,9 @@ namespace {
 
 bool ExtensionListed(const std::string& Name, const std::vector<std::string>& Extensions) {
   if (Extensions.empty()) return true;
-  std::string ext = LowerAscii(ExtractFileExt(Name));
+  const std::string ext = ExtractFileExt(Name);
   for (const auto& e : Extensions)
-    if (ext == "." + LowerAscii(e)) return true;
+    if (SameTextAscii(ext, "." + e)) return true;
   return false;
 }
 

@@ -136,6 +136,10 @@ bool StartsWith(std::string_view Prefix, std::string_view Text) {
   return Text.substr(0, Prefix.size()) == Prefix;
 }
 
+bool SameTextAscii(std::string_view A, std::string_view B) {
+  return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](char X, char Y) { return ToLower(X) == ToLower(Y); });
+}
+
 std::string Capitalize(std::string_view Text) {
   std::string R(Text);
   for (size_t I = 0; I < R.size(); ++I) R[I] = I == 0 ? ToUpper(R[I]) : ToLower(R[I]);

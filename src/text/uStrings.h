@@ -46,6 +46,8 @@ std::string ReadLineAt(std::string_view Text, size_t& Pos);
 
 // Exact, case-sensitive prefix test; an empty prefix gives true.
 bool StartsWith(std::string_view Prefix, std::string_view Text);
+// Equal when only the case of ASCII letters differs (file and registry names).
+bool SameTextAscii(std::string_view A, std::string_view B);
 // First character upper-cased, the rest lower-cased; "" for texts of at most
 // one character.
 std::string Capitalize(std::string_view Text);
