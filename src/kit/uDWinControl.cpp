@@ -25,14 +25,6 @@ unsigned ShiftFromKeys(WPARAM Keys) {
 
 }  // namespace
 
-unsigned KeyboardShift() {
-  unsigned shift = 0;
-  if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
-  if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
-  if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
-  return shift;
-}
-
 HFONT MessageFont() {
   static HFONT font = [] {
     NONCLIENTMETRICSA metrics{};

@@ -11,8 +11,6 @@
 class TDBitmap;
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
-// Modifier keys and mouse buttons held during an input event.
-enum TShiftState : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
 
 class TDWinControl : public TWinControl {
  public:
@@ -78,8 +76,6 @@ class TDWinControl : public TWinControl {
   HFONT FFont = nullptr;
 };
 
-// The modifier keys held now.
-unsigned KeyboardShift();
 // The font of windows and kit controls: the system message font at a
 // character height of 11 pixels (scaled to the screen), or null when the
 // system metrics cannot be read. Shared for the run.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit/uApplication.h"
+#include "toolkit/uForm.h"
 
 namespace {
 
@@ -155,11 +156,47 @@ void TWinControl::CreateHandle(const char* ClassName, const std::string& Caption
   }
 }
 
+unsigned KeyboardShift() {
+  unsigned shift = 0;
+  if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
+  if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+  if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+  return shift;
+}
+
 TLResult TWinControl::WndProcEntry(unsigned Msg, TWParam WParam, TLParam LParam) {
   TNestingGuard nesting(FNesting);
   TLResult result = 0;
   if (Reflect(Msg, WParam, LParam, result)) return result;
+  if (InputEvent(Msg, WParam, LParam)) return 0;
   return WndProc(Msg, WParam, LParam);
+}
+
+bool TWinControl::InputEvent(unsigned Msg, TWParam WParam, TLParam LParam) {
+  switch (Msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+      const bool down = Msg == WM_KEYDOWN || Msg == WM_SYSKEYDOWN;
+      const TKeyEvent& event = down ? OnKeyDown : OnKeyUp;
+      if (!event) return false;
+      unsigned key = static_cast<unsigned>(WParam);
+      event(this, key, KeyboardShift());
+      return key == 0;
+    }
+    case WM_MOUSEMOVE:
+      if (OnMouseMove) {
+        unsigned shift = KeyboardShift();
+        if (WParam & MK_LBUTTON) shift |= ssLeft;
+        if (WParam & MK_RBUTTON) shift |= ssRight;
+        if (WParam & MK_MBUTTON) shift |= ssMiddle;
+        OnMouseMove(this, shift, static_cast<short>(LOWORD(LParam)), static_cast<short>(HIWORD(LParam)));
+      }
+      return false;
+    default:
+      return false;
+  }
 }
 
 bool TWinControl::Reflect(unsigned Msg, TWParam WParam, TLParam LParam, TLResult& Result) {
@@ -206,6 +243,10 @@ TWinControl* TWinControl::FromHandle(HWND Wnd) {
 
 void TWinControl::SetBounds(int Left, int Top, int Width, int Height) {
   if (FHandle) MoveWindow(FHandle, Left, Top, Width, Height, TRUE);
+}
+
+void TWinControl::SetDesignBounds(int Left, int Top, int Width, int Height) {
+  SetBounds(ScaleToScreen(Left), ScaleToScreen(Top), ScaleToScreen(Width), ScaleToScreen(Height));
 }
 
 TRect TWinControl::BoundsRect() const {

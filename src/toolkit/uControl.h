@@ -11,6 +11,15 @@
 class TWinControl;
 using TNotifyEvent = std::function<void(TComponent* Sender)>;
 
+// Modifier keys and mouse buttons held during an input event.
+enum TShiftState : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+// The modifier keys held now.
+unsigned KeyboardShift();
+// A key went down or up in a window; setting Key to 0 marks it as used.
+using TKeyEvent = std::function<void(TWinControl* Sender, unsigned& Key, unsigned Shift)>;
+// The mouse moved over a window (client coordinates).
+using TMouseMoveEvent = std::function<void(TWinControl* Sender, unsigned Shift, int X, int Y)>;
+
 struct TRect {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
   int Width() const { return Right - Left; }
@@ -27,6 +36,8 @@ class TWinControl : public TComponent {
   TWinControl* Parent() const { return FParent; }
 
   void SetBounds(int Left, int Top, int Width, int Height);
+  // Place and size in design pixels (96 dpi), scaled to the screen.
+  void SetDesignBounds(int Left, int Top, int Width, int Height);
   TRect BoundsRect() const;
   TRect ClientRect() const;
   void Invalidate();
@@ -52,6 +63,12 @@ class TWinControl : public TComponent {
   // with; may set the brush origin of DC. The button face colour here.
   virtual HBRUSH ChildBackground(TWinControl* Child, HDC DC);
 
+  // Seen before the window's own handling, whatever kind of window it is:
+  // a form hears the keys and mouse movements of all its controls this way.
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TMouseMoveEvent OnMouseMove;
+
  protected:
   // Creates the window; ClassName must be registered with RegisterToolkitClass
   // (our own classes) or be a system class (then the control is subclassed).
@@ -69,6 +86,8 @@ class TWinControl : public TComponent {
   friend struct TWindowProcs;
   TLResult WndProcEntry(unsigned Msg, TWParam WParam, TLParam LParam);
   bool Reflect(unsigned Msg, TWParam WParam, TLParam LParam, TLResult& Result);
+  // The input events above; true when the handler used the key.
+  bool InputEvent(unsigned Msg, TWParam WParam, TLParam LParam);
   void NotifyDestroyed();
 
   HWND FHandle = nullptr;

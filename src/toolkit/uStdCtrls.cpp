@@ -15,10 +15,6 @@ void TStdControl::CreateControl(const char* ClassName, const std::string& Captio
                FParent ? FParent->Handle() : nullptr, nullptr);
 }
 
-void TStdControl::SetDesignBounds(int Left, int Top, int Width, int Height) {
-  SetBounds(ScaleToScreen(Left), ScaleToScreen(Top), ScaleToScreen(Width), ScaleToScreen(Height));
-}
-
 bool TStdControl::Enabled() const { return Handle() && IsWindowEnabled(Handle()); }
 void TStdControl::SetEnabled(bool Value) {
   if (Handle()) EnableWindow(Handle(), Value);

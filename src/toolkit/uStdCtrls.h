@@ -13,8 +13,6 @@
 class TStdControl : public TWinControl {
  public:
   ~TStdControl() override;
-  // Place and size in design pixels (96 dpi), scaled to the screen.
-  void SetDesignBounds(int Left, int Top, int Width, int Height);
   bool Enabled() const;
   void SetEnabled(bool Value);
   void SetFont(HFONT Font);
