@@ -24,7 +24,7 @@ struct TShown {
   bool Asked = false;  // a window was shown and the user had a chance to answer
 };
 
-TShown ShowDialog(std::string_view Text, const std::vector<std::string>& Args, bool RetryKind, TMessageLevel Level,
+TShown ListAndShow(std::string_view Text, const std::vector<std::string>& Args, bool RetryKind, TMessageLevel Level,
                   const std::vector<std::string>& Captions, uint16_t TimeOut) {
   if (AnswerMode == 1) {
     for (auto it = MessageList.rbegin(); it != MessageList.rend(); ++it)
@@ -46,6 +46,14 @@ TShown ShowDialog(std::string_view Text, const std::vector<std::string>& Args, b
   if (AnswerMode == 2 || !Presenter || Presenter->Visible()) return {-1, false};
   size_t last = Presenter->Present(MessageList.size() - 1);
   return {last < MessageList.size() ? MessageList[last].Answer : -1, true};
+}
+
+TShown ShowDialog(std::string_view Text, const std::vector<std::string>& Args, bool RetryKind, TMessageLevel Level,
+                  const std::vector<std::string>& Captions, uint16_t TimeOut) {
+  TShown shown;
+  auto work = [&] { shown = ListAndShow(Text, Args, RetryKind, Level, Captions, TimeOut); };
+  if (!Presenter || !Presenter->RunOnOwnThread(work)) work();
+  return shown;
 }
 
 TDlgButton ButtonOfIndex(TDlgButtons Buttons, int32_t Index) {
@@ -111,6 +119,29 @@ std::string ReplaceArgs(std::string_view Text, const std::vector<std::string>& A
   std::string s(Text);
   for (size_t i = 0; i < Args.size(); ++i) ReplaceAll(s, "%" + std::to_string(i + 1), "'" + Args[i] + "'");
   return s;
+}
+
+TDisplayText DisplayText(std::string_view Format, const std::vector<std::string>& Args) {
+  TDisplayText shown;
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  for (size_t i = 0; i < Format.size();) {
+    if (Format[i] != '%' || i + 1 >= Format.size() || !isDigit(Format[i + 1])) {
+      shown.Text += Format[i++];
+      continue;
+    }
+    size_t n = 0;
+    for (++i; i < Format.size() && isDigit(Format[i]); ++i)
+      if (n <= Args.size()) n = n * 10 + static_cast<size_t>(Format[i] - '0');
+    if (n < 1 || n > Args.size()) {
+      shown.Text += '%';
+      continue;
+    }
+    shown.Text += '\'';
+    shown.Runs.push_back({shown.Text.size(), Args[n - 1].size(), n - 1});
+    shown.Text += Args[n - 1];
+    shown.Text += '\'';
+  }
+  return shown;
 }
 
 void ShowMsg(TMessageLevel Level, std::string_view Text, const std::vector<std::string>& Args) {

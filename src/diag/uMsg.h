@@ -1,9 +1,11 @@
 #pragma once
 // Messages to the user: "%1"-style arguments, a log line at the message's
 // level, the list of every message of the run with "Use Answer for All" and
-// "Never Show", and showing through the installed presenter.
+// "Never Show", and showing through the installed presenter. A message
+// raised on a worker thread is listed and shown on the presenter's thread.
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -89,6 +91,10 @@ class TMessagePresenter {
   // and may go on to records queued meanwhile. Returns the index of the
   // record shown last.
   virtual size_t Present(size_t Index) = 0;
+  // Messages are listed and shown on the presenter's own thread. Called on
+  // another thread, runs Work there, waits for it and returns true; on its
+  // own thread returns false, and the caller runs Work itself.
+  virtual bool RunOnOwnThread(const std::function<void()>& Work) { return false; }
 };
 // Installs the presenter (null: messages are logged and listed but not shown,
 // and stay unanswered). Returns the previous one.
@@ -104,6 +110,19 @@ const char* LevelSoundName(TMessageLevel Level);
 
 // Each "%i" becomes "'" + Args[i] + "'", for i = 1 .. count in this order.
 std::string ReplaceArgs(std::string_view Text, const std::vector<std::string>& Args);
+// The message text as shown: "%n" replaced by "'" + argument n + "'", with
+// where each argument's characters went (without the quotes). A "%" whose
+// number is 0 or above the count stays, and its digits are dropped.
+struct TArgumentRun {
+  size_t Start;
+  size_t Length;
+  size_t Argument;  // 0-based
+};
+struct TDisplayText {
+  std::string Text;
+  std::vector<TArgumentRun> Runs;
+};
+TDisplayText DisplayText(std::string_view Format, const std::vector<std::string>& Args);
 void ShowMsg(TMessageLevel Level, std::string_view Text, const std::vector<std::string>& Args = {});
 void Information(std::string_view Text);
 void Warning(std::string_view Text, const std::vector<std::string>& Args = {});

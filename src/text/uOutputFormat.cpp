@@ -8,6 +8,7 @@
 
 #include "platform/uLocale.h"
 #include "text/uInputFormat.h"
+#include "text/uTranslate.h"
 
 TLocaleSettings LocaleSettings;
 int Radix = 10;
@@ -19,9 +20,9 @@ constexpr char DigitChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr int64_t Int64Min = std::numeric_limits<int64_t>::min();
 constexpr int64_t Int64Max = std::numeric_limits<int64_t>::max();
 
-TFormatTranslator Translator;
 
-std::string TranslateWord(const std::string& Word) { return Translator ? Translator(Word) : Word; }
+// The unit words of durations ("day", "weeks" ...) in the user's language.
+std::string TranslateWord(const std::string& Word) { return Translate(Word); }
 
 uint64_t Magnitude(int64_t N) { return N < 0 ? 0 - static_cast<uint64_t>(N) : static_cast<uint64_t>(N); }
 
@@ -123,8 +124,6 @@ std::string Padded(uint64_t V, size_t Width, char Fill = '0') {
 std::string TwoDigits(uint64_t V) { return Padded(V, 2); }
 
 }  // namespace
-
-void SetFormatTranslator(TFormatTranslator NewTranslator) { Translator = std::move(NewTranslator); }
 
 void StartFormats() {
   TLocaleSettings S;

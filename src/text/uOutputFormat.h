@@ -6,7 +6,6 @@
 //   1 "." as decimal point, "," between groups of 3
 //   2 the user's locale (LocaleSettings)
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,11 +36,6 @@ extern bool UseThousandSeparator;  // default true
 // Reads the user's locale into LocaleSettings. The program entry calls it
 // once, before any window or log line is made.
 void StartFormats();
-
-// The translation of the unit words of durations ("day", "weeks" ...).
-// The dictionary installs it; without one the English word is used.
-using TFormatTranslator = std::function<std::string(const std::string&)>;
-void SetFormatTranslator(TFormatTranslator Translator);
 
 constexpr std::string_view OutOf64BitRange = "Out of 64-bit range";
 

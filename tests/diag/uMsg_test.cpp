@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <stdexcept>
 
 #include "support/LogCapture.h"
@@ -27,6 +28,35 @@ TEST(ReplaceArgs, PutsQuotedArgumentsInOrder) {
       {"", {"x"}, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ReplaceArgs(c.text, c.args), c.result) << c.text;
+}
+
+// The window's text: each argument placed once, its characters marked for
+// the bold colour; placeholders without an argument keep only their "%".
+TEST(DisplayText, MarksWhereEachArgumentWent) {
+  struct Case {
+    const char* text;
+    Strings args;
+    const char* shown;
+    std::vector<std::array<size_t, 3>> runs;  // start, length, argument
+  };
+  const Case cases[] = {
+      {"Forcing close of file %1.", {"C:\\x.txt"}, "Forcing close of file 'C:\\x.txt'.", {{23, 8, 0}}},
+      {"%2 then %1", {"a", "bc"}, "'bc' then 'a'", {{1, 2, 1}, {11, 1, 0}}},
+      {"%1|%2", {"%2", "y"}, "'%2'|'y'", {{1, 2, 0}, {6, 1, 1}}},  // an argument is not read again
+      {"%0, %3 and %12 of two", {"a", "b"}, "%, % and % of two", {}},
+      {"100% sure, %", {}, "100% sure, %", {}},
+      {"%99999999999999999999", {"a"}, "%", {}},
+  };
+  for (const auto& c : cases) {
+    TDisplayText shown = DisplayText(c.text, c.args);
+    EXPECT_EQ(shown.Text, c.shown) << c.text;
+    ASSERT_EQ(shown.Runs.size(), c.runs.size()) << c.text;
+    for (size_t i = 0; i < c.runs.size(); ++i) {
+      EXPECT_EQ(shown.Runs[i].Start, c.runs[i][0]) << c.text;
+      EXPECT_EQ(shown.Runs[i].Length, c.runs[i][1]) << c.text;
+      EXPECT_EQ(shown.Runs[i].Argument, c.runs[i][2]) << c.text;
+    }
+  }
 }
 
 TEST(Messages, WarningIsLoggedWithItsArgumentAndShownWithOK) {

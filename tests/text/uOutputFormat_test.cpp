@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+#include "text/uTranslate.h"
+
 namespace {
 
 constexpr int64_t Min64 = std::numeric_limits<int64_t>::min();
@@ -29,7 +31,7 @@ class FormatTest : public ::testing::Test {
     LocaleSettings = SavedLocale;
     Radix = 10;
     UseThousandSeparator = true;
-    SetFormatTranslator(nullptr);
+    SetTranslator(nullptr);
   }
   // A locale with every item different from the defaults.
   static void UseGermanLikeLocale(int NegativeMode) {
@@ -342,7 +344,7 @@ TEST_F(FormatTest, DurationTextUsesLocaleSeparatorsAndTranslatedWords) {
   UseGermanLikeLocale(1);
   EXPECT_EQ(DurationText(4, 3, false, 2, Day + Hour + 5), "1 day, 1.00.00,005");
   EXPECT_EQ(DurationText(4, 0, false, 0, Day), "1 day; 0:00:00");
-  SetFormatTranslator([](const std::string& Word) { return "<" + Word + ">"; });
+  SetTranslator([](std::string_view Word) { return "<" + std::string(Word) + ">"; });
   EXPECT_EQ(DurationText(4, 0, false, 0, 8 * Day), "1 <week>; 1 <day>; 0:00:00");
   EXPECT_EQ(DurationText(4, 0, false, 0, 730 * Day), "2 <years>; 0:00:00");
 }
