@@ -9,7 +9,7 @@
 #include "diag/uMsg.h"
 #include "files/uWatch.h"
 #include "toolkit/uApplication.h"
-#include "windows/uPlainMessageDialog.h"
+#include "windows/fMsgDlg.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void ReportException(TComponent* Sender, std::exception_ptr Error) {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   StartUnits();
   {
-    TPlainMessagePresenter presenter;
+    TMessageWindowPresenter presenter;
     SetMessagePresenter(&presenter);
     TApplication app;
     app.Initialize();

@@ -1,0 +1,444 @@
+#include "windows/fMsgDlg.h"
+
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "bitmap/uColors.h"
+#include "diag/uMessageLevel.h"
+#include "kit/uDButton.h"
+#include "kit/uDEdit.h"
+#include "kit/uDLabel.h"
+#include "kit/uDTimer.h"
+#include "kit/uDWinControl.h"
+#include "parser/uDParser.h"
+#include "platform/uClock.h"
+#include "platform/uLocale.h"
+#include "text/uOutputFormat.h"
+#include "text/uStrings.h"
+#include "text/uTranslate.h"
+#include "toolkit/uApplication.h"
+#include "toolkit/uCanvas.h"
+#include "toolkit/uMonitor.h"
+#include "toolkit/uRichEdit.h"
+#include "toolkit/uStdCtrls.h"
+#include "toolkit/uThread.h"
+
+namespace {
+
+TfMsgDlg* OpenWindow = nullptr;
+
+// The countdown's clock, shared by every showing: when it last restarted and
+// the last reading of the timer.
+uint64_t StartTick = 0;
+uint64_t NowTick = 0;
+
+// Design sizes (96 dpi).
+constexpr int MemoLeft = 160, MemoTop = 48;
+constexpr int ButtonHeight = 23, MinButtonWidth = 81, ButtonGap = 8;
+// Answer buttons follow the pager, the edits and the two window buttons in
+// the tab order.
+constexpr int FirstAnswerTabOrder = 4;
+
+LPCSTR LevelIcon(TMessageLevel Level) {
+  switch (Level) {
+    case mlConfirmation: return IDI_QUESTION;
+    case mlDebug: return IDI_WINLOGO;
+    case mlInformation: return IDI_ASTERISK;
+    case mlWarning: return IDI_EXCLAMATION;
+    case mlError: return IDI_HAND;
+    case mlFatalError: return IDI_APPLICATION;
+    default: return nullptr;
+  }
+}
+
+// Sets the client size in screen pixels, keeping the window's place.
+void SetClientPixels(HWND Wnd, int Width, int Height) {
+  RECT r{0, 0, Width, Height};
+  AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(Wnd, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongA(Wnd, GWL_EXSTYLE)));
+  SetWindowPos(Wnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The width of a line of the display text, its arguments measured bold as
+// the memo draws them.
+int LineWidth(TCanvas& Canvas, const TDisplayText& Shown, size_t Begin, size_t End) {
+  int width = 0;
+  size_t at = Begin;
+  auto measure = [&](size_t To, bool Bold) {
+    if (To <= at) return;
+    Canvas.Font.Style = Bold ? fsBold : 0;
+    width += Canvas.TextWidth(std::string_view(Shown.Text).substr(at, To - at));
+    at = To;
+  };
+  for (const TArgumentRun& run : Shown.Runs) {
+    if (run.Start + run.Length <= Begin || run.Start >= End) continue;
+    measure(std::max(run.Start, Begin), false);
+    measure(std::min(run.Start + run.Length, End), true);
+  }
+  measure(End, false);
+  Canvas.Font.Style = 0;
+  return width;
+}
+
+}  // namespace
+
+std::string TimeLeftText(int64_t Milliseconds) {
+  const int64_t seconds = std::max<int64_t>(Milliseconds, 0) / 1000;
+  const std::string& sep = LocaleSettings.TimeSeparator;
+  const int64_t hours = seconds / 3600, minutes = seconds / 60 % 60;
+  auto twoDigits = [](int64_t v) { return std::string(v < 10 ? "0" : "") + std::to_string(v); };
+  std::string text = hours ? std::to_string(hours) + sep + twoDigits(minutes) : std::to_string(minutes);
+  return text + sep + twoDigits(seconds % 60);
+}
+
+TfMsgDlg* MessageWindow() { return OpenWindow; }
+
+TfMsgDlg::TfMsgDlg(TComponent* Owner) : TDForm(Owner, "fMsgDlg") {
+  SetBorderStyle(TBorderStyle::bsDialog);
+  SetBorderIcons(biSystemMenu);
+  SetPosition(poOwnerFormCenter);
+  SetClientSize(439, 135);
+
+  LabelMessage = new TDLabel(this, this, "LabelMessage");
+  LabelMessage->SetDesignBounds(16, 7, 129, 19);
+  LabelMessage->SetCaption(Translate("Message"));
+  ButtonLeft = new TDButton(this, this, "ButtonLeft", "Left");
+  ButtonLeft->SetDesignBounds(16, 32, 19, 19);
+  ButtonLeft->Tag = 0;
+  EditIndex = new TDEdit(this, this, "EditIndex");
+  EditIndex->SetDesignBounds(40, 32, 37, 21);
+  ButtonRight = new TDButton(this, this, "ButtonRight", "Right");
+  ButtonRight->SetDesignBounds(80, 32, 19, 19);
+  ButtonRight->Tag = 1;
+  LabelX = new TLabel(this, this, "LabelX", "/");
+  LabelX->SetDesignBounds(102, 35, 8, 13);
+  PanelCount = new TDEdit(this, this, "PanelCount");
+  PanelCount->SetDesignBounds(112, 32, 33, 21);
+  PanelCount->SetReadOnly(true);
+  ButtonExit = new TDButton(this, this, "ButtonExit", Translate("&Close Program"));
+  ButtonExit->SetDesignBounds(16, 64, 129, 23);
+  ButtonAll = new TDButton(this, this, "ButtonAll", Translate("&Use Answer for All"));
+  ButtonAll->SetDesignBounds(8, 103, 145, 23);
+  ButtonAll->AutoChange = true;
+  LabelTimeLeft = new TDLabel(this, this, "LabelTimeLeft");
+  LabelTimeLeft->SetDesignBounds(200, 8, 73, 17);
+  LabelTimeLeft->SetCaption(Translate("Time to Close:"));
+  PanelTimeLeft = new TDLabel(this, this, "PanelTimeLeft");
+  PanelTimeLeft->SetDesignBounds(200, 24, 73, 17);
+  PanelTimeLeft->SetAlignment(taRightJustify);
+  LabelCreated = new TDLabel(this, this, "LabelCreated");
+  LabelCreated->SetDesignBounds(280, 8, 153, 17);
+  LabelCreated->SetCaption(Translate("Created:"));
+  PanelCreated = new TDLabel(this, this, "PanelCreated");
+  PanelCreated->SetDesignBounds(280, 24, 153, 17);
+  PanelCreated->SetAlignment(taRightJustify);
+  MemoMsg = new TRichEdit(this, this, "MemoMsg");
+  MemoMsg->SetDesignBounds(MemoLeft, MemoTop, 273, 45);
+  MemoMsg->SetFont(MessageFont());
+  for (TDLabel* label : {LabelMessage, LabelTimeLeft, PanelTimeLeft, LabelCreated, PanelCreated})
+    label->SetFontShadow(1);
+  for (TWinControl* label : {static_cast<TWinControl*>(LabelX), static_cast<TWinControl*>(EditIndex),
+                             static_cast<TWinControl*>(PanelCount)})
+    static_cast<TStdControl*>(label)->SetFont(MessageFont());
+
+  Timer1 = new TDTimer(this, "Timer1");
+  Timer1->SetInterval(1000);
+  Timer1->SetEnabled(false);
+  Timer1->OnTimer = [this](TComponent*) { Timer1Timer(); };
+
+  ButtonLeft->OnClick = [this](TComponent* Sender) { ButtonPageClick(Sender); };
+  ButtonRight->OnClick = ButtonLeft->OnClick;
+  EditIndex->OnChange = [this](TComponent*) { EditIndexChange(); };
+  ButtonExit->OnClick = [this](TComponent*) { ButtonExitClick(); };
+  LabelTimeLeft->OnClick = [this](TComponent*) { Timer1->SetEnabled(false); };
+  PanelTimeLeft->OnClick = LabelTimeLeft->OnClick;
+  OnHide = [this](TComponent*) { Timer1->SetEnabled(false); };
+  OnShow = [this](TComponent*) {
+    if (!Buttons.empty() && Buttons[0]->Visible() && Buttons[0]->Enabled()) Buttons[0]->SetFocus();
+  };
+  OnPaint = [this](TDForm*, HDC DC) { PaintBevelAndIcon(DC); };
+
+  ForwardInput(this);
+  for (TWinControl* control : {static_cast<TWinControl*>(LabelMessage), static_cast<TWinControl*>(ButtonLeft),
+                               static_cast<TWinControl*>(EditIndex), static_cast<TWinControl*>(ButtonRight),
+                               static_cast<TWinControl*>(LabelX), static_cast<TWinControl*>(PanelCount),
+                               static_cast<TWinControl*>(ButtonExit), static_cast<TWinControl*>(ButtonAll),
+                               static_cast<TWinControl*>(LabelTimeLeft), static_cast<TWinControl*>(PanelTimeLeft),
+                               static_cast<TWinControl*>(LabelCreated), static_cast<TWinControl*>(PanelCreated),
+                               static_cast<TWinControl*>(MemoMsg)})
+    ForwardInput(control);
+}
+
+TfMsgDlg::~TfMsgDlg() {
+  if (OpenWindow == this) OpenWindow = nullptr;
+}
+
+void TfMsgDlg::ForwardInput(TWinControl* Control) {
+  Control->OnKeyDown = [this](TWinControl*, unsigned& Key, unsigned) { FormKeyDown(Key); };
+  Control->OnKeyUp = [this](TWinControl*, unsigned& Key, unsigned) { FormKeyUp(Key); };
+  Control->OnMouseMove = [this](TWinControl*, unsigned, int, int) { FormMouseMove(); };
+}
+
+void TfMsgDlg::ShowRecord(size_t Index) {
+  if (Index >= MessageList.size()) return;
+  OpenWindow = this;
+  StartTick = NowTick = TickCount();
+  CurrentIndex = Index;
+  ShowCurrent();
+  UpdateTimeDisplay();
+  Timer1->SetEnabled(true);
+  ShowModal();
+  OpenWindow = nullptr;
+}
+
+void TfMsgDlg::ShowCurrent() {
+  const TIgnore& record = Record();
+  FEditing = true;
+  EditIndex->SetText(NumToStr(static_cast<int32_t>(CurrentIndex + 1), 2));
+  FEditing = false;
+  PanelCount->SetText(NumToStr(static_cast<int32_t>(MessageList.size()), 2));
+  const TDateTimeParts created = DecodeDateTime(record.Created);
+  PanelCreated->SetCaption(LocaleDateTimeText(created).value_or(DateTimeText(0, 2, record.Created)));
+  SetCaption(Translate(MessageLevelName(record.Level)));
+  Invalidate();  // the level's icon
+
+  // Width: the creation time's right edge, every line of the text, the buttons.
+  TCanvas canvas;
+  canvas.Font.AssignHandle(MessageFont());
+  const std::string format = StartsWith("Error Code", record.Text) ? record.Text : Translate(record.Text);
+  const TDisplayText shown = DisplayText(format, record.Args);
+  const int memoLeft = ScaleToScreen(MemoLeft);
+  int width = PanelCreated->BoundsRect().Right + ScaleToScreen(8);
+  int lines = 0;
+  for (size_t begin = 0; begin <= shown.Text.size(); ++lines) {
+    size_t end = shown.Text.find('\n', begin);
+    if (end == std::string::npos) end = shown.Text.size();
+    size_t visibleEnd = end > begin && shown.Text[end - 1] == '\r' ? end - 1 : end;
+    width = std::max(width, LineWidth(canvas, shown, begin, visibleEnd) + memoLeft + ScaleToScreen(12));
+    begin = end + 1;
+  }
+
+  int rowWidth = 0;
+  for (size_t n = 0; n < record.Buttons.size(); ++n) {
+    TDButton* button = AnswerButton(n);
+    const std::string caption = Translate(record.Buttons[n]);
+    button->SetCaption(caption);
+    const int w = std::max(ScaleToScreen(MinButtonWidth), canvas.TextWidth(caption) + ScaleToScreen(10));
+    button->SetBounds(0, 0, w, ScaleToScreen(ButtonHeight));
+    button->SetDown(static_cast<int32_t>(n) == record.Answer);
+    button->SetEnabled(record.Answer == -1);
+    rowWidth += w + ScaleToScreen(ButtonGap);
+  }
+  for (size_t n = record.Buttons.size(); n < Buttons.size(); ++n) Buttons[n]->SetVisible(false);
+  SetDefaultButton(record.Buttons.empty() ? nullptr : Buttons[0]);
+  SetCancelButton(record.Buttons.empty() ? nullptr : Buttons[record.Buttons.size() - 1]);
+  width = std::max(width, memoLeft + rowWidth);
+
+  // Height: at least 3 lines, and no taller than the work area allows.
+  RECT window{}, client{};
+  GetWindowRect(Handle(), &window);
+  GetClientRect(Handle(), &client);
+  const int frameWidth = (window.right - window.left) - client.right;
+  const int frameHeight = (window.bottom - window.top) - client.bottom;
+  const TRect work = WorkAreaOf(Handle());
+  const int lineHeight = canvas.TextHeight("W");
+  int height = std::max(lines + 1, 3) * lineHeight + 6;
+  bool scroll = false;
+  if (lineHeight > 0) {
+    const int most = lineHeight * ((work.Height() - 2 * frameHeight - 128) / lineHeight) + 6;
+    if (most < height) {
+      height = most;
+      scroll = true;
+      width += ScaleToScreen(20);
+    }
+  }
+  width = std::min(width, work.Width() - 2 * frameWidth);
+
+  MemoMsg->SetBounds(memoLeft, ScaleToScreen(MemoTop), width - memoLeft - 2, height);
+  FillMemo(format);
+  MemoMsg->SetVerticalScrollBar(scroll);
+  height += ScaleToScreen(MemoTop) + ScaleToScreen(8);
+  SetClientPixels(Handle(), width, height + ScaleToScreen(31));
+
+  ButtonAll->SetDown(record.UseForAll != 0);
+  ButtonAll->SetEnabled(record.Answer == -1);
+  TRect all = ButtonAll->BoundsRect();
+  ButtonAll->SetBounds(all.Left, height, all.Width(), all.Height());
+  int x = width - rowWidth;
+  for (size_t n = 0; n < record.Buttons.size(); ++n) {
+    TRect b = Buttons[n]->BoundsRect();
+    Buttons[n]->SetBounds(x, height, b.Width(), b.Height());
+    Buttons[n]->SetVisible(true);
+    x += b.Width() + ScaleToScreen(ButtonGap);
+  }
+}
+
+TDButton* TfMsgDlg::AnswerButton(size_t N) {
+  while (Buttons.size() <= N) {
+    const size_t n = Buttons.size();
+    auto* button = new TDButton(this, this, "Button" + std::to_string(n), "");
+    button->Tag = static_cast<intptr_t>(n);
+    button->OnClick = [this](TComponent* Sender) { AnswerButtonClick(Sender); };
+    ForwardInput(button);
+    // The tab order follows creation: the answer buttons come after the
+    // window's own controls.
+    SetWindowPos(button->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Buttons.push_back(button);
+  }
+  return Buttons[N];
+}
+
+void TfMsgDlg::FillMemo(const std::string& Format) {
+  const TIgnore& record = Record();
+  const TDisplayText shown = DisplayText(Format, record.Args);
+  MemoMsg->SetText(shown.Text);
+  // Positions count a line break as one character, as the memo does.
+  auto position = [&](size_t At) {
+    return static_cast<int>(At - std::count(shown.Text.begin(), shown.Text.begin() + static_cast<long>(At), '\r'));
+  };
+  const TColor text = ColorToRGB(clWindowText);
+  for (const TArgumentRun& run : shown.Runs)
+    MemoMsg->SetRunStyle(position(run.Start), static_cast<int>(run.Length), true,
+                         MixColors(text, Spectrum(static_cast<int>(run.Argument * 128 % 1530))));
+}
+
+void TfMsgDlg::PaintBevelAndIcon(HDC DC) {
+  RECT bevel{ScaleToScreen(8), ScaleToScreen(4), ScaleToScreen(8 + 145), ScaleToScreen(4 + 93)};
+  DrawEdge(DC, &bevel, BDR_SUNKENOUTER, BF_RECT);
+  if (CurrentIndex >= MessageList.size()) return;
+  if (LPCSTR icon = LevelIcon(Record().Level))
+    DrawIconEx(DC, ScaleToScreen(160), ScaleToScreen(8), LoadIconA(nullptr, icon), ScaleToScreen(32),
+               ScaleToScreen(32), 0, nullptr, DI_NORMAL);
+}
+
+void TfMsgDlg::UpdateTimeDisplay() {
+  const TIgnore& record = Record();
+  if (record.TimeOut == 0) {
+    PanelTimeLeft->SetCaption("");
+    return;
+  }
+  const int64_t left = int64_t{record.TimeOut} * 1000 - static_cast<int64_t>(NowTick - StartTick) - 1;
+  PanelTimeLeft->SetCaption(TimeLeftText(left));
+}
+
+void TfMsgDlg::SetShiftCaptions() {
+  ButtonAll->SetCaption(Translate(ShiftMode ? "Never Show" : "Use Answer for All"));
+  ButtonExit->SetCaption(Translate(ShiftMode ? "Terminate" : "Close Program"));
+}
+
+void TfMsgDlg::FormKeyDown(unsigned& Key) {
+  if (ShiftMode || Key != VK_SHIFT) return;
+  ShiftMode = true;
+  SetShiftCaptions();
+}
+
+void TfMsgDlg::FormKeyUp(unsigned& Key) {
+  if (!ShiftMode || Key != VK_SHIFT) return;
+  ShiftMode = false;
+  SetShiftCaptions();
+}
+
+void TfMsgDlg::FormMouseMove() {
+  StartTick = NowTick;
+  UpdateTimeDisplay();
+}
+
+void TfMsgDlg::Timer1Timer() {
+  NowTick = TickCount();
+  UpdateTimeDisplay();
+  const TIgnore& record = Record();
+  if (record.TimeOut != 0 && StartTick + uint64_t{record.TimeOut} * 1000 < NowTick) Close();
+}
+
+void TfMsgDlg::ButtonPageClick(TComponent* Sender) {
+  if (Sender->Tag != 0) {
+    if (CurrentIndex + 1 < MessageList.size()) ++CurrentIndex;
+  } else if (CurrentIndex > 0) {
+    --CurrentIndex;
+  }
+  ShowCurrent();
+}
+
+void TfMsgDlg::EditIndexChange() {
+  if (FEditing) return;
+  // Text the evaluator rejects (an empty field while retyping) leaves the
+  // message on screen as it is.
+  TParserMessages messages;
+  const int32_t count = static_cast<int32_t>(MessageList.size());
+  const int32_t number = EvalInteger(EditIndex->Text(), true, 1, static_cast<int32_t>(CurrentIndex + 1), count, 1,
+                                     &messages);
+  for (size_t i = 0; i < messages.Count(); ++i)
+    if (messages[i].Level >= mlError) return;
+  CurrentIndex = static_cast<size_t>(number - 1);
+  ShowCurrent();
+}
+
+void TfMsgDlg::ButtonExitClick() {
+  TForm* main = Application ? Application->MainForm() : nullptr;
+  if (!main || ShiftMode) {
+    // Terminate: at once, without the shutdown.
+    TerminateProcess(GetCurrentProcess(), 1);
+    return;
+  }
+  main->Close();
+}
+
+void TfMsgDlg::AnswerButtonClick(TComponent* Sender) {
+  Record().Answer = static_cast<int32_t>(Sender->Tag);
+  AnswerGiven();
+}
+
+void TfMsgDlg::AnswerGiven() {
+  TIgnore& record = Record();
+  if (ButtonAll->Down()) {
+    record.UseForAll = ShiftMode ? 2 : 1;
+    AnswerMode = record.UseForAll;
+  } else {
+    record.UseForAll = 0;
+  }
+  record.TimeOut = 0;
+  // Messages queued while the window was open, and earlier ones closed
+  // unanswered, come up next.
+  for (size_t i = 0; i < MessageList.size(); ++i) {
+    if (MessageList[i].Answer != -1) continue;
+    CurrentIndex = i;
+    ShowCurrent();
+    UpdateTimeDisplay();
+    return;
+  }
+  ModalResult = mrCancel;
+}
+
+TLResult TfMsgDlg::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
+  if (Msg == WM_LBUTTONDOWN && CurrentIndex < MessageList.size()) {
+    // A click on the window keeps this message open.
+    Record().TimeOut = 0;
+    UpdateTimeDisplay();
+  }
+  return TDForm::WndProc(Msg, WParam, LParam);
+}
+
+// The presenter
+
+bool TMessageWindowPresenter::Visible() const { return OpenWindow != nullptr; }
+
+size_t TMessageWindowPresenter::Present(size_t Index) {
+  if (const char* sound = LevelSoundName(MessageList[Index].Level); *sound)
+    PlaySoundA(sound, nullptr, SND_ALIAS | SND_ASYNC | SND_NODEFAULT);
+  // One window per showing. Without an owner it never becomes the main form
+  // when a message comes before the main window exists.
+  auto window = std::make_unique<TfMsgDlg>(nullptr);
+  window->ShowRecord(Index);
+  return window->CurrentIndex;
+}
+
+bool TMessageWindowPresenter::RunOnOwnThread(const std::function<void()>& Work) {
+  if (!Application || Application->IsMainThread()) return false;
+  // Windows are the main thread's: the question waits there, and an
+  // application that is gone leaves it unanswered.
+  Synchronize(Work);
+  return true;
+}
