@@ -120,6 +120,11 @@ TEST_F(DTimer, AnActiveOnlyTimerPausesWhileTheProgramIsInactiveAndResumesOnAFres
   EXPECT_EQ(activeOnly->EventCount(), pausedCount);
   EXPECT_EQ(late->EventCount(), 0);
   EXPECT_GE(always->EventCount(), alwaysCount + 4);
+  // No longer active-only, it goes on at once from a fresh base.
+  late->SetActiveOnly(false);
+  EXPECT_FALSE(late->Paused());
+  ASSERT_TRUE(PumpUntil([&] { return late->EventCount() >= 2; }, 5s));
+  EXPECT_LE(late->LostSteps(), 1);
 
   const int64_t lost = activeOnly->LostSteps();
   const int64_t beforeActivation = ClockTicks();
