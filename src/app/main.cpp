@@ -37,9 +37,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     app.SetTitle("Typekeeper");
     app.OnException = ReportException;
     // Files edited outside the program are looked at whenever it becomes active.
-    app.OnActivate = [](bool Active) {
+    app.AddActivateListener([](bool Active) {
       if (Active) CheckWatchedFiles();
-    };
+    });
     try {
       CommonCreate();
       auto* main = new TfMain(&app);

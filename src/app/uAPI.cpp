@@ -10,7 +10,7 @@
 
 namespace {
 
-class TShellExecute : public TSelfFreeingThread {
+class TShellExecute : public TNewThread {
  public:
   TShellExecute(std::string FileName, std::string Parameters)
       : FFileName(std::move(FileName)), FParameters(std::move(Parameters)) {}

@@ -113,13 +113,25 @@ void TApplication::Activated(bool Active) {
   // Every top-level window of the program hears of the change: report it once.
   if (Active == FActive) return;
   FActive = Active;
-  if (OnActivate) {
+  // A listener may add or remove listeners: each one still listening is told.
+  const auto listeners = FActivateListeners;
+  for (const auto& [id, listener] : listeners) {
+    if (std::ranges::none_of(FActivateListeners, [id](const auto& l) { return l.first == id; })) continue;
     try {
-      OnActivate(Active);
+      listener(Active);
     } catch (...) {
       HandleException(this);
     }
   }
+}
+
+int TApplication::AddActivateListener(TActivateEvent Listener) {
+  FActivateListeners.emplace_back(++FLastListenerId, std::move(Listener));
+  return FLastListenerId;
+}
+
+void TApplication::RemoveActivateListener(int Id) {
+  std::erase_if(FActivateListeners, [Id](const auto& l) { return l.first == Id; });
 }
 
 void TApplication::ReleaseForm(TForm* Form) {
@@ -148,6 +160,7 @@ bool TApplication::Dispatch(void* Message) {
   }
   // The windows of a form go through the system's dialog manager, which
   // handles Tab, Enter, Esc and Alt + letter and dispatches the rest itself.
+  FIdleDue = true;
   if (HWND form = DialogOf(msg.hwnd); form && IsDialogMessageA(form, &msg)) return true;
   TranslateMessage(&msg);
   DispatchMessageA(&msg);
@@ -156,12 +169,37 @@ bool TApplication::Dispatch(void* Message) {
 
 void TApplication::HandleMessage() {
   MSG msg;
-  BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-  if (got == 0) {
-    FTerminated = true;
+  // Also runs messages other threads sent (Synchronize).
+  if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    Dispatch(&msg);
     return;
   }
-  if (got > 0) Dispatch(&msg);
+  if (FIdleDue) {
+    FIdleDue = false;
+    const uint32_t wait = Idle();
+    FIdleWaitEnd = wait == IdleWaitForever ? UINT64_MAX : GetTickCount64() + wait;
+    return;
+  }
+  // Nothing to do until the idle handler is due again or input arrives,
+  // input that came before this call included.
+  const uint64_t now = GetTickCount64();
+  const DWORD wait = FIdleWaitEnd == UINT64_MAX ? INFINITE
+                     : FIdleWaitEnd <= now      ? 0
+                                                : static_cast<DWORD>(std::min<uint64_t>(FIdleWaitEnd - now, INFINITE - 1));
+  MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  FIdleDue = true;
+}
+
+uint32_t TApplication::Idle() {
+  if (!FIdleHandler) return IdleWaitForever;
+  // A copy: the handler may replace or remove itself.
+  const TIdleHandler handler = FIdleHandler;
+  try {
+    return handler();
+  } catch (...) {
+    HandleException(this);
+    return IdleWaitForever;
+  }
 }
 
 void TApplication::ProcessMessages() {

@@ -16,15 +16,28 @@ bool Synchronize(const std::function<void()>& Work) {
   return Application->RunOnMainThread(Work);
 }
 
-void TSelfFreeingThread::Start() {
-  std::thread([this] {
-    std::unique_ptr<TSelfFreeingThread> self(this);
-    try {
-      self->Execute();
-    } catch (...) {
-      // Reported on the main thread, at the edge of the worker.
-      std::exception_ptr error = std::current_exception();
-      Synchronize([error] { std::rethrow_exception(error); });
-    }
-  }).detach();
+void TNewThread::Start() {
+  std::thread worker;
+  try {
+    worker = std::thread([this] {
+      std::unique_ptr<TNewThread> self(this);
+      try {
+        self->Execute();
+      } catch (...) {
+        // Reported on the main thread, at the edge of the worker.
+        std::exception_ptr error = std::current_exception();
+        Synchronize([error] { std::rethrow_exception(error); });
+      }
+    });
+  } catch (...) {
+    delete this;  // no thread will free it
+    throw;
+  }
+  worker.detach();
 }
+
+void TNewThread::Execute() {
+  if (FProc) FProc();
+}
+
+void RunInThread(std::function<void()> Proc) { (new TNewThread(std::move(Proc)))->Start(); }

@@ -2,6 +2,7 @@
 // Worker threads. Only the main thread touches windows: a worker hands a
 // piece of work to the main thread with Synchronize and waits for it to run.
 #include <functional>
+#include <utility>
 
 // Runs Work on the main thread and returns when it has run. Called on the
 // main thread it runs Work at once. An exception of Work is reported there
@@ -10,13 +11,25 @@
 // thread to run it, and it never runs on the worker instead.
 bool Synchronize(const std::function<void()>& Work);
 
-// A thread that frees itself when Execute returns. Create it with new and
-// call Start; the object must not be touched afterwards.
-class TSelfFreeingThread {
+// A thread that frees itself when its work ends. Create it with new and call
+// Start; the object must not be touched afterwards. Its work is Execute,
+// which runs the procedure given to the constructor unless a derived class
+// overrides it. An exception escaping the work is reported on the main thread.
+class TNewThread {
  public:
-  virtual ~TSelfFreeingThread() = default;
+  TNewThread() = default;
+  explicit TNewThread(std::function<void()> Proc) : FProc(std::move(Proc)) {}
+  virtual ~TNewThread() = default;
+  TNewThread(const TNewThread&) = delete;
+  TNewThread& operator=(const TNewThread&) = delete;
   void Start();
 
  protected:
-  virtual void Execute() = 0;
+  virtual void Execute();
+
+ private:
+  std::function<void()> FProc;
 };
+
+// Runs Proc once on a new thread; the caller does not wait.
+void RunInThread(std::function<void()> Proc);

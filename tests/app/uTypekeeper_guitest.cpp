@@ -144,11 +144,11 @@ struct MainIniIn {
 // window too; the program's file watch then reloads the definitions.
 void ReloadOnActivation(HWND Window, const std::string& FileName) {
   SendMessageA(Window, WM_ACTIVATEAPP, FALSE, 0);
-  TestApplication().OnActivate = [FileName](bool Active) {
+  const int listener = TestApplication().AddActivateListener([FileName](bool Active) {
     if (Active) ReadFileTypes(FileName);
-  };
+  });
   SendMessageA(Window, WM_ACTIVATEAPP, TRUE, 0);
-  TestApplication().OnActivate = nullptr;
+  TestApplication().RemoveActivateListener(listener);
 }
 
 TEST_F(TypekeeperWindow, AReloadWhileShownClosesTheWindowStoresItsLayoutAndFreesItAfterwards) {

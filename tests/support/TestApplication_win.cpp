@@ -22,10 +22,17 @@ void PostInput(HWND Wnd, unsigned Msg, uintptr_t WParam, intptr_t LParam) {
 bool PumpUntil(const std::function<bool()>& Done, std::chrono::milliseconds TimeOut) {
   TApplication& app = TestApplication();
   auto end = std::chrono::steady_clock::now() + TimeOut;
+  // The application's own loop, idle processing included; a thread timer
+  // wakes it now and then, so that Done is looked at while nothing happens.
+  const UINT_PTR wake = SetTimer(nullptr, 0, 10, nullptr);
+  bool done = true;
   while (!Done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    app.ProcessMessages();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    if (std::chrono::steady_clock::now() > end) {
+      done = false;
+      break;
+    }
+    app.HandleMessage();
   }
-  return true;
+  KillTimer(nullptr, wake);
+  return done;
 }

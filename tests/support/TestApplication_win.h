@@ -10,7 +10,8 @@
 
 class TApplication;
 TApplication& TestApplication();
-// Handles messages until Done() holds or the time is up; false on time-out.
+// Runs the application's loop (messages and idle processing, so timers fire)
+// until Done() holds or the time is up; false on time-out.
 bool PumpUntil(const std::function<bool()>& Done, std::chrono::milliseconds TimeOut = std::chrono::seconds(20));
 // Posts an input message (a key, a character) to Wnd, as the system queues
 // what the user types, and runs the application's loop until the queue is
