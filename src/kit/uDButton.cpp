@@ -61,8 +61,8 @@ std::string PrepareCaption(const std::string& Caption, const std::string& Name) 
   std::string caption = Caption;
   if (!caption.empty() && caption[0] == '/') caption = AddSpaces(ControlKey(Name)) + caption.substr(1);
   // A caption that marks its own accelerator keeps it: two marks would make
-  // two underlined letters.
-  if (!HasAccelerator(caption)) caption.insert(0, "&");
+  // two underlined letters. A picture button without caption stays so.
+  if (!caption.empty() && !HasAccelerator(caption)) caption.insert(0, "&");
   return caption;
 }
 
@@ -169,12 +169,19 @@ void TDButton::Resized() {
   if (region && !SetWindowRgn(Handle(), region, TRUE)) DeleteObject(region);
 }
 
-void TDButton::SetHint(const std::string& Text) {
-  FHintText = Text;
-  if (!FHint && Text.empty()) return;
-  if (!FHint) FHint = std::make_unique<THint>(Handle());
-  FHint->SetText(Text);
+void TDButton::SetHint(const std::string& Value) {
+  FOwnHint = Value;
+  ShowHint();
 }
+
+void TDButton::ShowHint() {
+  const std::string& text = Hint();
+  if (!FHint && text.empty()) return;
+  if (!FHint) FHint = std::make_unique<THint>(Handle());
+  FHint->SetText(text);
+}
+
+const std::string& TDButton::Hint() const { return FShortened ? FFullCaption : FOwnHint; }
 
 void TDButton::PlaySound(bool Pressed) const {
   const TButtonSoundHook& hook = SoundHook();
@@ -192,7 +199,7 @@ void TDButton::DrawGlyph(TRect& Face, bool Enabled) {
   const int margin = 6, spacing = 2;
   const int bw = FBitmap->Width(), bh = FBitmap->Height(), pw = FGlyph->Width(), ph = FGlyph->Height();
   int x = (bw - pw + 1) / 2, y = (bh - ph + 1) / 2;
-  if (!Caption().empty()) {
+  if (!RemoveAccelerators(Caption()).empty()) {
     switch (FLayout) {
       case blGlyphLeft:
         x = margin;
@@ -250,14 +257,15 @@ void TDButton::Draw(HDC DC, unsigned ItemState) {
   const int arrow = ArrowDirection(RemoveAccelerators(caption));
   if (arrow >= 0) {
     FBitmap->ArrowButton(face.Left - 1, face.Top - 1, face.Right, face.Bottom, FDown, FHot && enabled, arrow, ef16);
-    SetHint("");
+    FShortened = false;
   } else {
     DrawGlyph(face, enabled);
     canvas.Font.Color = enabled ? clBtnText : clBtnShadow;
     canvas.Brush.Style = bsClear;
-    const bool shortened = DrawTextRect(canvas, face, taCenter, tlCenter, caption, true, ShadowDepth(canvas));
-    SetHint(shortened ? RemoveAccelerators(caption) : "");
+    FShortened = DrawTextRect(canvas, face, taCenter, tlCenter, caption, true, ShadowDepth(canvas));
+    FFullCaption = RemoveAccelerators(caption);
   }
+  ShowHint();
 
   auto* form = dynamic_cast<TForm*>(FromHandle(GetAncestor(Handle(), GA_ROOT)));
   const bool isCancel = form && form->CancelButton() == this;

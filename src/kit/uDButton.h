@@ -63,8 +63,10 @@ class TDButton : public TButton {
   bool Hot() const { return FHot; }
   // The last drawing of the button.
   const TDBitmap* Bitmap() const { return FBitmap.get(); }
-  // The full caption while it is shown shortened, otherwise empty.
-  const std::string& Hint() const { return FHintText; }
+  // The tip shown over the button: the full caption while the caption is
+  // shown shortened, otherwise the button's own hint (empty: no tip).
+  const std::string& Hint() const;
+  void SetHint(const std::string& Value);
 
   // Nothing while disabled; a toggle button flips Down; then OnClick.
   void Click() override;
@@ -79,7 +81,7 @@ class TDButton : public TButton {
   void LoadGlyph();
   void FitGlyph();
   void Resized();
-  void SetHint(const std::string& Text);
+  void ShowHint();
   void PlaySound(bool Pressed) const;
 
   TColor FColor = clBtnFace;
@@ -98,7 +100,10 @@ class TDButton : public TButton {
   std::unique_ptr<TDBitmap> FGlyph;
   std::unique_ptr<TDBitmap> FBitmap;
   std::unique_ptr<THint> FHint;
-  std::string FHintText;
+  std::string FOwnHint;
+  // The last drawing shortened the caption, shown whole in the tip.
+  bool FShortened = false;
+  std::string FFullCaption;
 };
 
 // Places the visible ones of Buttons in a row from right to left: the last

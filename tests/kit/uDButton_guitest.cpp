@@ -175,6 +175,12 @@ TEST_F(DButtonTest, ATooLongCaptionIsShortenedAndBecomesTheHint) {
   OK->SetCaption("&OK");
   Drawn(OK);
   EXPECT_EQ(OK->Hint(), "");
+
+  // A button's own hint (a tool button's) shows whenever the caption fits.
+  OK->SetHint("Open a file (Ctrl+O)");
+  OK->SetCaption("");
+  Drawn(OK);
+  EXPECT_EQ(OK->Hint(), "Open a file (Ctrl+O)");
 }
 
 TEST_F(DButtonTest, CaptionsArePreparedWithTheirAccelerator) {
@@ -186,7 +192,8 @@ TEST_F(DButtonTest, CaptionsArePreparedWithTheirAccelerator) {
   for (const Case& c : {Case{"ButtonSysInfo", "/...", "&Sys Info..."}, Case{"DButtonSaveAs2", "/", "&Save As2"},
                         Case{"Panel3", "/", "&Panel"}, Case{"ButtonOK", "OK", "&OK"},
                         Case{"ButtonCancel", "&Cancel", "&Cancel"}, Case{"ButtonX", "E&xit", "E&xit"},
-                        Case{"ButtonSalt", "Salt && Pepper", "&Salt && Pepper"}}) {
+                        Case{"ButtonSalt", "Salt && Pepper", "&Salt && Pepper"},
+                        Case{"ButtonOpenI", "", ""}}) {
     TDButton b(nullptr, Form.get(), c.Name, c.Caption);
     EXPECT_EQ(b.Caption(), c.Shown) << c.Name << " " << c.Caption;
   }
