@@ -165,6 +165,20 @@ int TCanvas::DrawTextIn(std::string_view Text, TRect& Rect, unsigned Format) {
   return h;
 }
 
+void TCanvas::FrameRoundRect(const TRect& Rect, int Corner, TColor Colour) {
+  if (Colour == clNone) return;
+  HDC dc = Handle();
+  TOwnedGdi<HPEN> pen(CreatePen(PS_SOLID, 1, ColorToRGB(Colour)));
+  if (!pen) return;
+  {
+    TSelectObject selectPen(dc, pen.Get());
+    TSelectObject selectBrush(dc, GetStockObject(NULL_BRUSH));
+    if (Corner > 0) RoundRect(dc, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom, Corner, Corner);
+    else Rectangle(dc, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
+  }
+  GdiFlush();
+}
+
 void TCanvas::FillRect(const TRect& Rect) {
   if (Brush.Style == bsClear) return;
   RECT r{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};

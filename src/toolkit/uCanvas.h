@@ -79,6 +79,9 @@ class TCanvas {
   // DrawTextA with its DT_ flags in Rect (right and bottom exclusive).
   int DrawTextIn(std::string_view Text, TRect& Rect, unsigned Format);
   void FillRect(const TRect& Rect);
+  // The one-pixel outline of Rect (right and bottom exclusive) with corners
+  // rounded by ellipses Corner pixels wide; Corner 0 gives square corners.
+  void FrameRoundRect(const TRect& Rect, int Corner, TColor Colour);
 
  private:
   // Selects the font and sets colours and background mode for text.

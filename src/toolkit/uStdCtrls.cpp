@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "text/uStrings.h"
 #include "toolkit/uForm.h"
 
 TStdControl::TStdControl(TComponent* Owner, TWinControl* Parent, std::string Name) : TWinControl(Owner, std::move(Name)) {
@@ -24,7 +25,24 @@ void TStdControl::SetFont(HFONT Font) {
   if (Handle()) SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font), TRUE);
 }
 
+void TStdControl::SetColors(TColor FontColour, TColor Background) {
+  FFontColor = FontColour;
+  FBackColor = Background;
+  FBackBrush.Reset(Background == clNone ? nullptr : CreateSolidBrush(ColorToRGB(Background)));
+  if (Handle()) InvalidateRect(Handle(), nullptr, TRUE);
+}
+
 bool TStdControl::ReflectedMessage(unsigned Msg, TWParam WParam, TLParam LParam, TLResult& Result) {
+  // A read-only or disabled edit asks with WM_CTLCOLORSTATIC.
+  if ((FFontColor != clNone || FBackBrush) && (Msg == WM_CTLCOLOREDIT || Msg == WM_CTLCOLORSTATIC)) {
+    auto dc = reinterpret_cast<HDC>(WParam);
+    if (FFontColor != clNone) SetTextColor(dc, ColorToRGB(FFontColor));
+    HBRUSH brush = FBackBrush ? FBackBrush.Get() : GetSysColorBrush(Msg == WM_CTLCOLOREDIT ? COLOR_WINDOW : COLOR_BTNFACE);
+    if (FBackBrush) SetBkColor(dc, ColorToRGB(FBackColor));
+    else SetBkColor(dc, GetSysColor(Msg == WM_CTLCOLOREDIT ? COLOR_WINDOW : COLOR_BTNFACE));
+    Result = reinterpret_cast<TLResult>(brush);
+    return true;
+  }
   if (FParentBackground && FParent && (Msg == WM_CTLCOLORSTATIC || Msg == WM_CTLCOLORBTN)) {
     auto dc = reinterpret_cast<HDC>(WParam);
     SetBkMode(dc, TRANSPARENT);
@@ -37,9 +55,12 @@ bool TStdControl::ReflectedMessage(unsigned Msg, TWParam WParam, TLParam LParam,
 // Button
 
 TButton::TButton(TComponent* Owner, TWinControl* Parent, std::string Name, const std::string& Caption)
+    : TButton(Owner, Parent, std::move(Name), Caption, BS_PUSHBUTTON) {}
+
+TButton::TButton(TComponent* Owner, TWinControl* Parent, std::string Name, const std::string& Caption, uint32_t Style)
     : TStdControl(Owner, Parent, std::move(Name)) {
   FParentBackground = true;
-  CreateControl("BUTTON", Caption, WS_TABSTOP | BS_PUSHBUTTON, 0);
+  CreateControl("BUTTON", Caption, WS_TABSTOP | Style, 0);
 }
 
 void TButton::Click() {
@@ -57,8 +78,12 @@ TLResult TButton::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
     // The dialog manager may move the default look to the focused button;
     // it stays with the form's default button, which Enter presses.
     auto* form = dynamic_cast<TForm*>(FromHandle(GetAncestor(Handle(), GA_ROOT)));
-    const bool isDefault = form && form->DefaultButton() == this;
-    WParam = (WParam & ~static_cast<TWParam>(BS_TYPEMASK)) | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    FShownAsDefault = form && form->DefaultButton() == this;
+    // A button that draws itself stays owner-drawn and reads the flag.
+    TWParam type = BS_OWNERDRAW;
+    if ((GetWindowLongA(Handle(), GWL_STYLE) & BS_TYPEMASK) != BS_OWNERDRAW)
+      type = FShownAsDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    WParam = (WParam & ~static_cast<TWParam>(BS_TYPEMASK)) | type;
   }
   return TStdControl::WndProc(Msg, WParam, LParam);
 }
@@ -93,16 +118,52 @@ TLabel::TLabel(TComponent* Owner, TWinControl* Parent, std::string Name, const s
 
 // Edit
 
-TEdit::TEdit(TComponent* Owner, TWinControl* Parent, std::string Name) : TStdControl(Owner, Parent, std::move(Name)) {
-  CreateControl("EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+TEdit::TEdit(TComponent* Owner, TWinControl* Parent, std::string Name) : TEdit(Owner, Parent, std::move(Name), ES_AUTOHSCROLL) {}
+
+TEdit::TEdit(TComponent* Owner, TWinControl* Parent, std::string Name, uint32_t Style)
+    : TStdControl(Owner, Parent, std::move(Name)) {
+  CreateControl("EDIT", "", WS_TABSTOP | Style, WS_EX_CLIENTEDGE);
 }
 
 void TEdit::SelectAll() { SendMessageA(Handle(), EM_SETSEL, 0, -1); }
+
+bool TEdit::ReadOnly() const { return GetWindowLongA(Handle(), GWL_STYLE) & ES_READONLY; }
+void TEdit::SetReadOnly(bool Value) { SendMessageA(Handle(), EM_SETREADONLY, Value, 0); }
 
 bool TEdit::CommandNotify(unsigned Code) {
   if (Code != EN_CHANGE) return false;
   if (OnChange) OnChange(this);
   return true;
+}
+
+// Memo
+
+namespace {
+uint32_t MemoStyle(TScrollStyle ScrollBars) {
+  uint32_t style = ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+  if (ScrollBars == ssVertical || ScrollBars == ssBoth) style |= WS_VSCROLL;
+  if (ScrollBars == ssHorizontal || ScrollBars == ssBoth) style |= WS_HSCROLL | ES_AUTOHSCROLL;
+  return style;
+}
+}  // namespace
+
+TMemo::TMemo(TComponent* Owner, TWinControl* Parent, std::string Name, TScrollStyle ScrollBars)
+    : TEdit(Owner, Parent, std::move(Name), MemoStyle(ScrollBars)) {}
+
+std::vector<std::string> TMemo::Lines() const {
+  const std::string text = Text();
+  std::vector<std::string> lines;
+  for (size_t pos = 1; pos <= text.size();) lines.push_back(ReadLineAt(text, pos));
+  return lines;
+}
+
+void TMemo::SetLines(const std::vector<std::string>& Lines) {
+  std::string text;
+  for (size_t i = 0; i < Lines.size(); ++i) {
+    if (i) text += "\r\n";
+    text += Lines[i];
+  }
+  SetText(text);
 }
 
 // Combo box

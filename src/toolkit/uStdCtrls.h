@@ -1,6 +1,6 @@
 #pragma once
 // Thin wrappers over the system's standard controls: button, check box,
-// edit, combo box with a drop-down list, static label. The parent reflects
+// edit, multi-line edit, combo box with a drop-down list, static label. The parent reflects
 // each control's notifications to its wrapper, which hands them out as
 // events. The dialog keys (Tab, Enter, Esc, Alt + letter) are the system
 // dialog manager's, run by the message loop; the default and cancel buttons
@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "bitmap/uColors.h"
 #include "toolkit/uControl.h"
+#include "toolkit/uHandles.h"
 
 class TStdControl : public TWinControl {
  public:
@@ -16,6 +18,9 @@ class TStdControl : public TWinControl {
   bool Enabled() const;
   void SetEnabled(bool Value);
   void SetFont(HFONT Font);
+  // Text and background colours of an edit or a static text; clNone for
+  // both gives the system's again.
+  void SetColors(TColor FontColour, TColor Background);
 
  protected:
   TStdControl(TComponent* Owner, TWinControl* Parent, std::string Name);
@@ -23,17 +28,30 @@ class TStdControl : public TWinControl {
   bool ReflectedMessage(unsigned Msg, TWParam WParam, TLParam LParam, TLResult& Result) override;
   // Text and face are drawn over the parent's background (labels, buttons).
   bool FParentBackground = false;
+
+ private:
+  TColor FFontColor = clNone;
+  TColor FBackColor = clNone;
+  TOwnedBrush FBackBrush;
 };
 
 class TButton : public TStdControl {
  public:
   TButton(TComponent* Owner, TWinControl* Parent, std::string Name, const std::string& Caption);
-  void Click();
+  // Every press ends here: mouse, Space, Enter and Esc through the form.
+  virtual void Click();
   TNotifyEvent OnClick;
   bool CommandNotify(unsigned Code) override;
+  // The form's default button, which Enter presses and which looks so.
+  bool ShownAsDefault() const { return FShownAsDefault; }
 
  protected:
+  // Style: the button type (BS_OWNERDRAW for one that draws itself).
+  TButton(TComponent* Owner, TWinControl* Parent, std::string Name, const std::string& Caption, uint32_t Style);
   TLResult WndProc(unsigned Msg, TWParam WParam, TLParam LParam) override;
+
+ private:
+  bool FShownAsDefault = false;
 };
 
 class TCheckBox : public TStdControl {
@@ -57,9 +75,27 @@ class TEdit : public TStdControl {
  public:
   TEdit(TComponent* Owner, TWinControl* Parent, std::string Name);
   void SelectAll();
+  bool ReadOnly() const;
+  void SetReadOnly(bool Value);
   // The text changed (by the user or by SetText).
   TNotifyEvent OnChange;
   bool CommandNotify(unsigned Code) override;
+
+ protected:
+  // Style: the edit styles (ES_...) and scroll bars of the window.
+  TEdit(TComponent* Owner, TWinControl* Parent, std::string Name, uint32_t Style);
+};
+
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+// A multi-line edit. Lines end in CR LF in Text; without a horizontal
+// scroll bar long lines wrap.
+class TMemo : public TEdit {
+ public:
+  TMemo(TComponent* Owner, TWinControl* Parent, std::string Name, TScrollStyle ScrollBars = ssVertical);
+  // The text's lines; a line end at the very end starts no further line.
+  std::vector<std::string> Lines() const;
+  void SetLines(const std::vector<std::string>& Lines);
 };
 
 class TComboBox : public TStdControl {

@@ -1,0 +1,26 @@
+#pragma once
+// The kit's edit and memo: the system's, in the kit's font, where Ctrl + A
+// selects the whole text; and the colours of an editor that does not apply.
+#include <string>
+
+#include "toolkit/uStdCtrls.h"
+
+class TDEdit : public TEdit {
+ public:
+  TDEdit(TComponent* Owner, TWinControl* Parent, std::string Name);
+
+ protected:
+  TLResult WndProc(unsigned Msg, TWParam WParam, TLParam LParam) override;
+};
+
+class TDMemo : public TMemo {
+ public:
+  TDMemo(TComponent* Owner, TWinControl* Parent, std::string Name, TScrollStyle ScrollBars = ssVertical);
+
+ protected:
+  TLResult WndProc(unsigned Msg, TWParam WParam, TLParam LParam) override;
+};
+
+// Disabled: grey text on the colour that reads best under it; otherwise the
+// window's text and background colours.
+void SetDisabledColors(TStdControl& Control, bool Disabled);
