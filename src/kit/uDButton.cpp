@@ -85,12 +85,6 @@ void TDButton::SetCaption(const std::string& Value) {
   Invalidate();
 }
 
-void TDButton::SetColor(TColor Value) {
-  if (Value == FColor) return;
-  FColor = Value;
-  Invalidate();
-}
-
 void TDButton::SetDown(bool Value) {
   FLastDrawnDown = Value;
   if (Value == FDown) return;
@@ -98,28 +92,8 @@ void TDButton::SetDown(bool Value) {
   Invalidate();
 }
 
-void TDButton::SetLayout(TButtonLayout Value) {
-  if (Value == FLayout) return;
-  FLayout = Value;
-  Invalidate();
-}
-
 void TDButton::SetMargin(int Value) {
-  if (Value == FMargin || Value < -1) return;
-  FMargin = Value;
-  Invalidate();
-}
-
-void TDButton::SetSpacing(int Value) {
-  if (Value == FSpacing) return;
-  FSpacing = Value;
-  Invalidate();
-}
-
-void TDButton::SetHighlight(THighlight Value) {
-  if (Value == FHighlight) return;
-  FHighlight = Value;
-  Invalidate();
+  if (Value >= -1) Change(FMargin, Value);
 }
 
 void TDButton::SetGlyph(const TDBitmap* Glyph) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bitmap/uColors.h"
+#include "kit/uDWinControl.h"
 #include "toolkit/uStdCtrls.h"
 
 class TDBitmap;
@@ -39,23 +40,23 @@ class TDButton : public TButton {
   std::string Caption() const { return Text(); }
   void SetCaption(const std::string& Value);
   TColor Color() const { return FColor; }
-  void SetColor(TColor Value);
+  void SetColor(TColor Value) { Change(FColor, Value); }
   // The latched state; set from code it plays no sound.
   bool Down() const { return FDown; }
   void SetDown(bool Value);
   // A toggle button: each click flips Down.
   bool AutoChange = false;
   TButtonLayout Layout() const { return FLayout; }
-  void SetLayout(TButtonLayout Value);
+  void SetLayout(TButtonLayout Value) { Change(FLayout, Value); }
   // Picture distance from the edge; values below -1 are ignored.
   int Margin() const { return FMargin; }
   void SetMargin(int Value);
   // Gap between picture and text.
   int Spacing() const { return FSpacing; }
-  void SetSpacing(int Value);
+  void SetSpacing(int Value) { Change(FSpacing, Value); }
   // Kept and repainted; it changes nothing drawn.
   THighlight Highlight() const { return FHighlight; }
-  void SetHighlight(THighlight Value);
+  void SetHighlight(THighlight Value) { Change(FHighlight, Value); }
   // The picture (copied), instead of the one from the graphics folder; null
   // or an empty picture: none.
   void SetGlyph(const TDBitmap* Glyph);
@@ -76,6 +77,11 @@ class TDButton : public TButton {
   bool ReflectedMessage(unsigned Msg, TWParam WParam, TLParam LParam, TLResult& Result) override;
 
  private:
+  // Setters: a changed value repaints.
+  template <class T>
+  void Change(T& Field, const T& Value) {
+    if (ChangeValue(Field, Value)) Invalidate();
+  }
   void Draw(HDC DC, unsigned ItemState);
   void DrawGlyph(TRect& Face, bool Enabled);
   void LoadGlyph();

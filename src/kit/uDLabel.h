@@ -79,9 +79,7 @@ class TDLabel : public TDWinControl {
  private:
   template <class T>
   void Change(T& Field, const T& Value) {
-    if (Field == Value) return;
-    Field = Value;
-    Invalidate();
+    if (ChangeValue(Field, Value)) Invalidate();
   }
   void DrawCaption(TDBitmap& Into, const TDRect& Area);
   bool FocusTargetReady() const;

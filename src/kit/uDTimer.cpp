@@ -149,10 +149,12 @@ void TDTimer::Resume(int64_t Now) {
 }
 
 void TDTimer::ApplicationActivated(bool Active) {
+  if (FRunning && FActiveOnly) {
+    if (Active) Resume(ClockTicks());
+    else FPaused = true;
+  }
+  // Last: the handler may free the timer.
   RaiseEvent(Active ? OnActivate : OnDeactivate, this);
-  if (!FRunning || !FActiveOnly) return;
-  if (Active) Resume(ClockTicks());
-  else FPaused = true;
 }
 
 int64_t TDTimer::Serve(int64_t Now) {

@@ -76,6 +76,14 @@ class TDWinControl : public TWinControl {
   HFONT FFont = nullptr;
 };
 
+// Stores Value in Field; true when that changed it (a setter then repaints).
+template <class T>
+bool ChangeValue(T& Field, const T& Value) {
+  if (Field == Value) return false;
+  Field = Value;
+  return true;
+}
+
 // The font of windows and kit controls: the system message font at a
 // character height of 11 pixels (scaled to the screen), or null when the
 // system metrics cannot be read. Shared for the run.

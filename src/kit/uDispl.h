@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bitmap/uColors.h"
+#include "kit/uDWinControl.h"
 
 class TDBitmap;
 
@@ -64,9 +65,7 @@ class TDispl {
   };
   template <class T>
   void Change(T& Field, const T& Value) {
-    if (Field == Value) return;
-    Field = Value;
-    if (OnChange) OnChange();
+    if (ChangeValue(Field, Value) && OnChange) OnChange();
   }
   TValues FValues;
 };

@@ -158,9 +158,9 @@ bool TApplication::Dispatch(void* Message) {
     FTerminated = true;
     return false;
   }
+  FIdleDue = true;
   // The windows of a form go through the system's dialog manager, which
   // handles Tab, Enter, Esc and Alt + letter and dispatches the rest itself.
-  FIdleDue = true;
   if (HWND form = DialogOf(msg.hwnd); form && IsDialogMessageA(form, &msg)) return true;
   TranslateMessage(&msg);
   DispatchMessageA(&msg);

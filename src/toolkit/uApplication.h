@@ -94,7 +94,7 @@ class TApplication : public TComponent {
   std::vector<TForm*> FReleased;
   TIdleHandler FIdleHandler;
   // The idle handler is called once the queue is empty after a message or a
-  // wait; then the loop waits until FIdleWaitEnd (milliseconds of TickCount).
+  // wait; then the loop waits until FIdleWaitEnd (GetTickCount64 milliseconds).
   bool FIdleDue = true;
   uint64_t FIdleWaitEnd = 0;
   std::vector<std::pair<int, TActivateEvent>> FActivateListeners;

@@ -93,6 +93,30 @@ TEST_F(DButtonTest, MouseClicksPressOnceEachAndAToggleFlipsDown) {
   EXPECT_EQ(Clicks.size(), 5u);
 }
 
+TEST_F(DButtonTest, TheLookSoundsWhenItChangesAToggleOncePerClick) {
+  std::vector<int> events;
+  SetButtonSoundHook([&events](int Event, int X, int Width) {
+    EXPECT_GE(X, 0);
+    EXPECT_GT(Width, X);
+    events.push_back(Event);
+  });
+  MouseClick(OK);
+  EXPECT_EQ(events, (std::vector<int>{1, 0}));  // pressed, raised again
+
+  events.clear();
+  Cancel->AutoChange = true;
+  MouseClick(Cancel);
+  Drawn(Cancel);
+  MouseClick(Cancel);
+  Drawn(Cancel);
+  EXPECT_EQ(events, (std::vector<int>{1, 0}));
+  // Set from code: silent.
+  Cancel->SetDown(true);
+  Drawn(Cancel);
+  EXPECT_EQ(events.size(), 2u);
+  SetButtonSoundHook(nullptr);
+}
+
 TEST_F(DButtonTest, SpaceEnterAndEscPressThroughClick) {
   // Owner-drawn it stays, default or not; the default look is its flag.
   EXPECT_EQ(GetWindowLongA(OK->Handle(), GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);

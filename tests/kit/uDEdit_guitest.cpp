@@ -29,14 +29,8 @@ class DEditTest : public testing::Test {
     Memo->SetDesignBounds(8, 40, 200, 100);
     Form->Show();
   }
-  void TearDown() override { SetCtrl(false); }
+  void TearDown() override { HoldShift(0); }
 
-  static void SetCtrl(bool Down) {
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    keys[VK_CONTROL] = Down ? 0x80 : 0;
-    SetKeyboardState(keys);
-  }
   static std::pair<DWORD, DWORD> Selection(TWinControl* C) {
     DWORD from = 0, to = 0;
     SendMessageA(C->Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
@@ -56,10 +50,10 @@ TEST_F(DEditTest, CtrlASelectsAllAndTypesNothing) {
     const std::string text = c->Text();
     c->SetFocus();
     SendMessageA(c->Handle(), EM_SETSEL, 2, 2);
-    SetCtrl(true);
+    HoldShift(ssCtrl);
     PostInput(c->Handle(), WM_KEYDOWN, 'A', 1);
     PostInput(c->Handle(), WM_KEYUP, 'A', 0xC0000001);
-    SetCtrl(false);
+    HoldShift(0);
     EXPECT_EQ(Selection(c), (std::pair<DWORD, DWORD>{0, static_cast<DWORD>(text.size())}));
     EXPECT_EQ(c->Text(), text);
   }

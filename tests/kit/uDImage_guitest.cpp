@@ -11,6 +11,7 @@
 #include "bitmap/uDBitmap.h"
 #include "config/uDIniFile.h"
 #include "support/ScratchDir.h"
+#include "support/TestApplication_win.h"
 #include "toolkit/uForm.h"
 
 // After the kit's headers: windows.h brings macros of the same names (RGB).
@@ -30,9 +31,9 @@ class ImageTest : public testing::Test {
     Image->SetBounds(10, 10, ClientW, ClientH);
     Image->OnFill = [](TComponent* Sender) { static_cast<TDImage*>(Sender)->Bitmap()->BarAll(Fill, ef16); };
     Form->Show();
-    SetShift(0);
+    HoldShift(0);
   }
-  void TearDown() override { SetShift(0); }
+  void TearDown() override { HoldShift(0); }
 
   // The content, then a paint, so that the bar geometry is that of the screen.
   void Content(int W, int H) {
@@ -42,15 +43,6 @@ class ImageTest : public testing::Test {
   void Paint() {
     Image->Invalidate();
     UpdateWindow(Image->Handle());
-  }
-  // The modifier keys as this thread sees them.
-  static void SetShift(unsigned Shift) {
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    keys[VK_SHIFT] = (Shift & ssShift) ? 0x80 : 0;
-    keys[VK_CONTROL] = (Shift & ssCtrl) ? 0x80 : 0;
-    keys[VK_MENU] = (Shift & ssAlt) ? 0x80 : 0;
-    SetKeyboardState(keys);
   }
   void Send(UINT Msg, WPARAM W, int X, int Y) { SendMessageA(Image->Handle(), Msg, W, MAKELPARAM(X, Y)); }
   void Click(int X, int Y) {
@@ -184,7 +176,7 @@ TEST_F(ImageTest, OffsetsAreClampedAndKeysScroll) {
     EXPECT_EQ(Image->OffsetY(), s.Y);
   }
   // Modified keys do not scroll.
-  SetShift(ssShift);
+  HoldShift(ssShift);
   Key(VK_END);
   EXPECT_EQ(Image->OffsetY(), 0);
 
@@ -273,7 +265,7 @@ TEST_F(ImageTest, BarClicksStepAndShiftClickJumps) {
   // With Shift the view jumps in proportion to where the track was clicked.
   Image->ScrollTo(0, 0);
   Paint();
-  SetShift(ssShift);
+  HoldShift(ssShift);
   const int px = Image->VisibleWidth() - BW() - 30;
   ASSERT_EQ(Image->HitTest(px, y), ihPageRight);
   Click(px, y);
@@ -369,10 +361,10 @@ TEST_F(ImageTest, TheHandCursorShowsOnlyWhenThereIsSomethingToScroll) {
   // Without HandScroll, holding Shift shows the hand until the key goes up.
   Image->HandScroll = false;
   Send(WM_MOUSEMOVE, 0, 120, 120);
-  SetShift(ssShift);
+  HoldShift(ssShift);
   Key(VK_SHIFT);
   EXPECT_EQ(cursorShown(), ScreenCursor(crHandOpen));
-  SetShift(0);
+  HoldShift(0);
   SendMessageA(Image->Handle(), WM_KEYUP, VK_SHIFT, static_cast<LPARAM>(0xC0000001));
   EXPECT_NE(cursorShown(), ScreenCursor(crHandOpen));
 }
@@ -394,15 +386,15 @@ TEST_F(ImageTest, WheelScrollsLinesAndOverTheHorizontalBarSideways) {
   EXPECT_EQ(Image->OffsetX(), 0);
   EXPECT_EQ(Image->OffsetY(), lines * 24);
   // With Shift a notch is a page.
-  SetShift(ssShift);
+  HoldShift(ssShift);
   Wheel(-WHEEL_DELTA, x, y);
   EXPECT_EQ(Image->OffsetX(), Image->VisibleWidth());
   // Alt turns do nothing.
-  SetShift(ssAlt);
+  HoldShift(ssAlt);
   Wheel(-WHEEL_DELTA, x, y);
   EXPECT_EQ(Image->OffsetX(), Image->VisibleWidth());
   // A tilt to the right scrolls right.
-  SetShift(0);
+  HoldShift(0);
   UINT chars = 3;
   SystemParametersInfoA(SPI_GETWHEELSCROLLCHARS, 0, &chars, 0);
   SendMessageA(Image->Handle(), WM_MOUSEHWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
@@ -413,7 +405,7 @@ TEST_F(ImageTest, CtrlWheelZoomsKeepingTheCentreOnlyWhenEnabled) {
   Content(2000, 1600);
   int zoomChanges = 0;
   Image->OnZoomChange = [&](TComponent*) { ++zoomChanges; };
-  SetShift(ssCtrl);
+  HoldShift(ssCtrl);
   Image->ScrollTo(500, 400);
   Wheel(WHEEL_DELTA, 100, 100);
   EXPECT_EQ(Image->Zoom(), 1.0);
@@ -519,7 +511,7 @@ TEST_F(ImageTest, CtrlCPutsTheWholeViewOnTheClipboard) {
   ASSERT_TRUE(OpenClipboard(nullptr));
   EmptyClipboard();
   CloseClipboard();
-  SetShift(ssCtrl);
+  HoldShift(ssCtrl);
   Key('C');
   ASSERT_TRUE(OpenClipboard(nullptr));
   HANDLE dib = GetClipboardData(CF_DIB);

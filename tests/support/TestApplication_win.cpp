@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "toolkit/uApplication.h"
+#include "toolkit/uControl.h"
 
 TApplication& TestApplication() {
   static TApplication* app = [] {
@@ -17,6 +18,15 @@ TApplication& TestApplication() {
 void PostInput(HWND Wnd, unsigned Msg, uintptr_t WParam, intptr_t LParam) {
   PostMessageA(Wnd, Msg, WParam, LParam);
   TestApplication().ProcessMessages();
+}
+
+void HoldShift(unsigned Shift) {
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = (Shift & ssShift) ? 0x80 : 0;
+  keys[VK_CONTROL] = (Shift & ssCtrl) ? 0x80 : 0;
+  keys[VK_MENU] = (Shift & ssAlt) ? 0x80 : 0;
+  SetKeyboardState(keys);
 }
 
 bool PumpUntil(const std::function<bool()>& Done, std::chrono::milliseconds TimeOut) {

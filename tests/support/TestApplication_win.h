@@ -17,3 +17,6 @@ bool PumpUntil(const std::function<bool()>& Done, std::chrono::milliseconds Time
 // what the user types, and runs the application's loop until the queue is
 // empty: the message takes the loop's way, dialog manager included.
 void PostInput(HWND Wnd, unsigned Msg, uintptr_t WParam, intptr_t LParam = 1);
+// The modifier keys (ssShift, ssCtrl, ssAlt) this thread sees held, for the
+// keys PostInput sends next.
+void HoldShift(unsigned Shift);
