@@ -11,7 +11,7 @@ const char* RichEditClass() {
   // Loaded once for the run: the class lives as long as the library.
   static const bool loaded = LoadLibraryA("riched20.dll") != nullptr;
   if (!loaded) throw std::runtime_error("Cannot load riched20.dll");
-  return RICHEDIT_CLASS20A;
+  return RICHEDIT_CLASSA;  // "RichEdit20A"
 }
 
 }  // namespace

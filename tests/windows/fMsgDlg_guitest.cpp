@@ -6,6 +6,7 @@
 #include "windows/fMsgDlg.h"
 
 #include <windows.h>
+#include <richedit.h>
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,11 @@
 #include "kit/uDButton.h"
 #include "kit/uDEdit.h"
 #include "kit/uDLabel.h"
+#include "kit/uDWinControl.h"
+#include "parser/uFunctions.h"
 #include "support/TestApplication_win.h"
 #include "toolkit/uApplication.h"
+#include "toolkit/uCanvas.h"
 #include "toolkit/uForm.h"
 #include "toolkit/uMonitor.h"
 #include "toolkit/uRichEdit.h"
@@ -86,6 +90,7 @@ class MessageWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     TestApplication();
+    StartFunctions();  // the index field reads expressions
     MessageList.clear();
     AnswerMode = 0;
     Previous = SetMessagePresenter(&Presenter);
