@@ -18,9 +18,9 @@ const char* RichEditClass() {
 
 TRichEdit::TRichEdit(TComponent* Owner, TWinControl* Parent, std::string Name)
     : TStdControl(Owner, Parent, std::move(Name)) {
-  CreateControl(RichEditClass(), "", WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
-                WS_EX_CLIENTEDGE);
-  SendMessageA(Handle(), EM_SHOWSCROLLBAR, SB_VERT, FALSE);
+  // Without WS_VSCROLL the control never shows the bar by itself, only
+  // when asked (SetVerticalScrollBar).
+  CreateControl(RichEditClass(), "", WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, WS_EX_CLIENTEDGE);
 }
 
 void TRichEdit::SetText(const std::string& Value) {

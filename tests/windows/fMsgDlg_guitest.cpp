@@ -156,7 +156,7 @@ TEST_F(MessageWindowTest, LongMessageIsCappedToTheWorkAreaWithAScrollBarAndEscap
       s.OnMain([&] {
         GetWindowRect(w.Handle(), &window);
         work = WorkAreaOf(w.Handle());
-        scroll = w.MemoMsg->VerticalScrollBar();
+        scroll = GetWindowLongA(w.MemoMsg->Handle(), GWL_STYLE) & WS_VSCROLL;
         RECT c{};
         GetClientRect(w.Handle(), &c);
         clientWidth = c.right;
@@ -175,6 +175,8 @@ TEST_F(MessageWindowTest, LongMessageIsCappedToTheWorkAreaWithAScrollBarAndEscap
 
 TEST_F(MessageWindowTest, ArgumentsAreBoldAndEachInItsOwnColour) {
   std::string shown;
+  int lines = 0;
+  bool scroll = true;
   bool firstBold = false, quoteBold = true;
   COLORREF first = 0, second = 0;
   {
@@ -183,6 +185,8 @@ TEST_F(MessageWindowTest, ArgumentsAreBoldAndEachInItsOwnColour) {
       s.OnMain([&] {
         HWND memo = w.MemoMsg->Handle();
         shown = w.MemoMsg->Text();
+        lines = static_cast<int>(SendMessageA(memo, EM_GETLINECOUNT, 0, 0));
+        scroll = GetWindowLongA(memo, GWL_STYLE) & WS_VSCROLL;
         auto formatAt = [memo](int At) {
           CHARRANGE r{At, At + 1};
           SendMessageA(memo, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&r));
@@ -191,7 +195,7 @@ TEST_F(MessageWindowTest, ArgumentsAreBoldAndEachInItsOwnColour) {
           SendMessageA(memo, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&f));
           return f;
         };
-        const int a = static_cast<int>(shown.find("C:\\x.txt")), b = static_cast<int>(shown.find("second"));
+        const int a = static_cast<int>(shown.find("C:\\")), b = static_cast<int>(shown.find("second"));
         firstBold = formatAt(a).dwEffects & CFE_BOLD;
         quoteBold = formatAt(a - 1).dwEffects & CFE_BOLD;
         first = formatAt(a).crTextColor;
@@ -200,9 +204,14 @@ TEST_F(MessageWindowTest, ArgumentsAreBoldAndEachInItsOwnColour) {
       });
       s.Press(VK_RETURN);
     });
-    Warning("Forcing close of file %1 and %2.", {"C:\\x.txt", "second"});
+    Warning("Forcing close of file %1 and %2 with a line long enough to widen the window.",
+            {"C:\\Users\\Public\\Typekeeper\\x.txt", "second"});
   }
-  EXPECT_EQ(shown, "Forcing close of file 'C:\\x.txt' and 'second'.");
+  EXPECT_EQ(shown, "Forcing close of file 'C:\\Users\\Public\\Typekeeper\\x.txt' and 'second' with a line long "
+                   "enough to widen the window.");
+  // The window is wide enough for the line with its bold arguments.
+  EXPECT_EQ(lines, 1);
+  EXPECT_FALSE(scroll);
   EXPECT_TRUE(firstBold);
   EXPECT_FALSE(quoteBold);
   EXPECT_NE(first, second);
