@@ -209,7 +209,10 @@ int TForm::ShowModal() {
   ApplyPosition();
   ShowWindow(Handle(), SW_SHOW);
   SetForegroundWindow(Handle());
-  while (ModalResult == mrNone && !Application->Terminated()) {
+  // A form shown after the loop ended (a question of the shutdown) runs
+  // until it is answered; otherwise the end of the program ends it too.
+  const bool shutdown = Application->Terminated();
+  while (ModalResult == mrNone && (shutdown || !Application->Terminated())) {
     Application->HandleMessage();
     if (!HandleAllocated()) break;
   }

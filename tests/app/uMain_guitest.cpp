@@ -23,12 +23,12 @@ std::string TextOf(HWND Wnd) {
 }
 
 // The text of the message window with that caption ("Warning", "Error"),
-// answered with its first button; "" when none came.
+// answered with OK; "" when none came.
 std::string AnswerMessage(TProgramRun& Run, const std::string& Caption) {
   HWND message = Run.WaitForWindow(Caption);
   if (!message) return {};
-  std::string text = TextOf(GetDlgItem(message, 100));
-  PostMessageA(message, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(message, 1000)));
+  std::string text = MessageWindowText(message);
+  EXPECT_TRUE(PressMessageButton(message, "OK")) << text;
   for (int wait = 0; wait < 100 && IsWindow(message); ++wait) Sleep(50);
   return text;
 }

@@ -128,21 +128,6 @@ TEST(EndToEnd, ANewUserRegistersEverySampleTypeWithThePopupMenu) {
   ClearFileTypes();
 }
 
-// The texts of a window's static controls, one per line.
-std::string StaticTexts(HWND Wnd) {
-  std::string texts;
-  EnumChildWindows(
-      Wnd,
-      [](HWND Child, LPARAM Param) -> BOOL {
-        char kind[16] = {};
-        GetClassNameA(Child, kind, sizeof kind);
-        if (_stricmp(kind, "Static") == 0) *reinterpret_cast<std::string*>(Param) += CaptionOf(Child) + "\n";
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&texts));
-  return texts;
-}
-
 // A run of the program whose settings file the test writes, in a profile of
 // its own.
 class SettingsFile : public ::testing::Test {
@@ -172,7 +157,7 @@ TEST_F(SettingsFile, AMalformedValueIsReportedAndTheWindowsStillOpen) {
   ASSERT_TRUE(Start("[fTypekeeper.DViewTypekeeper]\r\nZoom=2*(\r\n"));
   HWND warning = Run.WaitForWindow("Warning");
   ASSERT_NE(warning, nullptr);
-  const std::string said = StaticTexts(warning);
+  const std::string said = MessageWindowText(warning);
   for (const char* part : {"'fTypekeeper.DViewTypekeeper'", "'Zoom'", "'2*('", "Expression expected"})
     EXPECT_NE(said.find(part), std::string::npos) << part << " in " << said;
   PostMessageA(warning, WM_CLOSE, 0, 0);
@@ -207,11 +192,9 @@ TEST_F(SettingsFile, TheExitAsksBeforeSavingOverAnOutsideEdit) {
   PostMessageA(main, WM_CLOSE, 0, 0);
   HWND question = Run.WaitForWindow("Confirmation");
   ASSERT_NE(question, nullptr);
-  const std::string asked = StaticTexts(question);
+  const std::string asked = MessageWindowText(question);
   EXPECT_NE(asked.find(" outside of the application"), std::string::npos) << asked;
-  HWND reload = FindWindowExA(question, nullptr, "Button", "&Yes");
-  ASSERT_NE(reload, nullptr);
-  PostMessageA(reload, BM_CLICK, 0, 0);
+  ASSERT_TRUE(PressMessageButton(question, "&Yes"));
   EXPECT_EQ(Run.WaitForExit(), 0);
   EXPECT_EQ(ScratchDir::Read(Ini), edit);
 }

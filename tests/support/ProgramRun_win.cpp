@@ -98,6 +98,33 @@ int TProgramRun::WaitForExit(int TimeoutMs) {
 
 bool TProgramRun::Running() const { return FProcess && WaitForSingleObject(FProcess, 0) == WAIT_TIMEOUT; }
 
+std::string MessageWindowText(HWND Window) {
+  HWND memo = FindWindowExA(Window, nullptr, "RichEdit20A", nullptr);
+  if (!memo) return {};
+  // GetWindowText gives another process's control only its creation text:
+  // the control itself answers WM_GETTEXT.
+  DWORD_PTR length = 0;
+  SendMessageTimeoutA(memo, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
+  std::string text(length + 1, '\0');
+  DWORD_PTR got = 0;
+  SendMessageTimeoutA(memo, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000,
+                      &got);
+  text.resize(got);
+  std::string lines;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') lines += text[i];
+    else if (i + 1 >= text.size() || text[i + 1] != '\n') lines += '\n';
+  }
+  return lines;
+}
+
+bool PressMessageButton(HWND Window, const std::string& Caption) {
+  HWND button = FindWindowExA(Window, nullptr, "Button", Caption.c_str());
+  if (!button) return false;
+  PostMessageA(button, BM_CLICK, 0, 0);
+  return true;
+}
+
 std::string DistDir() { return std::filesystem::path(TK_DIST_DIR).make_preferred().string() + "\\"; }
 
 std::map<std::string, std::string> UserProfileIn(const std::string& Folder) {

@@ -34,6 +34,13 @@ class TProgramRun {
   unsigned long FProcessId = 0;
 };
 
+// The program's message window (found by its caption, the level name): the
+// message text as shown, lines ending in "\n"; and a press of its button
+// with that caption ("OK", "&Yes"), as a click would. False when the window
+// has no such button.
+std::string MessageWindowText(HWND Window);
+bool PressMessageButton(HWND Window, const std::string& Caption);
+
 // The folder of the built program and its files (Typekeeper.exe, Sample\ ...).
 std::string DistDir();
 // A profile of its own for a run: APPDATA and TEMP below Folder.
