@@ -4,6 +4,7 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 
 #include "bitmap/uColors.h"
@@ -137,12 +138,10 @@ TfMsgDlg::TfMsgDlg(TComponent* Owner) : TDForm(Owner, "fMsgDlg") {
   PanelCreated->SetAlignment(taRightJustify);
   MemoMsg = new TRichEdit(this, this, "MemoMsg");
   MemoMsg->SetDesignBounds(MemoLeft, MemoTop, 273, 45);
-  MemoMsg->SetFont(MessageFont());
   for (TDLabel* label : {LabelMessage, LabelTimeLeft, PanelTimeLeft, LabelCreated, PanelCreated})
     label->SetFontShadow(1);
-  for (TWinControl* label : {static_cast<TWinControl*>(LabelX), static_cast<TWinControl*>(EditIndex),
-                             static_cast<TWinControl*>(PanelCount)})
-    static_cast<TStdControl*>(label)->SetFont(MessageFont());
+  for (TStdControl* control : std::initializer_list<TStdControl*>{LabelX, EditIndex, PanelCount, MemoMsg})
+    control->SetFont(MessageFont());
 
   Timer1 = new TDTimer(this, "Timer1");
   Timer1->SetInterval(1000);
@@ -157,19 +156,14 @@ TfMsgDlg::TfMsgDlg(TComponent* Owner) : TDForm(Owner, "fMsgDlg") {
   PanelTimeLeft->OnClick = LabelTimeLeft->OnClick;
   OnHide = [this](TComponent*) { Timer1->SetEnabled(false); };
   OnShow = [this](TComponent*) {
-    if (!Buttons.empty() && Buttons[0]->Visible() && Buttons[0]->Enabled()) Buttons[0]->SetFocus();
+    // Before the window shows: the first answer button, while it can be answered.
+    if (!Record().Buttons.empty() && Buttons[0]->Enabled()) Buttons[0]->SetFocus();
   };
   OnPaint = [this](TDForm*, HDC DC) { PaintBevelAndIcon(DC); };
 
   ForwardInput(this);
-  for (TWinControl* control : {static_cast<TWinControl*>(LabelMessage), static_cast<TWinControl*>(ButtonLeft),
-                               static_cast<TWinControl*>(EditIndex), static_cast<TWinControl*>(ButtonRight),
-                               static_cast<TWinControl*>(LabelX), static_cast<TWinControl*>(PanelCount),
-                               static_cast<TWinControl*>(ButtonExit), static_cast<TWinControl*>(ButtonAll),
-                               static_cast<TWinControl*>(LabelTimeLeft), static_cast<TWinControl*>(PanelTimeLeft),
-                               static_cast<TWinControl*>(LabelCreated), static_cast<TWinControl*>(PanelCreated),
-                               static_cast<TWinControl*>(MemoMsg)})
-    ForwardInput(control);
+  for (TComponent* component : Components())
+    if (auto* control = dynamic_cast<TWinControl*>(component)) ForwardInput(control);
 }
 
 TfMsgDlg::~TfMsgDlg() {

@@ -116,6 +116,7 @@ TEST_F(MessageWindowTest, OneLineMessageKeepsTheDesignWidthAndThreeLinesAndEnter
   RECT client{};
   int memoHeight = 0;
   std::string caption, created, timeLeft;
+  bool focusOnFirst = false;
   int32_t answer;
   {
     Script script([&](Script& s) {
@@ -126,6 +127,7 @@ TEST_F(MessageWindowTest, OneLineMessageKeepsTheDesignWidthAndThreeLinesAndEnter
         caption = w.Caption();
         created = w.PanelCreated->Caption();
         timeLeft = w.PanelTimeLeft->Caption();
+        focusOnFirst = GetFocus() == w.Buttons[0]->Handle();
         return 0;
       });
       s.Press(VK_RETURN);
@@ -139,6 +141,7 @@ TEST_F(MessageWindowTest, OneLineMessageKeepsTheDesignWidthAndThreeLinesAndEnter
   EXPECT_EQ(caption, "Warning");
   EXPECT_FALSE(created.empty());
   EXPECT_EQ(timeLeft, "0:14");
+  EXPECT_TRUE(focusOnFirst);
   EXPECT_EQ(MessageWindow(), nullptr);
 }
 
