@@ -24,11 +24,15 @@ function(tk_distribution target)
     COMMENT "Stripping ${target}; its symbols go to ${target}.debug"
     VERBATIM)
 
+  # The buttons' click sounds are made by the build, not kept as files.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_custom_target(dist_files ALL
     COMMAND "${CMAKE_COMMAND}" -E copy_directory "${PROJECT_SOURCE_DIR}/dist" "${dist}"
-    COMMENT "Copying the distribution files")
+    COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/scripts/make-click-sounds.py" "${dist}/Sounds"
+    COMMENT "Copying the distribution files, making the click sounds")
 
   file(GLOB shipped CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}/dist" "${PROJECT_SOURCE_DIR}/dist/*")
+  list(APPEND shipped Sounds)
   set(package "${CMAKE_BINARY_DIR}/${target}.zip")
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(package "${CMAKE_BINARY_DIR}/${target}-x86.zip")

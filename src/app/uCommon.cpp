@@ -5,11 +5,13 @@
 #include "app/uProgram.h"
 #include "app/uTypekeeper.h"
 #include "config/uDIniFile.h"
+#include "config/uSound.h"
 #include "config/uStart.h"
 #include "diag/uMsg.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
 #include "files/uProjectInfo.h"
+#include "kit/uDButton.h"
 #include "kit/uDForm.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uForm.h"
@@ -39,6 +41,10 @@ void CommonCreate() {
   UseMainLoopSaveTimer();
   MainIni = new TDIniFile(IniFileName);
   MainIni->RegisterRW(CommonOptionsCallback());
+  // The buttons' click sounds: two events, off until the user switches them on.
+  SetSoundFileExpander(ExpandFile);
+  AddSounds({ButtonSoundEvents.begin(), ButtonSoundEvents.end()}, true);
+  SetButtonSoundHook(PlaySoundEvent);
 }
 
 void CommonAfterCreate(TForm* MainForm) {}
@@ -46,6 +52,8 @@ void CommonAfterCreate(TForm* MainForm) {}
 void CommonFree() {
   if (MainIni) MainIni->UnregisterRW(CommonOptionsCallback());
   ClearFileTypes();
+  SetButtonSoundHook(nullptr);
+  FreeSounds();
   if (Application && Application->MainForm()) delete Application->MainForm();
   delete MainIni;
   MainIni = nullptr;

@@ -1,13 +1,13 @@
 #include "windows/fMsgDlg.h"
 
 #include <windows.h>
-#include <mmsystem.h>
 
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
 
 #include "bitmap/uColors.h"
+#include "config/uSound.h"
 #include "diag/uMessageLevel.h"
 #include "kit/uDButton.h"
 #include "kit/uDEdit.h"
@@ -420,8 +420,7 @@ TLResult TfMsgDlg::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
 bool TMessageWindowPresenter::Visible() const { return OpenWindow != nullptr; }
 
 size_t TMessageWindowPresenter::Present(size_t Index) {
-  if (const char* sound = LevelSoundName(MessageList[Index].Level); *sound)
-    PlaySoundA(sound, nullptr, SND_ALIAS | SND_ASYNC | SND_NODEFAULT);
+  if (const char* sound = LevelSoundName(MessageList[Index].Level); *sound) PlayWindowsSound(WindowsSoundIndex(sound));
   // One window per showing. Without an owner it never becomes the main form
   // when a message comes before the main window exists.
   auto window = std::make_unique<TfMsgDlg>(nullptr);

@@ -1,0 +1,89 @@
+#pragma once
+// Sound events and system sounds. Units register named events, each with a
+// default wave file ("Sounds\" + name + ".wav"); an event plays panned to a
+// place on the screen. Each event's file and switch, and the master switch,
+// are kept in the configuration's "Sounds" section. System sounds come from
+// the user's sound scheme. Everything is played through the sound output,
+// which tests replace to see what would be played.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/uWave.h"
+
+// One sound event; its index in Sounds is its number.
+struct TSound {
+  std::unique_ptr<TWave> Wave;  // loaded on the first play
+  bool Enabled = true;
+  std::string Name;             // also the configuration key
+  std::string FileName;         // as stored; "" plays the system's default sound
+  std::string DefaultFileName;  // "Sounds\" + Name + ".wav"; "" for "Warning"
+};
+// The Sounds window's copy of an event, given back by ApplyDialogSounds.
+struct TDSound {
+  std::unique_ptr<TWave> Wave;  // loaded when the user picked a file
+  bool Enabled = true;
+  bool FileExists = false;
+  int32_t Length = 0;  // milliseconds, 0 without a file
+  std::string FileName;
+};
+
+extern std::vector<TSound> Sounds;
+extern std::vector<TDSound> DialogSounds;
+// "Enabled": no event plays while off. "Music": kept and written back.
+extern bool SoundsEnabled;
+extern bool MusicEnabled;
+// The window changed an event: the next save writes every event's keys.
+extern bool SoundSettingsChanged;
+
+// The registry names of the scheme's sounds, PlayWindowsSound's indexes.
+extern const std::array<const char*, 16> WindowsSoundNames;
+constexpr int DefaultWindowsSound = 3;  // ".Default"
+
+// Where sounds go. The program plays through the system; tests install
+// their own to see the exact image or file handed over.
+class TSoundOutput {
+ public:
+  virtual ~TSoundOutput() = default;
+  // The image must live until the next Stop. False with the system's error.
+  virtual bool PlayImage(const std::vector<uint8_t>& Image) = 0;
+  virtual bool PlayFile(const std::string& FileName) = 0;
+  virtual bool Stop() = 0;
+  // The file of a scheme sound ("" when the scheme has none).
+  virtual std::string SchemeFile(const std::string& EventName) = 0;
+  virtual uint32_t LastError() = 0;
+};
+// Null gives the system's output back. Returns the previous one.
+TSoundOutput* SetSoundOutput(TSoundOutput* Output);
+// Full names of the files as stored (relative to the program's folder); the
+// program installs its expansion, without one names stay as they are.
+void SetSoundFileExpander(std::function<std::string(std::string_view Name)> Expander);
+std::string ExpandSoundFile(std::string_view Name);
+
+// Appends one event per name, in order; all off with InitiallyDisabled.
+void AddSounds(const std::vector<std::string>& Names, bool InitiallyDisabled);
+// Plays event Index placed at X within 0 .. Width.
+void PlaySoundEvent(int Index, int X, int Width);
+// The scheme's sound of that index (WindowsSoundNames), or its default.
+void PlayWindowsSound(int Index);
+// The index in WindowsSoundNames of a scheme name, -1 when it is none.
+int WindowsSoundIndex(std::string_view Name);
+void PlaySoundFile(const std::string& FileName);
+void StopSound();
+// Stops the sound, writes the settings, frees every event.
+void FreeSounds();
+
+// The window's copies: taken from the events, refreshed after an edit,
+// given back.
+void ReloadDialogSounds();
+void RefreshDialogSound(TDSound& Sound);
+void ApplyDialogSounds();
+// Reads or writes the "Sounds" section; registered with the configuration
+// on the first use of the events.
+void RWSounds(bool Save);
+void RegisterSoundsOptions();
