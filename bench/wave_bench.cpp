@@ -40,21 +40,23 @@ int main() {
   }
   std::printf("memcpy of %u output bytes: %.2f ms (%.0f MB/s)\n", 2 * SampleBytes, copy * 1e3,
               2 * SampleBytes / copy / 1e6);
-  for (auto [tag, name] : {std::pair<uint16_t, const char*>{WaveMuLaw, "u-law"}, {WaveALaw, "A-law"}}) {
-    const std::string file = WaveFile(tag);
-    // One load before timing: the allocator settles on where large images go.
-    TWave warmUp;
-    warmUp.LoadFromMemory(reinterpret_cast<const uint8_t*>(file.data()), file.size(), "bench.wav");
-    double best = 1e9;
-    for (int r = 0; r < Rounds; ++r) {
-      TWave wave;
-      auto t0 = std::chrono::steady_clock::now();
-      wave.LoadFromMemory(reinterpret_cast<const uint8_t*>(file.data()), file.size(), "bench.wav");
-      best = std::min(best, Seconds(std::chrono::steady_clock::now() - t0));
-      if (wave.DataBytes != 2 * SampleBytes) std::printf("unexpected size %lld\n", static_cast<long long>(wave.DataBytes));
+  // The first pass is not shown: until the allocator has settled on where
+  // images this large go, each one costs fresh pages from the system.
+  for (int pass = 0; pass < 2; ++pass)
+    for (auto [tag, name] : {std::pair<uint16_t, const char*>{WaveALaw, "A-law"}, {WaveMuLaw, "u-law"}}) {
+      const std::string file = WaveFile(tag);
+      double best = 1e9;
+      for (int r = 0; r < Rounds; ++r) {
+        TWave wave;
+        auto t0 = std::chrono::steady_clock::now();
+        wave.LoadFromMemory(reinterpret_cast<const uint8_t*>(file.data()), file.size(), "bench.wav");
+        best = std::min(best, Seconds(std::chrono::steady_clock::now() - t0));
+        if (wave.DataBytes != 2 * SampleBytes)
+          std::printf("unexpected size %lld\n", static_cast<long long>(wave.DataBytes));
+      }
+      if (pass == 1)
+        std::printf("%s load and decode to 16-bit PCM: %.2f ms (%.0f MB/s out), %.1f x memcpy\n", name, best * 1e3,
+                    2 * SampleBytes / best / 1e6, best / copy);
     }
-    std::printf("%s load and decode to 16-bit PCM: %.2f ms (%.0f MB/s out), %.1f x memcpy\n", name, best * 1e3,
-                2 * SampleBytes / best / 1e6, best / copy);
-  }
   MessageList.clear();
 }
