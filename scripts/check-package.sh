@@ -15,7 +15,7 @@ fail() { echo "check-package: $(basename "$zip"): $*" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unzip -q "$zip" -d "$work"
-for f in Typekeeper.exe Sample/Typekeeper.csv; do
+for f in Typekeeper.exe Sample/Typekeeper.csv Languages/German.csv Languages/Czech.csv; do
   [ -f "$work/$f" ] || fail "$f is missing"
 done
 extra=$(cd "$work" && find . -name '*.debug')

@@ -5,12 +5,15 @@
 #include "app/uProgram.h"
 #include "app/uTypekeeper.h"
 #include "config/uDIniFile.h"
+#include "config/uDictionary.h"
 #include "config/uStart.h"
 #include "diag/uMsg.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
 #include "files/uProjectInfo.h"
 #include "kit/uDForm.h"
+#include "kit/uTranslateForm.h"
+#include "platform/uLocale.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uForm.h"
 #include "toolkit/uSaveTimer.h"
@@ -39,14 +42,18 @@ void CommonCreate() {
   UseMainLoopSaveTimer();
   MainIni = new TDIniFile(IniFileName);
   MainIni->RegisterRW(CommonOptionsCallback());
+  Dictionary = new TDictionary(ExeDir + "Languages", MainIni, SystemLanguageName());
 }
 
-void CommonAfterCreate(TForm* MainForm) {}
+void CommonAfterCreate(TForm* MainForm) { TranslateForm(MainForm); }
 
 void CommonFree() {
   if (MainIni) MainIni->UnregisterRW(CommonOptionsCallback());
+  if (Dictionary) Dictionary->Unregister();
   ClearFileTypes();
   if (Application && Application->MainForm()) delete Application->MainForm();
+  delete Dictionary;
+  Dictionary = nullptr;
   delete MainIni;
   MainIni = nullptr;
   FreeMainLog();
