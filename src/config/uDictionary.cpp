@@ -17,11 +17,13 @@ namespace {
 constexpr std::string_view Section = "Options";
 constexpr std::string_view Key = "Language";
 
-bool IsAsciiLetter(unsigned char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
+bool IsAsciiWordChar(unsigned char C) {
+  return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '_';
+}
 
-// A character beside a match that makes it part of a longer word (or of a
-// path, or of text beyond ASCII, which no English entry covers).
-bool Joins(unsigned char C) { return IsAsciiLetter(C) || C == '_' || C >= 128; }
+// A character beside a match that makes it part of a longer word ("File2x"),
+// or of text beyond ASCII, which no English entry covers.
+bool Joins(unsigned char C) { return IsAsciiWordChar(C) || C >= 128; }
 
 }  // namespace
 

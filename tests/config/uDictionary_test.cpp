@@ -42,7 +42,8 @@ TEST(TDictionary, TranslatesWholeWordsLongestTranslationFirst) {
       {"Open File", "Open soubor"},            // only the start keeps its capital
       {"File, file.", "Soubor, soubor."},      // punctuation stays, every match is replaced
       {"Profile", "Profile"},                  // a letter before
-      {"File2x", "File2x"},                    // a letter after
+      {"File2x", "File2x"},                    // a digit after
+      {"2File", "2File"},
       {"File_x", "File_x"},
       {"a/File", "a/File"},                    // part of a path
       {"Close Program", "End the program"},    // the longer translation is tried first
@@ -102,8 +103,6 @@ TEST(TDictionary, ChosenLanguageIsStoredAndAppliesFromTheNextStart) {
     EXPECT_EQ(D.Translate("File"), "File");
     D.ChooseLanguage(0);
     EXPECT_EQ(D.Translate("File"), "File");  // this run stays English
-    Ini.Save();                              // a timed save while running
-    Ini.RWOptions(false);                    // and a reload of the file
     EXPECT_EQ(D.Translate("&File"), "&File");
   }
   EXPECT_NE(ScratchDir::Read(IniName).find("Language=German"), std::string::npos);

@@ -200,7 +200,7 @@ def read_language(path, codec):
 
 
 def joins(c):
-    return c.isascii() and (c.isalpha() or c == "_") or ord(c) >= 128
+    return c.isascii() and (c.isalnum() or c == "_") or ord(c) >= 128
 
 
 def translate(entries, text):
