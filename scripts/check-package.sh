@@ -15,7 +15,8 @@ fail() { echo "check-package: $(basename "$zip"): $*" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unzip -q "$zip" -d "$work"
-for f in Typekeeper.exe Sample/Typekeeper.csv Sounds/BDown.wav Sounds/BUp.wav; do
+for f in Typekeeper.exe Sample/Typekeeper.csv Languages/German.csv Languages/Czech.csv Sounds/BDown.wav \
+         Sounds/BUp.wav; do
   [ -f "$work/$f" ] || fail "$f is missing"
 done
 extra=$(cd "$work" && find . -name '*.debug')

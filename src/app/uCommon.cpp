@@ -5,6 +5,7 @@
 #include "app/uProgram.h"
 #include "app/uTypekeeper.h"
 #include "config/uDIniFile.h"
+#include "config/uDictionary.h"
 #include "config/uSound.h"
 #include "config/uStart.h"
 #include "diag/uMsg.h"
@@ -13,6 +14,8 @@
 #include "files/uProjectInfo.h"
 #include "kit/uDButton.h"
 #include "kit/uDForm.h"
+#include "kit/uTranslateForm.h"
+#include "platform/uLocale.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uForm.h"
 #include "toolkit/uSaveTimer.h"
@@ -41,20 +44,24 @@ void CommonCreate() {
   UseMainLoopSaveTimer();
   MainIni = new TDIniFile(IniFileName);
   MainIni->RegisterRW(CommonOptionsCallback());
+  Dictionary = new TDictionary(ExeDir + "Languages", MainIni, SystemLanguageName());
   // The buttons' click sounds: two events, off until the user switches them on.
   SetSoundFileExpander(ExpandFile);
   AddSounds({ButtonSoundEvents.begin(), ButtonSoundEvents.end()}, true);
   SetButtonSoundHook(PlaySoundEvent);
 }
 
-void CommonAfterCreate(TForm* MainForm) {}
+void CommonAfterCreate(TForm* MainForm) { TranslateForm(MainForm); }
 
 void CommonFree() {
   if (MainIni) MainIni->UnregisterRW(CommonOptionsCallback());
+  if (Dictionary) Dictionary->Unregister();
   ClearFileTypes();
   SetButtonSoundHook(nullptr);
   FreeSounds();
   if (Application && Application->MainForm()) delete Application->MainForm();
+  delete Dictionary;
+  Dictionary = nullptr;
   delete MainIni;
   MainIni = nullptr;
   FreeMainLog();

@@ -5,10 +5,12 @@
 #include "app/uReg.h"
 #include "app/uTypekeeper.h"
 #include "config/uDIniFile.h"
+#include "config/uDictionary.h"
 #include "config/uStart.h"
 #include "files/uFiles.h"
 #include "files/uProjectInfo.h"
 #include "files/uWatch.h"
+#include "kit/uTranslateForm.h"
 #include "toolkit/uMenu.h"
 
 std::string FileTypesFileName;
@@ -31,6 +33,7 @@ TfMain::TfMain(TComponent* Owner) : TDForm(Owner, "fMain") {
   File1->Add(Typekeeper1);
   MainMenu1->Items()->Add(Options1);
   Options1->Add(EditExtensions1);
+  if (Dictionary) BuildLanguageMenu(*Dictionary, Options1);
   MainMenu1->Items()->Add(Help1);
   SetMenu(MainMenu1);
   SetClientSize(172, 34);

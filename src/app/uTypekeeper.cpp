@@ -7,7 +7,9 @@
 #include "diag/uMsg.h"
 #include "files/uCSVFile.h"
 #include "kit/uDView.h"
+#include "kit/uTranslateForm.h"
 #include "text/uOutputFormat.h"
+#include "text/uTranslate.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uMenu.h"
 
@@ -145,6 +147,7 @@ void TfTypekeeper::FormCreate() {
     MainIni->RWFormPos(this, false);
     DViewTypekeeper->RWOptions(*MainIni, false);
   }
+  TranslateForm(this);
 }
 
 bool TfTypekeeper::FormCloseQuery() {
@@ -168,7 +171,7 @@ void TfTypekeeper::UpdateRegistered() {
     t.Registered = RegisterFileType(2, t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
     if (t.Registered) ++registered;
   }
-  SetCaption("Typekeeper " + NumToStr(int32_t(registered), 2) + " / " + NumToStr(int32_t(FileTypeCount), 2));
+  SetCaption(Translate("Typekeeper") + " " + NumToStr(int32_t(registered), 2) + " / " + NumToStr(int32_t(FileTypeCount), 2));
 }
 
 void TfTypekeeper::DViewTypekeeperGetData(std::string& Text, int Column, int Row, const TDRect& Rect) {

@@ -5,6 +5,7 @@
 #include "bitmap/uDBitmap.h"
 #include "config/uDIniFile.h"
 #include "kit/uDWinControl.h"
+#include "kit/uTranslateForm.h"
 #include "toolkit/uStdCtrls.h"
 
 namespace {
@@ -53,6 +54,8 @@ TfFindDialog::TfFindDialog(TComponent* Owner) : TDForm(Owner, "fFindDialog") {
   };
   OnResize = [this](TComponent*) { Arrange(); };
   Arrange();
+  // Before the history comes in: the user's own search texts stay as typed.
+  TranslateForm(this);
 
   if (MainIni) {
     MainIni->RegisterRW(TRWOptions(this, &TfFindDialog::RWOptions));

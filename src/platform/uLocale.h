@@ -28,3 +28,7 @@ std::optional<std::string> LocaleItem(TLocaleItem Item);
 std::optional<std::string> LocaleDateText(const TDateTimeParts& Parts);
 std::optional<std::string> LocaleTimeText(const TDateTimeParts& Parts);
 std::optional<std::string> LocaleDateTimeText(const TDateTimeParts& Parts);
+
+// The system's language in English without its region ("German", "English"),
+// as the translation files are named.
+std::string SystemLanguageName();

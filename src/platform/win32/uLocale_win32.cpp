@@ -48,3 +48,9 @@ std::optional<std::string> LocaleTimeText(const TDateTimeParts& P) {
   char Buffer[128];
   return Result(Buffer, GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &S, nullptr, Buffer, sizeof Buffer));
 }
+
+std::string SystemLanguageName() {
+  char Buffer[128];
+  return Result(Buffer, GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_SENGLISHLANGUAGENAME, Buffer, sizeof Buffer))
+      .value_or("English");
+}
