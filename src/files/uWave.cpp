@@ -65,9 +65,6 @@ TWaveFormat FormatOf(const uint8_t* P) {
   return {Get16(P), Get16(P + 2), Get32(P + 4), Get32(P + 8), Get16(P + 12), Get16(P + 14)};
 }
 
-// The file error of a wave: logged with the file name, shown with it below.
-void WaveError(const std::string& FileName, const char* Text) { IOErrorMessage(FileName, Text); }
-
 int64_t CeilDiv8(int64_t Bits) { return (Bits + 7) / 8; }
 
 // Sample frames that Bytes of data hold at this format; 0 when a frame has no size.
@@ -125,12 +122,12 @@ void TWave::Load(TSource& Source) {
   const int64_t size = Source.Size();
   uint8_t header[12];
   if (size < 12 || !Source.ReadAt(0, header, 12)) {
-    WaveError(Source.FileName, "File truncated.");
+    IOErrorMessage(Source.FileName, "File truncated.");
   } else if (!IsId(header, "RIFF")) {
-    WaveError(Source.FileName, "File is not wave.");
+    IOErrorMessage(Source.FileName, "File is not wave.");
   } else {
-    if (Get32(header + 4) != static_cast<uint64_t>(size - 8)) WaveError(Source.FileName, "Wave bytes following repaired.");
-    if (!IsId(header + 8, "WAVE")) WaveError(Source.FileName, "File is not wave.");
+    if (Get32(header + 4) != static_cast<uint64_t>(size - 8)) IOErrorMessage(Source.FileName, "Wave bytes following repaired.");
+    if (!IsId(header + 8, "WAVE")) IOErrorMessage(Source.FileName, "File is not wave.");
   }
 
   // Chunks from offset 12; a LIST chunk's sub-chunks are read up to its
@@ -187,7 +184,7 @@ void TWave::Load(TSource& Source) {
     truncated = true;
     SampleCount = ClampCount(frames);
   }
-  if (truncated) WaveError(Source.FileName, "File truncated.");
+  if (truncated) IOErrorMessage(Source.FileName, "File truncated.");
 }
 
 void TWave::ReadSamples(TSource& Source, int64_t Start) {
