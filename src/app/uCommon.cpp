@@ -46,7 +46,7 @@ void CommonCreate() {
   MainIni->RegisterRW(CommonOptionsCallback());
   Dictionary = new TDictionary(ExeDir + "Languages", MainIni, SystemLanguageName());
   // The buttons' click sounds: two events, off until the user switches them on.
-  SetSoundFileExpander(ExpandFile);
+  SetSoundFileNames(ExpandFile, ShortFile);
   AddSounds({ButtonSoundEvents.begin(), ButtonSoundEvents.end()}, true);
   SetButtonSoundHook(PlaySoundEvent);
 }

@@ -34,7 +34,7 @@ class TSystemSoundOutput : public TSoundOutput {
 
 TSystemSoundOutput SystemOutput;
 TSoundOutput* Output = &SystemOutput;
-std::function<std::string(std::string_view)> Expander;
+TFileNameMap Expander, Shortener;
 // The one stereo copy that plays or played last: it must outlive the sound.
 std::unique_ptr<TWave> Playing;
 // The callback object of the "Sounds" section.
@@ -57,11 +57,13 @@ TSoundOutput* SetSoundOutput(TSoundOutput* NewOutput) {
   return old;
 }
 
-void SetSoundFileExpander(std::function<std::string(std::string_view Name)> NewExpander) {
-  Expander = std::move(NewExpander);
+void SetSoundFileNames(TFileNameMap Expand, TFileNameMap Shorten) {
+  Expander = std::move(Expand);
+  Shortener = std::move(Shorten);
 }
 
 std::string ExpandSoundFile(std::string_view Name) { return Expander ? Expander(Name) : std::string(Name); }
+std::string ShortSoundFile(std::string_view Name) { return Shortener ? Shortener(Name) : std::string(Name); }
 
 void AddSounds(const std::vector<std::string>& Names, bool InitiallyDisabled) {
   for (const std::string& name : Names) {

@@ -60,10 +60,13 @@ class TSoundOutput {
 };
 // Null gives the system's output back. Returns the previous one.
 TSoundOutput* SetSoundOutput(TSoundOutput* Output);
-// Full names of the files as stored (relative to the program's folder); the
-// program installs its expansion, without one names stay as they are.
-void SetSoundFileExpander(std::function<std::string(std::string_view Name)> Expander);
+// Files are stored relative to the program's folder: the program installs
+// how a stored name becomes a full one and back; without them names stay
+// as they are.
+using TFileNameMap = std::function<std::string(std::string_view Name)>;
+void SetSoundFileNames(TFileNameMap Expand, TFileNameMap Shorten);
 std::string ExpandSoundFile(std::string_view Name);
+std::string ShortSoundFile(std::string_view Name);
 
 // Appends one event per name, in order; all off with InitiallyDisabled.
 void AddSounds(const std::vector<std::string>& Names, bool InitiallyDisabled);

@@ -42,12 +42,12 @@ class SoundEvents : public ::testing::Test {
   SoundEvents() {
     SetSoundOutput(&Output);
     // Names relative to the scratch folder, as the program's are to its own.
-    SetSoundFileExpander([this](std::string_view Name) {
+    SetSoundFileNames([this](std::string_view Name) {
       std::string name(Name);
       if (name.find(':') != std::string::npos) return name;
       std::replace(name.begin(), name.end(), '\\', '/');
       return Dir.Path() + name;
-    });
+    }, nullptr);
     MainIni = &Ini;
     SoundsEnabled = true;
     SoundSettingsChanged = false;
@@ -55,7 +55,7 @@ class SoundEvents : public ::testing::Test {
   ~SoundEvents() override {
     FreeSounds();
     MainIni = nullptr;
-    SetSoundFileExpander(nullptr);
+    SetSoundFileNames(nullptr, nullptr);
     SetSoundOutput(nullptr);
   }
   // A 16-bit mono wave of those samples, as Sounds\Name.wav.
