@@ -12,6 +12,7 @@
 #include "files/uWatch.h"
 #include "kit/uTranslateForm.h"
 #include "toolkit/uMenu.h"
+#include "windows/fSounds.h"
 
 std::string FileTypesFileName;
 TfMain* fMain = nullptr;
@@ -28,11 +29,13 @@ TfMain::TfMain(TComponent* Owner) : TDForm(Owner, "fMain") {
   Options1 = new TMenuItem(this, "Options1", "&Options");
   EditExtensions1 =
       new TMenuItem(this, "EditExtensions1", "&Edit Typekeeper", [this](TComponent*) { EditExtensions1Click(); });
+  Sounds1 = new TMenuItem(this, "Sounds1", "Sounds...", [](TComponent*) { ExecuteSounds(); });
   Help1 = new TMenuItem(this, "Help1", "&Help");
   MainMenu1->Items()->Add(File1);
   File1->Add(Typekeeper1);
   MainMenu1->Items()->Add(Options1);
   Options1->Add(EditExtensions1);
+  Options1->Add(Sounds1);
   if (Dictionary) BuildLanguageMenu(*Dictionary, Options1);
   MainMenu1->Items()->Add(Help1);
   SetMenu(MainMenu1);

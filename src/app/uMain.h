@@ -20,6 +20,7 @@ class TfMain : public TDForm {
   TMenuItem* Typekeeper1;
   TMenuItem* Options1;
   TMenuItem* EditExtensions1;
+  TMenuItem* Sounds1;
   TMenuItem* Help1;
 
   void FormCreate();
