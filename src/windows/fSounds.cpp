@@ -101,7 +101,8 @@ void TfSounds::RWOptions(bool Save) {
 
 void TfSounds::FormShow() {
   ReloadDialogSounds();
-  DViewSounds->Invalidate();
+  // Columns without any text are hidden: ask again now that the copies are filled.
+  DViewSounds->DataChanged();
 }
 
 void TfSounds::FormResize() {
@@ -170,7 +171,7 @@ void TfSounds::RunCommand(int Command) {
   }
   if (!changed) return;
   SoundSettingsChanged = true;
-  DViewSounds->Invalidate();
+  DViewSounds->DataChanged();
 }
 
 void TfSounds::Apply() {
@@ -183,7 +184,6 @@ void ExecuteSounds() {
   auto window = std::make_unique<TfSounds>(nullptr);
   OpenWindow = window.get();
   window->DViewSounds->SetRowCount(static_cast<int>(Sounds.size()));
-  window->DViewSounds->DataChanged();
   window->ShowModal();
   OpenWindow = nullptr;
 }
