@@ -9,6 +9,7 @@
 #include "files/uFiles.h"
 #include "files/uProjectInfo.h"
 #include "files/uWatch.h"
+#include "kit/uMenus.h"
 #include "toolkit/uMenu.h"
 
 std::string FileTypesFileName;
@@ -33,6 +34,7 @@ TfMain::TfMain(TComponent* Owner) : TDForm(Owner, "fMain") {
   Options1->Add(EditExtensions1);
   MainMenu1->Items()->Add(Help1);
   SetMenu(MainMenu1);
+  PrepareMenu(MainMenu1);
   SetClientSize(172, 34);
 
   OnShow = [this](TComponent*) { FormShow(); };
