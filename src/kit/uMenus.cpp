@@ -194,15 +194,10 @@ void LoadMenuImage(TDBitmap& Bitmap, const std::string& Name) {
 }
 
 void MeasureMenuItem(TMenuItem* Item, TCanvas& Canvas, int& Width, int& Height) {
-  if (Item->IsLine()) {
-    Width = 22;
-    Height = 5 + 6;
-    return;
-  }
   Width = (IsMenuBarEntry(Item) ? 0 : 22) + Canvas.TextWidth(RemoveAccelerators(Item->Caption));
   if (Item->ShortCut) Width += Canvas.TextWidth(KeyName(Item->ShortCut)) + 8;
   if (Item->Count() > 0) Width += 8;
-  Height = 5 + Canvas.TextHeight("Wg");
+  Height = 5 + (Item->IsLine() ? 6 : Canvas.TextHeight("Wg"));
 }
 
 void DrawMenuItem(TMenuItem* Item, TCanvas& Canvas, const TRect& Rect, unsigned State) {

@@ -143,7 +143,11 @@ TMenu::TMenu(TComponent* Owner, std::string Name, bool Popup)
   FItems->FMenu = this;
 }
 
-TMenu::~TMenu() = default;
+TMenu::~TMenu() {
+  // Items this menu owns are freed after it, last-created first: their
+  // changes must no longer reach it.
+  FItems->FMenu = nullptr;
+}
 
 HMENU TMenu::Handle() {
   if (!FHandle) {
