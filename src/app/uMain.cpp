@@ -10,6 +10,7 @@
 #include "files/uFiles.h"
 #include "files/uProjectInfo.h"
 #include "files/uWatch.h"
+#include "kit/uMenus.h"
 #include "kit/uTranslateForm.h"
 #include "toolkit/uMenu.h"
 #include "windows/fSounds.h"
@@ -39,6 +40,7 @@ TfMain::TfMain(TComponent* Owner) : TDForm(Owner, "fMain") {
   if (Dictionary) BuildLanguageMenu(*Dictionary, Options1);
   MainMenu1->Items()->Add(Help1);
   SetMenu(MainMenu1);
+  PrepareMenu(MainMenu1);
   SetClientSize(172, 34);
 
   OnShow = [this](TComponent*) { FormShow(); };

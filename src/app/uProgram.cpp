@@ -7,6 +7,7 @@
 #include "config/uStart.h"
 #include "files/uFiles.h"
 #include "files/uWatch.h"
+#include "kit/uMenus.h"
 #include "parser/uFunctions.h"
 #include "text/uOutputFormat.h"
 
@@ -27,6 +28,7 @@ void FinishUnits() {
   UnitsStarted = false;
   FinishInstance();
   FinishWatch();
+  FinishMenus();
 }
 
 void Halt(int ExitCode) {

@@ -7,6 +7,7 @@
 #include "diag/uMsg.h"
 #include "files/uCSVFile.h"
 #include "kit/uDView.h"
+#include "kit/uMenus.h"
 #include "kit/uTranslateForm.h"
 #include "text/uOutputFormat.h"
 #include "text/uTranslate.h"
@@ -113,6 +114,7 @@ TfTypekeeper::TfTypekeeper(TComponent* Owner) : TDForm(Owner, "fTypekeeper") {
   for (TMenuItem* item : {Register1, Unregister1, N1, RegisterAll1, UnregisterAll1})
     PopupMenuTypekeeper->Items()->Add(item);
   PopupMenuTypekeeper->Window = Handle();
+  PrepareMenu(PopupMenuTypekeeper);
   PopupMenuTypekeeper->OnPopup = [this](TComponent*) { PopupMenuTypekeeperPopup(); };
 
   DViewTypekeeper->SetZoom(1.0);

@@ -47,22 +47,12 @@ int ArrowDirection(const std::string& Caption) {
   return -1;
 }
 
-// A single "&" marks the accelerator; "&&" shows one "&".
-bool HasAccelerator(const std::string& Caption) {
-  for (size_t i = 0; i + 1 < Caption.size(); ++i)
-    if (Caption[i] == '&') {
-      if (Caption[i + 1] != '&') return true;
-      ++i;
-    }
-  return false;
-}
-
 std::string PrepareCaption(const std::string& Caption, const std::string& Name) {
   std::string caption = Caption;
   if (!caption.empty() && caption[0] == '/') caption = AddSpaces(ControlKey(Name)) + caption.substr(1);
   // A caption that marks its own accelerator keeps it: two marks would make
   // two underlined letters. A picture button without caption stays so.
-  if (!caption.empty() && !HasAccelerator(caption)) caption.insert(0, "&");
+  if (!caption.empty() && !AcceleratorKey(caption)) caption.insert(0, "&");
   return caption;
 }
 

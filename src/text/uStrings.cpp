@@ -179,6 +179,15 @@ void ReplaceMany(std::string& Text, const std::vector<std::string>& Finds,
   Text = std::move(R);
 }
 
+char AcceleratorKey(std::string_view Text) {
+  for (size_t I = 0; I + 1 < Text.size(); ++I)
+    if (Text[I] == '&') {
+      if (Text[I + 1] != '&') return Text[I + 1];
+      ++I;
+    }
+  return 0;
+}
+
 std::string RemoveAccelerators(std::string_view Text) {
   std::string R;
   R.reserve(Text.size());

@@ -61,6 +61,8 @@ void ReplaceMany(std::string& Text, const std::vector<std::string>& Finds,
 
 // Drops each single "&" and turns "&&" into "&".
 std::string RemoveAccelerators(std::string_view Text);
+// The character a single "&" marks ("&&" shows one "&"), 0 when none.
+char AcceleratorKey(std::string_view Text);
 // A blank before every ASCII upper-case letter that follows an ASCII
 // lower-case letter: "ReadOnly" gives "Read Only".
 std::string AddSpaces(std::string_view Text);

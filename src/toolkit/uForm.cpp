@@ -271,6 +271,17 @@ TLResult TForm::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
       }
       if (!LParam && HIWORD(WParam) == 0 && FMenu && FMenu->DispatchCommand(LOWORD(WParam))) return 0;
       break;
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+    case WM_MENUCHAR:
+      // Controls had theirs reflected to them; what is left belongs to a
+      // menu of this form.
+      for (TComponent* component : Components())
+        if (auto* menu = dynamic_cast<TMenu*>(component)) {
+          TLResult result = 0;
+          if (menu->OwnerDrawMessage(Msg, WParam, LParam, result)) return result;
+        }
+      break;
     case WM_NEXTDLGCTL:
       MoveFocus(WParam, LParam);
       return 0;

@@ -3,6 +3,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
+
+#include "bitmap/uDBitmap.h"
+#include "text/uStrings.h"
+#include "toolkit/uCanvas.h"
 
 namespace {
 
@@ -10,7 +15,7 @@ namespace {
 // identifiers that dialog controls and system commands use.
 unsigned NextCommand = 0x1000;
 
-void AppendItems(HMENU Menu, const TMenuItem& Parent) {
+void AppendItems(HMENU Menu, const TMenuItem& Parent, bool OwnerDraw) {
   for (TMenuItem* item : Parent.Items()) {
     if (!item->Visible()) continue;
     MENUITEMINFOA info{};
@@ -18,21 +23,35 @@ void AppendItems(HMENU Menu, const TMenuItem& Parent) {
     info.fMask = MIIM_ID | MIIM_DATA | MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
     info.wID = item->Command();
     info.dwItemData = reinterpret_cast<ULONG_PTR>(item);
+    const UINT ownerDraw = OwnerDraw && item->OnAdvancedDrawItem ? MFT_OWNERDRAW : 0;
     if (item->IsLine()) {
       info.fMask = MIIM_ID | MIIM_DATA | MIIM_FTYPE;
-      info.fType = MFT_SEPARATOR;
+      info.fType = MFT_SEPARATOR | ownerDraw;
     } else {
-      info.fType = MFT_STRING | (item->RadioItem ? MFT_RADIOCHECK : 0);
-      info.fState = (item->Enabled() ? MFS_ENABLED : MFS_DISABLED) | (item->Checked() ? MFS_CHECKED : 0);
-      info.dwTypeData = const_cast<char*>(item->Caption.c_str());
+      info.fType = (ownerDraw ? ownerDraw : MFT_STRING) | (item->RadioItem ? MFT_RADIOCHECK : 0);
+      info.fState = (item->Enabled() ? MFS_ENABLED : MFS_DISABLED) | (item->Checked() ? MFS_CHECKED : 0) |
+                    (item->Default() ? MFS_DEFAULT : 0);
+      if (!ownerDraw) info.dwTypeData = const_cast<char*>(item->Caption.c_str());
+      else info.fMask &= ~static_cast<UINT>(MIIM_STRING);
     }
     if (item->Count() > 0) {
       info.fMask |= MIIM_SUBMENU;
       info.hSubMenu = CreatePopupMenu();
-      AppendItems(info.hSubMenu, *item);
+      AppendItems(info.hSubMenu, *item, OwnerDraw);
     }
     InsertMenuItemA(Menu, GetMenuItemCount(Menu), TRUE, &info);
   }
+}
+
+// The system's menu font, made once.
+HFONT MenuFont() {
+  static TOwnedFont font = [] {
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return TOwnedFont();
+    return TOwnedFont(CreateFontIndirectA(&metrics.lfMenuFont));
+  }();
+  return font.Get();
 }
 
 }  // namespace
@@ -40,6 +59,13 @@ void AppendItems(HMENU Menu, const TMenuItem& Parent) {
 TMenuItem::TMenuItem(TComponent* Owner, std::string Name, std::string Caption, TNotifyEvent OnClick)
     : TComponent(Owner, std::move(Name)), Caption(std::move(Caption)), OnClick(std::move(OnClick)),
       FCommand(NextCommand++) {}
+
+TDBitmap& TMenuItem::Bitmap() {
+  if (!FBitmap) FBitmap = std::make_unique<TDBitmap>();
+  return *FBitmap;
+}
+
+bool TMenuItem::HasBitmap() const { return FBitmap && !FBitmap->Empty(); }
 
 TMenuItem::~TMenuItem() {
   for (TMenuItem* item : FItems) item->FParent = nullptr;
@@ -103,6 +129,11 @@ void TMenuItem::SetVisible(bool Value) {
   Changed();
 }
 
+void TMenuItem::SetDefault(bool Value) {
+  FDefault = Value;
+  Changed();
+}
+
 void TMenuItem::Changed() {
   if (TMenu* menu = Menu()) menu->Rebuild();
 }
@@ -112,12 +143,16 @@ TMenu::TMenu(TComponent* Owner, std::string Name, bool Popup)
   FItems->FMenu = this;
 }
 
-TMenu::~TMenu() = default;
+TMenu::~TMenu() {
+  // Items this menu owns are freed after it, last-created first: their
+  // changes must no longer reach it.
+  FItems->FMenu = nullptr;
+}
 
 HMENU TMenu::Handle() {
   if (!FHandle) {
     FHandle.Reset(FPopup ? CreatePopupMenu() : CreateMenu());
-    AppendItems(FHandle.Get(), *FItems);
+    AppendItems(FHandle.Get(), *FItems, FOwnerDraw);
   }
   return FHandle.Get();
 }
@@ -125,7 +160,13 @@ HMENU TMenu::Handle() {
 void TMenu::Rebuild() {
   if (!FHandle) return;
   while (GetMenuItemCount(FHandle.Get()) > 0) DeleteMenu(FHandle.Get(), 0, MF_BYPOSITION);
-  AppendItems(FHandle.Get(), *FItems);
+  AppendItems(FHandle.Get(), *FItems, FOwnerDraw);
+}
+
+void TMenu::SetOwnerDraw(bool Value) {
+  if (FOwnerDraw == Value) return;
+  FOwnerDraw = Value;
+  Rebuild();
 }
 
 TMenuItem* TMenu::FindItem(unsigned Command) const {
@@ -135,6 +176,63 @@ TMenuItem* TMenu::FindItem(unsigned Command) const {
   info.fMask = MIIM_DATA;
   if (!GetMenuItemInfoA(FHandle.Get(), Command, FALSE, &info)) return nullptr;
   return reinterpret_cast<TMenuItem*>(info.dwItemData);
+}
+
+bool TMenu::OwnerDrawMessage(unsigned Msg, TWParam WParam, TLParam LParam, TLResult& Result) {
+  if (!FOwnerDraw || !FHandle) return false;
+  // The item data is only trusted when the command is one of this menu's.
+  auto ours = [this](unsigned Command, ULONG_PTR Data) {
+    TMenuItem* item = FindItem(Command);
+    return item && reinterpret_cast<ULONG_PTR>(item) == Data ? item : nullptr;
+  };
+  switch (Msg) {
+    case WM_MEASUREITEM: {
+      auto* mi = reinterpret_cast<MEASUREITEMSTRUCT*>(LParam);
+      TMenuItem* item = mi->CtlType == ODT_MENU ? ours(mi->itemID, mi->itemData) : nullptr;
+      if (!item || !item->OnMeasureItem) return false;
+      TCanvas canvas;
+      canvas.Font.AssignHandle(MenuFont());
+      int width = 0, height = 0;
+      item->OnMeasureItem(item, canvas, width, height);
+      mi->itemWidth = static_cast<UINT>(std::max(width, 0));
+      mi->itemHeight = static_cast<UINT>(std::max(height, 0));
+      Result = TRUE;
+      return true;
+    }
+    case WM_DRAWITEM: {
+      const auto* di = reinterpret_cast<const DRAWITEMSTRUCT*>(LParam);
+      TMenuItem* item = di->CtlType == ODT_MENU ? ours(di->itemID, di->itemData) : nullptr;
+      if (!item || !item->OnAdvancedDrawItem) return false;
+      TCanvas canvas(di->hDC);
+      canvas.Font.AssignHandle(MenuFont());
+      const TRect rect{di->rcItem.left, di->rcItem.top, di->rcItem.right, di->rcItem.bottom};
+      item->OnAdvancedDrawItem(item, canvas, rect, di->itemState);
+      Result = TRUE;
+      return true;
+    }
+    case WM_MENUCHAR: {
+      // Owner-drawn items carry no text the system could search for the
+      // underlined letter: the first of ours that marks the key is chosen.
+      HMENU menu = reinterpret_cast<HMENU>(LParam);
+      const int key = std::toupper(static_cast<unsigned char>(LOWORD(WParam)));
+      const int count = GetMenuItemCount(menu);
+      for (int i = 0; i < count; ++i) {
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_ID | MIIM_DATA;
+        if (!GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info)) continue;
+        TMenuItem* item = ours(info.wID, info.dwItemData);
+        if (!item) return false;
+        if (std::toupper(static_cast<unsigned char>(AcceleratorKey(item->Caption))) == key) {
+          Result = MAKELRESULT(i, MNC_EXECUTE);
+          return true;
+        }
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
 }
 
 bool TMenu::DispatchCommand(unsigned Command) {

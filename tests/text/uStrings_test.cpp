@@ -75,6 +75,8 @@ TEST(Strings, SmallTextFunctions) {
   EXPECT_EQ(Capitalize(""), "");
   EXPECT_EQ(RemoveAccelerators("&File && &Edit&"), "File & Edit");
   EXPECT_EQ(RemoveAccelerators("&&&x"), "&x");
+  EXPECT_EQ(AcceleratorKey("Save && &Exit"), 'E');
+  EXPECT_EQ(AcceleratorKey("A && B&"), 0);
   EXPECT_EQ(AddSpaces("ReadOnly"), "Read Only");
   EXPECT_EQ(AddSpaces("ReadAndWrite"), "Read And Write");
   EXPECT_EQ(AddSpaces("HTTPServer"), "HTTPServer");
