@@ -10,6 +10,7 @@
 #include "files/uFiles.h"
 #include "kit/uDButton.h"
 #include "kit/uDView.h"
+#include "kit/uMenus.h"
 #include "kit/uTranslateForm.h"
 #include "text/uOutputFormat.h"
 #include "text/uStrings.h"
@@ -61,6 +62,7 @@ TfSounds::TfSounds(TComponent* Owner) : TDForm(Owner, "fSounds") {
     PopupMenuSounds->Items()->Add(item);
   PopupMenuSounds->Window = Handle();
   PopupMenuSounds->OnPopup = [this](TComponent*) { PopupMenuSoundsPopup(); };
+  PrepareMenu(PopupMenuSounds);
 
   DViewSounds->PopupMenu = PopupMenuSounds;
   DViewSounds->OnDblClick = [this](TComponent*) { RunCommand(cmPreview); };
