@@ -62,11 +62,15 @@ bool IsMenuBarEntry(const TMenuItem* Item) {
   return parent && !parent->Parent() && dynamic_cast<TMainMenu*>(Item->Menu());
 }
 
+void PrepareItem(TMenuItem* Item) {
+  Item->OnMeasureItem = MeasureMenuItem;
+  Item->OnAdvancedDrawItem = DrawMenuItem;
+  if (!Item->IsLine() && !Item->HasBitmap()) LoadMenuImage(Item->Bitmap(), StripTrailingDigits(Item->Name));
+}
+
 void PrepareItems(TMenuItem* Parent) {
   for (TMenuItem* item : Parent->Items()) {
-    item->OnMeasureItem = MeasureMenuItem;
-    item->OnAdvancedDrawItem = DrawMenuItem;
-    if (!item->IsLine() && !item->HasBitmap()) LoadMenuImage(item->Bitmap(), StripTrailingDigits(item->Name));
+    PrepareItem(item);
     PrepareItems(item);
   }
 }
@@ -106,7 +110,6 @@ void AddToolButtons(const std::vector<TMenuItem*>& Items, const std::string& Gro
     if (!ToolbarItem(item)) continue;
     auto* button = new TDButton(Panel, Panel, item->Name + "I", "");
     try {
-      button->SetCaption("");
       std::string hint = Translate(RemoveAccelerators(item->Caption));
       if (item->ShortCut) hint += " (" + KeyName(item->ShortCut) + ")";
       button->SetHint(hint);
@@ -151,15 +154,9 @@ void PrepareMenu(TComponent* Component) {
   if (auto* menu = dynamic_cast<TMenu*>(Component)) {
     const bool bar = dynamic_cast<TMainMenu*>(menu) != nullptr;
     for (TMenuItem* item : menu->Items()->Items()) {
-      if (bar) {
-        // The bar's entries keep the system's drawing; their lists are ours.
-        PrepareItems(item);
-      } else {
-        item->OnMeasureItem = MeasureMenuItem;
-        item->OnAdvancedDrawItem = DrawMenuItem;
-        if (!item->IsLine() && !item->HasBitmap()) LoadMenuImage(item->Bitmap(), StripTrailingDigits(item->Name));
-        PrepareItems(item);
-      }
+      // The bar's entries keep the system's drawing; their lists are ours.
+      if (!bar) PrepareItem(item);
+      PrepareItems(item);
     }
     if (menu->OwnerDraw()) menu->Rebuild();
     else menu->SetOwnerDraw(true);

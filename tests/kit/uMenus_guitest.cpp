@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bitmap/uDBitmap.h"
+#include "kit/uDButton.h"
 #include "kit/uDForm.h"
 #include "support/ScratchDir.h"
 #include "support/TestApplication_win.h"
@@ -230,6 +231,44 @@ TEST(MenuPopup, AFormHandsTheMenuMeasureAndDrawRequestsToTheItems) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), std::string("measure ") + name), calls.end()) << name;
     EXPECT_NE(std::find(calls.begin(), calls.end(), std::string("draw ") + name), calls.end()) << name;
   }
+
+  // The underlined letter of an owner-drawn item still chooses it.
+  menu->Items()->Items()[2]->SetCaption("Register &All");
+  auto menuChar = [&](char Key) {
+    return SendMessageA(form.Handle(), WM_MENUCHAR, MAKEWPARAM(Key, MF_POPUP), reinterpret_cast<LPARAM>(menu->Handle()));
+  };
+  EXPECT_EQ(menuChar('a'), MAKELRESULT(2, MNC_EXECUTE));
+  EXPECT_EQ(menuChar('q'), 0);
+}
+
+TEST(MenuToolbar, ItemsWithAPictureAndAClickBecomeButtonsThatClickTheItem) {
+  TestApplication();
+  TDForm panel(nullptr, "fToolbarTest");
+  auto* menu = new TPopupMenu(&panel, "PopupMenuTest");
+  std::vector<std::string> clicks;
+  auto click = [&clicks](TComponent* Sender) { clicks.push_back(Sender->Name); };
+  for (const char* name : {"Open1", "Exit1", "ViewLog1", "NoPicture1", "Sub1"}) {
+    auto* item = new TMenuItem(&panel, name, std::string("&") + name, click);
+    menu->Items()->Add(item);
+    if (std::string(name) != "NoPicture1") item->Bitmap().SetSize(16, 16, clRed);
+  }
+  auto* open = static_cast<TMenuItem*>(panel.FindComponent("Open1"));
+  open->ShortCut = scCtrl | 'O';
+  open->Tag = 7;
+  static_cast<TMenuItem*>(panel.FindComponent("Sub1"))->Add(new TMenuItem(&panel, "Inner1", "Inner", click));
+
+  BuildToolbar(menu, &panel);
+  std::vector<std::string> made;
+  for (TComponent* c : panel.Components())
+    if (dynamic_cast<TDButton*>(c) || c->Name.ends_with("Bevel")) made.push_back(c->Name);
+  EXPECT_EQ(made, (std::vector<std::string>{"Open1I", "PopupMenuTestBevel"}));
+
+  auto* button = static_cast<TDButton*>(panel.FindComponent("Open1I"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->Hint(), "Open1 (Ctrl+O)");
+  EXPECT_EQ(button->Tag, 7);
+  button->Click();
+  EXPECT_EQ(clicks, std::vector<std::string>{"Open1"});
 }
 
 }  // namespace
