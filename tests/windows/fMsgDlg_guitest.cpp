@@ -42,7 +42,12 @@ class Script {
           else Failure = "the message window did not come up";
           Finished = true;
         }) {}
-  ~Script() { Worker.join(); }
+  // The script may still be asking the main thread something when the
+  // window has closed: keep answering until it is done, or both would wait.
+  ~Script() {
+    PumpUntil([this] { return Finished.load(); }, std::chrono::seconds(60));
+    Worker.join();
+  }
 
   // Runs Look on the main thread and returns its result.
   template <class F>
