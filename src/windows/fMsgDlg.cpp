@@ -103,9 +103,8 @@ TfMsgDlg::TfMsgDlg(TComponent* Owner) : TDForm(Owner, "fMsgDlg") {
   SetPosition(poOwnerFormCenter);
   SetClientSize(439, 135);
 
-  LabelMessage = new TDLabel(this, this, "LabelMessage");
+  LabelMessage = new TDLabel(this, this, "LabelMessage", Translate("Message"));
   LabelMessage->SetDesignBounds(16, 7, 129, 19);
-  LabelMessage->SetCaption(Translate("Message"));
   ButtonLeft = new TDButton(this, this, "ButtonLeft", "Left");
   ButtonLeft->SetDesignBounds(16, 32, 19, 19);
   ButtonLeft->Tag = 0;
@@ -124,15 +123,13 @@ TfMsgDlg::TfMsgDlg(TComponent* Owner) : TDForm(Owner, "fMsgDlg") {
   ButtonAll = new TDButton(this, this, "ButtonAll", Translate("&Use Answer for All"));
   ButtonAll->SetDesignBounds(8, 103, 145, 23);
   ButtonAll->AutoChange = true;
-  LabelTimeLeft = new TDLabel(this, this, "LabelTimeLeft");
+  LabelTimeLeft = new TDLabel(this, this, "LabelTimeLeft", Translate("Time to Close:"));
   LabelTimeLeft->SetDesignBounds(200, 8, 73, 17);
-  LabelTimeLeft->SetCaption(Translate("Time to Close:"));
   PanelTimeLeft = new TDLabel(this, this, "PanelTimeLeft");
   PanelTimeLeft->SetDesignBounds(200, 24, 73, 17);
   PanelTimeLeft->SetAlignment(taRightJustify);
-  LabelCreated = new TDLabel(this, this, "LabelCreated");
+  LabelCreated = new TDLabel(this, this, "LabelCreated", Translate("Created:"));
   LabelCreated->SetDesignBounds(280, 8, 153, 17);
-  LabelCreated->SetCaption(Translate("Created:"));
   PanelCreated = new TDLabel(this, this, "PanelCreated");
   PanelCreated->SetDesignBounds(280, 24, 153, 17);
   PanelCreated->SetAlignment(taRightJustify);
@@ -252,7 +249,7 @@ void TfMsgDlg::ShowCurrent() {
   width = std::min(width, work.Width() - 2 * frameWidth);
 
   MemoMsg->SetBounds(memoLeft, ScaleToScreen(MemoTop), width - memoLeft - 2, height);
-  FillMemo(format);
+  FillMemo(shown);
   MemoMsg->SetVerticalScrollBar(scroll);
   height += ScaleToScreen(MemoTop) + ScaleToScreen(8);
   SetClientPixels(Handle(), width, height + ScaleToScreen(31));
@@ -285,16 +282,14 @@ TDButton* TfMsgDlg::AnswerButton(size_t N) {
   return Buttons[N];
 }
 
-void TfMsgDlg::FillMemo(const std::string& Format) {
-  const TIgnore& record = Record();
-  const TDisplayText shown = DisplayText(Format, record.Args);
-  MemoMsg->SetText(shown.Text);
+void TfMsgDlg::FillMemo(const TDisplayText& Shown) {
+  MemoMsg->SetText(Shown.Text);
   // Positions count a line break as one character, as the memo does.
   auto position = [&](size_t At) {
-    return static_cast<int>(At - std::count(shown.Text.begin(), shown.Text.begin() + static_cast<long>(At), '\r'));
+    return static_cast<int>(At - std::count(Shown.Text.begin(), Shown.Text.begin() + static_cast<long>(At), '\r'));
   };
   const TColor text = ColorToRGB(clWindowText);
-  for (const TArgumentRun& run : shown.Runs)
+  for (const TArgumentRun& run : Shown.Runs)
     MemoMsg->SetRunStyle(position(run.Start), static_cast<int>(run.Length), true,
                          MixColors(text, Spectrum(static_cast<int>(run.Argument * 128 % 1530))));
 }

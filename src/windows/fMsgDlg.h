@@ -70,7 +70,7 @@ class TfMsgDlg : public TDForm {
   // Wires the key and mouse events of a control to the form's handlers.
   void ForwardInput(TWinControl* Control);
   void SetShiftCaptions();
-  void FillMemo(const std::string& Text);
+  void FillMemo(const TDisplayText& Shown);
   void PaintBevelAndIcon(HDC DC);
   TDButton* AnswerButton(size_t N);
 
