@@ -64,8 +64,13 @@ void TDIniFile::RWComboBox(std::string_view Section, TComboBox* Combo, bool Save
   // Loading must not look like the user's change.
   TNotifyEvent OnChange = std::move(Combo->OnChange);
   Combo->OnChange = nullptr;
-  // The toolkit's combo box is an edit with a list of earlier entries: it
-  // keeps its text.
+  if (Combo->Style() == csDropDownList) {
+    const int Index = RWNumDef(Section, ControlKey(Combo->Name), Save, Combo->ItemIndex(), Combo->ItemIndex());
+    if (!Save && Index >= 0 && Index < Combo->ItemCount()) Combo->SetItemIndex(Index);
+    Combo->OnChange = std::move(OnChange);
+    return;
+  }
+  // An edit with a list of earlier entries keeps its text.
   const std::string Current = Combo->Text();
   std::string Text;
   RWStringDef(Section, ControlKey(Combo->Name), Text, Save, Current, Current);

@@ -1,6 +1,7 @@
 #include "toolkit/uStdCtrls.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include "text/uStrings.h"
 #include "toolkit/uForm.h"
@@ -168,9 +169,22 @@ void TMemo::SetLines(const std::vector<std::string>& Lines) {
 
 // Combo box
 
-TComboBox::TComboBox(TComponent* Owner, TWinControl* Parent, std::string Name)
-    : TStdControl(Owner, Parent, std::move(Name)) {
-  CreateControl("COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0);
+TComboBox::TComboBox(TComponent* Owner, TWinControl* Parent, std::string Name, TComboBoxStyle Style)
+    : TStdControl(Owner, Parent, std::move(Name)), FStyle(Style) {
+  CreateControl("COMBOBOX", "",
+                WS_TABSTOP | WS_VSCROLL | (Style == csDropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL),
+                0);
+  SetDropDownCount(8);
+}
+
+int TComboBox::ItemIndex() const { return static_cast<int>(SendMessageA(Handle(), CB_GETCURSEL, 0, 0)); }
+
+void TComboBox::SetItemIndex(int Index) { SendMessageA(Handle(), CB_SETCURSEL, static_cast<WPARAM>(Index), 0); }
+
+void TComboBox::SetDropDownCount(int Lines) {
+  // Comctl32 6 sizes the list by this count; older ones by the control's
+  // height, which the toolkit's bounds set to the closed box.
+  SendMessageA(Handle(), CB_SETMINVISIBLE, static_cast<WPARAM>(Lines), 0);
 }
 
 void TComboBox::ClearItems() { SendMessageA(Handle(), CB_RESETCONTENT, 0, 0); }
@@ -201,6 +215,10 @@ void TComboBox::SelectAll() { SendMessageA(Handle(), CB_SETEDITSEL, 0, MAKELPARA
 bool TComboBox::CommandNotify(unsigned Code) {
   switch (Code) {
     case CBN_SELCHANGE: {
+      if (FStyle == csDropDownList) {
+        if (OnChange) OnChange(this);
+        return true;
+      }
       // The edit field shows the picked entry only after this notification.
       int index = static_cast<int>(SendMessageA(Handle(), CB_GETCURSEL, 0, 0));
       if (index < 0) return true;
@@ -217,4 +235,17 @@ bool TComboBox::CommandNotify(unsigned Code) {
     default:
       return false;
   }
+}
+
+// Bevel
+
+namespace {
+// The horizontal line runs along the control's top edge.
+uint32_t BevelStyle(TBevelShape Shape) { return Shape == bsTopLine ? SS_ETCHEDHORZ : SS_ETCHEDFRAME; }
+}  // namespace
+
+TBevel::TBevel(TComponent* Owner, TWinControl* Parent, std::string Name, TBevelShape Shape)
+    : TStdControl(Owner, Parent, std::move(Name)) {
+  FParentBackground = true;
+  CreateControl("STATIC", "", BevelStyle(Shape), 0);
 }

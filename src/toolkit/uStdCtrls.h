@@ -98,17 +98,38 @@ class TMemo : public TEdit {
   void SetLines(const std::vector<std::string>& Lines);
 };
 
+enum TComboBoxStyle { csDropDown, csDropDownList };
+
 class TComboBox : public TStdControl {
  public:
-  // An edit box with a drop-down list of earlier entries.
-  TComboBox(TComponent* Owner, TWinControl* Parent, std::string Name);
+  // csDropDown: an edit box with a drop-down list of earlier entries.
+  // csDropDownList: a choice among fixed items, shown by ItemIndex.
+  TComboBox(TComponent* Owner, TWinControl* Parent, std::string Name, TComboBoxStyle Style = csDropDown);
+  TComboBoxStyle Style() const { return FStyle; }
   void ClearItems();
   void AddItem(const std::string& Item);
   int ItemCount() const;
   std::string Item(int Index) const;
   std::vector<std::string> Items() const;
   void SelectAll();
+  // The picked item, -1 for none.
+  int ItemIndex() const;
+  // Picks an item without raising OnChange.
+  void SetItemIndex(int Index);
+  // How many items the dropped list shows before it scrolls.
+  void SetDropDownCount(int Lines);
   // The text changed: typed, pasted, or picked from the list.
   TNotifyEvent OnChange;
   bool CommandNotify(unsigned Code) override;
+
+ private:
+  TComboBoxStyle FStyle;
+};
+
+// An etched line or frame: the groove between parts of a window.
+enum TBevelShape { bsTopLine, bsFrame };
+
+class TBevel : public TStdControl {
+ public:
+  TBevel(TComponent* Owner, TWinControl* Parent, std::string Name, TBevelShape Shape = bsFrame);
 };
