@@ -1,6 +1,9 @@
 #include "bitmap/uColors.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
 
 #include "platform/uSysColors.h"
 
@@ -132,4 +135,103 @@ TColor WeightedMix(TColor A, TColor B, int WA, int WB) {
 TColor ContrastColor(TColor Colour) {
   TColor c = ColorToRGB(Colour);
   return 2 * GetRValue(c) + 4 * GetGValue(c) + GetBValue(c) <= 1020 ? clWhite : clBlack;
+}
+
+namespace {
+
+struct TColorName {
+  TColor Colour;
+  std::string_view Name;
+};
+
+constexpr std::array<TColorName, 47> ColorNames = {{
+    {clBlack, "clBlack"},
+    {clMaroon, "clMaroon"},
+    {clGreen, "clGreen"},
+    {clOlive, "clOlive"},
+    {clNavy, "clNavy"},
+    {clPurple, "clPurple"},
+    {clTeal, "clTeal"},
+    {clGray, "clGray"},
+    {clSilver, "clSilver"},
+    {clRed, "clRed"},
+    {clLime, "clLime"},
+    {clYellow, "clYellow"},
+    {clBlue, "clBlue"},
+    {clFuchsia, "clFuchsia"},
+    {clAqua, "clAqua"},
+    {clWhite, "clWhite"},
+    {clNone, "clNone"},
+    {clScrollBar, "clScrollBar"},
+    {clBackground, "clBackground"},
+    {clActiveCaption, "clActiveCaption"},
+    {clInactiveCaption, "clInactiveCaption"},
+    {clMenu, "clMenu"},
+    {clWindow, "clWindow"},
+    {clWindowFrame, "clWindowFrame"},
+    {clMenuText, "clMenuText"},
+    {clWindowText, "clWindowText"},
+    {clCaptionText, "clCaptionText"},
+    {clActiveBorder, "clActiveBorder"},
+    {clInactiveBorder, "clInactiveBorder"},
+    {clAppWorkSpace, "clAppWorkSpace"},
+    {clHighlight, "clHighlight"},
+    {clHighlightText, "clHighlightText"},
+    {clBtnFace, "clBtnFace"},
+    {clBtnShadow, "clBtnShadow"},
+    {clGrayText, "clGrayText"},
+    {clBtnText, "clBtnText"},
+    {clInactiveCaptionText, "clInactiveCaptionText"},
+    {clBtnHighlight, "clBtnHighlight"},
+    {cl3DDkShadow, "cl3DDkShadow"},
+    {cl3DLight, "cl3DLight"},
+    {clInfoText, "clInfoText"},
+    {clInfoBk, "clInfoBk"},
+    {clHotLight, "clHotLight"},
+    {clGradientActiveCaption, "clGradientActiveCaption"},
+    {clGradientInactiveCaption, "clGradientInactiveCaption"},
+    {clMenuHighlight, "clMenuHighlight"},
+    {clMenuBar, "clMenuBar"},
+}};
+
+bool SameTextAscii(std::string_view A, std::string_view B) {
+  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
+           auto lower = [](char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; };
+           return lower(X) == lower(Y);
+         });
+}
+
+}  // namespace
+
+std::string ColorToString(TColor Colour) {
+  for (const TColorName& entry : ColorNames)
+    if (entry.Colour == Colour) return std::string(entry.Name);
+  char text[16];
+  std::snprintf(text, sizeof text, "$%08X", static_cast<unsigned>(Colour));
+  return text;
+}
+
+std::optional<TColor> StringToColor(std::string_view Text) {
+  while (!Text.empty() && (Text.front() == ' ' || Text.front() == '\t')) Text.remove_prefix(1);
+  while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\t')) Text.remove_suffix(1);
+  for (const TColorName& entry : ColorNames)
+    if (SameTextAscii(entry.Name, Text)) return entry.Colour;
+  bool negative = false;
+  if (!Text.empty() && (Text.front() == '-' || Text.front() == '+')) {
+    negative = Text.front() == '-';
+    Text.remove_prefix(1);
+  }
+  int base = 10;
+  if (!Text.empty() && Text.front() == '$') {
+    base = 16;
+    Text.remove_prefix(1);
+  } else if (Text.size() > 2 && Text[0] == '0' && (Text[1] == 'x' || Text[1] == 'X')) {
+    base = 16;
+    Text.remove_prefix(2);
+  }
+  uint64_t value = 0;
+  const auto [end, error] = std::from_chars(Text.data(), Text.data() + Text.size(), value, base);
+  if (Text.empty() || error != std::errc() || end != Text.data() + Text.size()) return std::nullopt;
+  if (negative ? value > 0x80000000u : value > 0xFFFFFFFFu) return std::nullopt;
+  return static_cast<TColor>(negative ? 0u - value : value);
 }

@@ -2,6 +2,9 @@
 // Colours: TColor values, system colours, and the colour functions the kit
 // draws with (shades, spectrum, mixes, contrast).
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 // 0x00BBGGRR, or a system colour 0xFF0000nn resolved when drawing.
 using TColor = uint32_t;
@@ -74,3 +77,11 @@ TColor MixColors(TColor A, TColor B);
 TColor WeightedMix(TColor A, TColor B, int WA, int WB);
 // White or black, whichever reads better on Colour.
 TColor ContrastColor(TColor Colour);
+
+// The colour's name: "clRed" for a standard colour, "clBtnFace" for a system
+// colour, "clNone"; any other as "$" and eight upper-case hexadecimal digits.
+std::string ColorToString(TColor Colour);
+// The colour of a name (any letter case) or of a number: decimal, "$" or
+// "0x" hexadecimal, negative numbers as their 32-bit pattern. Nothing for
+// any other text.
+std::optional<TColor> StringToColor(std::string_view Text);

@@ -72,3 +72,21 @@ TEST(Colors, SystemColoursResolveAndPixelsSwapRedAndBlue) {
   EXPECT_EQ(ColorToPixel(RGB(1, 2, 3)), 0x010203u);
   EXPECT_EQ(PixelToColor(0xAA010203u), RGB(1, 2, 3));
 }
+
+TEST(Colors, NamesAndNumbersRoundTrip) {
+  struct Case {
+    TColor Colour;
+    const char* Name;
+  };
+  for (const Case& c : {Case{clRed, "clRed"}, Case{clBtnFace, "clBtnFace"}, Case{clNone, "clNone"},
+                        Case{clMenuBar, "clMenuBar"}, Case{RGB(1, 2, 3), "$00030201"}, Case{0xFF0000FF, "$FF0000FF"}}) {
+    EXPECT_EQ(ColorToString(c.Colour), c.Name);
+    EXPECT_EQ(StringToColor(c.Name), c.Colour) << c.Name;
+  }
+  EXPECT_EQ(StringToColor(" CLBTNFACE "), clBtnFace);
+  EXPECT_EQ(StringToColor("255"), clRed);
+  EXPECT_EQ(StringToColor("0x00FF00"), clLime);
+  EXPECT_EQ(StringToColor("-16777201"), clBtnFace);
+  for (const char* bad : {"", "$", "clRedd", "12a", "$1FFFFFFFF", "4294967296", "-2147483649", "0x"})
+    EXPECT_FALSE(StringToColor(bad)) << bad;
+}
