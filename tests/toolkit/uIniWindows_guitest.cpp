@@ -198,4 +198,24 @@ TEST_F(Placement, ControlsKeepTheirValuesUnderTheirNamesWithoutTheirKind) {
   EXPECT_TRUE(Combo->OnChange);
 }
 
+TEST_F(Placement, AListComboKeepsItsItemIndexAndIgnoresAnIndexPastItsItems) {
+  auto Form = NewForm();
+  auto* Combo = new TComboBox(Form.get(), Form.get(), "ComboBoxBitDepth", csDropDownList);
+  for (const char* item : {"1 bit", "4 bit", "24 bit"}) Combo->AddItem(item);
+  Combo->SetItemIndex(2);
+  Ini.RWComboBox("ColorDialog", Combo, true);
+  EXPECT_EQ(Ini.ReadString("ColorDialog", "BitDepth", ""), "2");
+
+  int Changes = 0;
+  Combo->OnChange = [&](TComponent*) { ++Changes; };
+  Combo->SetItemIndex(0);
+  Ini.RWComboBox("ColorDialog", Combo, false);
+  EXPECT_EQ(Combo->ItemIndex(), 2);
+  Ini.WriteString("ColorDialog", "BitDepth", "7");
+  Ini.RWComboBox("ColorDialog", Combo, false);
+  EXPECT_EQ(Combo->ItemIndex(), 2);
+  TestApplication().ProcessMessages();
+  EXPECT_EQ(Changes, 0);
+}
+
 }  // namespace
