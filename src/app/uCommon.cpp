@@ -6,6 +6,7 @@
 #include "app/uTypekeeper.h"
 #include "config/uDIniFile.h"
 #include "config/uDictionary.h"
+#include "config/uParams.h"
 #include "config/uSound.h"
 #include "config/uStart.h"
 #include "diag/uMsg.h"
@@ -15,6 +16,7 @@
 #include "kit/uDButton.h"
 #include "kit/uDForm.h"
 #include "kit/uTranslateForm.h"
+#include "platform/uEnvironment.h"
 #include "platform/uLocale.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uForm.h"
@@ -38,6 +40,8 @@ void CommonCreate() {
   if (!InitInstance()) Halt(1);
   SetFormGraphicsFolder(GraphDir);
   InitMainLog(LogFileName, ExeDir + GetProjectInfo(piInternalName) + ".log");
+  RegisterParam("Log", LogParamHelp(), [](const std::string& Value, int) { LogParamHandler(Value); });
+  SetParamFileExpander(ExpandFile);
   // Folder and environment problems of the start came before the log and
   // the message presenter existed.
   ShowQueuedMessages();
@@ -51,7 +55,27 @@ void CommonCreate() {
   SetButtonSoundHook(PlaySoundEvent);
 }
 
-void CommonAfterCreate(TForm* MainForm) { TranslateForm(MainForm); }
+namespace {
+
+// The framework's own parameters; their handlers run while the main window
+// exists but is not shown yet.
+void RegisterCommonParams() {
+  RegisterParam("Help", "Displays this help dialog", [](const std::string&, int) { ShowParameters(); });
+  RegisterParam("Minimized", "Minimizes application", [](const std::string&, int) {
+    if (Application && Application->MainForm()) Application->MainForm()->SetWindowState(wsMinimized);
+  });
+  RegisterParam("Exit", "Exits program", [](const std::string&, int) {
+    if (Application) Application->Terminate();
+  });
+}
+
+}  // namespace
+
+void CommonAfterCreate(TForm* MainForm) {
+  RegisterCommonParams();
+  ReadCommandLine(ProcessCommandLine());
+  TranslateForm(MainForm);
+}
 
 void CommonFree() {
   if (MainIni) MainIni->UnregisterRW(CommonOptionsCallback());
@@ -65,4 +89,5 @@ void CommonFree() {
   delete MainIni;
   MainIni = nullptr;
   FreeMainLog();
+  ClearParams();
 }

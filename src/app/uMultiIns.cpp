@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/uFolders.h"
+#include "config/uParams.h"
 #include "diag/uLogger.h"
 #include "diag/uMsg.h"
 #include "files/uFiles.h"
@@ -17,7 +18,6 @@ namespace {
 UINT InstanceMessage = 0;
 TKernelHandle InstanceMutex;
 WNDPROC SavedWndProc = nullptr;
-void (*CommandLineHandler)(const std::string&) = nullptr;
 
 LRESULT CALLBACK InstanceWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   if (Msg != InstanceMessage || InstanceMessage == 0) return CallWindowProcA(SavedWndProc, Wnd, Msg, WParam, LParam);
@@ -32,7 +32,7 @@ LRESULT CALLBACK InstanceWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LPara
     char text[MAX_PATH] = {};
     if (GlobalGetAtomNameA(atom, text, MAX_PATH) > 0) {
       MainLogAdd(std::string("Command line of another instance: ") + text, mlDebug);
-      if (CommandLineHandler) CommandLineHandler(text);
+      ReadCommandLine(text);
       GlobalDeleteAtom(atom);
     } else {
       ErrorCodeMsg(GetLastError());
@@ -50,8 +50,6 @@ std::string InstanceName(const std::string& ProgramPath) {
   std::erase(name, '\\');
   return name;
 }
-
-void SetInstanceCommandLineHandler(void (*Handler)(const std::string&)) { CommandLineHandler = Handler; }
 
 bool InitInstance() {
   // The module's own path, not the command line as typed: "Typekeeper",

@@ -1,6 +1,7 @@
 #pragma once
 // Single instance: a second start of the same program file hands its command
-// line to the running instance and stops.
+// line to the running instance, whose parameters (ReadCommandLine) take it,
+// and stops.
 #include <string>
 
 // False when another instance of this program file runs (its command line has
@@ -10,7 +11,5 @@ bool InitInstance();
 // letter case with every backslash removed (C:\Tools\Typekeeper.exe gives
 // C:ToolsTypekeeper.exe).
 std::string InstanceName(const std::string& ProgramPath);
-// Called with each command line handed over by a second instance.
-void SetInstanceCommandLineHandler(void (*Handler)(const std::string& CommandLine));
 // The unit finish: puts back the application window's procedure, closes the mutex.
 void FinishInstance();

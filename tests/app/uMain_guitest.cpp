@@ -114,6 +114,27 @@ TEST(Typekeeper, SecondInstanceEndsWithCodeOneAndTheFirstKeepsRunning) {
   EXPECT_EQ(first.WaitForExit(), 0);
 }
 
+// Parameters work on the command line and when a second start hands them
+// over: the first run logs at the level it was given, and "-Exit" from a
+// second start ends it.
+TEST(Typekeeper, ParametersOfTheFirstAndASecondStart) {
+  ScratchDir dir;
+  auto profile = UserProfileIn(dir.Path());
+  TProgramRun first;
+  ASSERT_TRUE(first.Start(Exe(), "-Log=Debug", profile));
+  ASSERT_NE(PassTheFileTypesWindow(first), nullptr);
+
+  TProgramRun second;
+  ASSERT_TRUE(second.Start(Exe(), "/exit", profile));
+  EXPECT_EQ(second.WaitForExit(), 1);
+  EXPECT_EQ(first.WaitForExit(), 0);
+
+  std::ifstream file(profile["APPDATA"] + "\\Korvane\\Typekeeper\\Log\\Typekeeper.log", std::ios::binary);
+  const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("Command line of another instance: "), std::string::npos) << log;
+  EXPECT_NE(log.find("/exit"), std::string::npos) << log;
+}
+
 // Two starts at the same moment: one hands over and ends, the other runs.
 TEST(Typekeeper, TwoStartsAtOnceLeaveOneInstance) {
   ScratchDir dir;

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <memory>
 
+#include "config/uParams.h"
 #include "platform/uEnvironment.h"
 #include "support/TestApplication_win.h"
 #include "toolkit/uApplication.h"
@@ -29,7 +30,7 @@ TEST(SingleInstance, TheNameIsTheTrueCasePathWithoutBackslashes) {
   EXPECT_EQ(InstanceName("C:\\Tools\\Typekeeper.exe"), "C:ToolsTypekeeper.exe");
 }
 
-// What the handler saw when the command line came.
+// What the parameter's handler saw when the command line came.
 struct THandover {
   std::string CommandLine;
   int ModalLoops = 0;
@@ -46,12 +47,12 @@ TEST(SingleInstance, ASecondStartBringsTheModalWindowForwardWithoutOpeningItAgai
   ASSERT_TRUE(InitInstance());  // the first instance of this test program
   struct Finish {
     ~Finish() {
-      SetInstanceCommandLineHandler(nullptr);
+      ClearParams();
       FinishInstance();
     }
   } finish;
-  SetInstanceCommandLineHandler([](const std::string& CommandLine) {
-    Handover = {CommandLine, ModalLoops, IsWindowVisible(Application->MainForm()->Handle()) != 0};
+  RegisterParam("Test", "A parameter of the test", [](const std::string& Value, int) {
+    Handover = {Value, ModalLoops, IsWindowVisible(Application->MainForm()->Handle()) != 0};
     Dialog->ModalResult = mrCancel;
   });
   auto main = std::make_unique<TForm>(&app, "fMainOfTest");
@@ -64,7 +65,7 @@ TEST(SingleInstance, ASecondStartBringsTheModalWindowForwardWithoutOpeningItAgai
   // As the program does: showing the main window opens the modal window.
   main->OnShow = [](TComponent*) { Dialog->ShowModal(); };
   UINT message = RegisterWindowMessageA(InstanceName(ExecutablePath()).c_str());
-  PostMessageA(app.Handle(), message, GlobalAddAtomA("Typekeeper.exe -Test"), 0);
+  PostMessageA(app.Handle(), message, GlobalAddAtomA("Typekeeper.exe -Test=Handed"), 0);
   // A modal loop left open must not hang the run.
   UINT_PTR guard = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR Id, DWORD) {
     KillTimer(nullptr, Id);
@@ -73,7 +74,7 @@ TEST(SingleInstance, ASecondStartBringsTheModalWindowForwardWithoutOpeningItAgai
   main->Show();
   KillTimer(nullptr, guard);
 
-  EXPECT_EQ(Handover.CommandLine, "Typekeeper.exe -Test");
+  EXPECT_EQ(Handover.CommandLine, "Handed");
   EXPECT_EQ(Handover.ModalLoops, 1);
   EXPECT_FALSE(Handover.MainVisible);
   EXPECT_EQ(ModalForm(), nullptr);

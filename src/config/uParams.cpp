@@ -1,0 +1,114 @@
+#include "config/uParams.h"
+
+#include <cctype>
+#include <exception>
+#include <vector>
+
+#include "diag/uLogger.h"
+#include "diag/uMsg.h"
+#include "platform/uPlatformFile.h"
+#include "text/uCharset.h"
+
+namespace {
+
+struct TParam {
+  std::string Name;
+  std::string Description;
+  TParamHandler Handler;
+};
+
+std::vector<TParam> Params;
+int FileParam = -1;
+int NumberParam = -1;
+std::function<std::string(std::string_view)> FileExpander;
+
+std::string_view WithoutOuterQuotes(std::string_view Text) {
+  if (!Text.empty() && Text.front() == '"') Text.remove_prefix(1);
+  if (!Text.empty() && Text.back() == '"') Text.remove_suffix(1);
+  return Text;
+}
+
+void CallHandler(int Index, const std::string& Value) {
+  try {
+    Params[static_cast<size_t>(Index)].Handler(Value, Index);
+  } catch (const std::exception& E) {
+    ExceptionMsg(E);
+  }
+}
+
+}  // namespace
+
+void RegisterParam(std::string_view Name, std::string_view Description, TParamHandler Handler) {
+  std::string name;
+  for (char c : Name)
+    if (c != ' ') name += c;
+  const int index = static_cast<int>(Params.size());
+  if (name == "--file") FileParam = index;
+  if (name == "--number") NumberParam = index;
+  Params.push_back({std::move(name), std::string(Description), std::move(Handler)});
+}
+
+void ClearParams() {
+  Params.clear();
+  FileParam = NumberParam = -1;
+}
+
+void SetParamFileExpander(std::function<std::string(std::string_view)> Expander) { FileExpander = std::move(Expander); }
+
+// Line: tokens separated by blanks outside double quotes; the quotes stay
+// in the token for DispatchParam to remove.
+void ReadCommandLine(std::string_view Line) {
+  MainLogAdd("Reading command line: " + std::string(Line), mlInformation);
+  bool quoted = false;
+  int token = 0;
+  size_t start = 0;
+  for (size_t i = 0; i < Line.size(); ++i) {
+    if (Line[i] == '"') quoted = !quoted;
+    const bool last = i + 1 == Line.size();
+    if ((Line[i] == ' ' && !quoted) || last) {
+      const size_t end = last && !(Line[i] == ' ' && !quoted) ? i + 1 : i;
+      if (token > 0 && end - start >= 2) DispatchParam(Line.substr(start, end - start));
+      ++token;
+      start = i + 1;
+    }
+  }
+}
+
+void DispatchParam(std::string_view Token) {
+  Token = WithoutOuterQuotes(Token);
+  if (Token.empty()) return;
+  const bool switched = Token.front() == '-' || Token.front() == '/';
+  if (switched) {
+    Token.remove_prefix(1);
+    if (Token.empty()) return;
+  }
+  const std::string upper = UpperCaseText(Token);
+  for (size_t i = 0; i < Params.size(); ++i) {
+    const std::string name = UpperCaseText(Params[i].Name);
+    if (upper.compare(0, name.size(), name) != 0) continue;
+    std::string_view value = Token.substr(name.size());
+    if (!value.empty() && value.front() == '=') value.remove_prefix(1);
+    CallHandler(static_cast<int>(i), std::string(WithoutOuterQuotes(value)));
+    return;
+  }
+  const std::string token(Token);
+  if (FileParam >= 0 && !switched) {
+    const std::string file = FileExpander ? FileExpander(token) : token;
+    if (PathExists(file))
+      CallHandler(FileParam, token);
+    else
+      Warning("Command line file %1 not found.", {file});
+  } else if (NumberParam >= 0 && !switched && std::isdigit(static_cast<unsigned char>(token.front()))) {
+    CallHandler(NumberParam, token);
+  } else {
+    Warning("Illegal %1 command line parameter.", {token});
+  }
+}
+
+std::string ParametersText() {
+  std::string text = "Parameter\tDescription\n" + std::string(78, '-') + "\n";
+  for (const TParam& param : Params) text += param.Name + "\t\t" + param.Description + "\n";
+  return text + ".";
+}
+
+void ShowParameters() { Information(ParametersText()); }
