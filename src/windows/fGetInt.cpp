@@ -44,12 +44,12 @@ TfGetInt::TfGetInt(TComponent* Owner) : TfValueDlg(Owner, "fGetInt") {
   }
   EditError->SetDesignBounds(8, 74, 319, 36);
   TrackBar = new TTrackBar(this, this, "TrackBar");
-  TrackBar->SetDesignBounds(8, 112, 319, 28);
+  TrackBar->SetDesignBounds(8, 110, 319, 30);
   TrackBar->OnChange = [this](TComponent*) { SetNow(TrackBar->Position()); };
   LabelMin = new TDLabel(this, this, "LabelMin");
-  LabelMin->SetDesignBounds(8, 140, 150, 17);
+  LabelMin->SetDesignBounds(8, 141, 150, 17);
   LabelMax = new TDLabel(this, this, "LabelMax");
-  LabelMax->SetDesignBounds(177, 140, 150, 17);
+  LabelMax->SetDesignBounds(177, 141, 150, 17);
   LabelMax->SetAlignment(taRightJustify);
   Finish();
 }
@@ -61,8 +61,8 @@ TfGetInt::~TfGetInt() {
 void TfGetInt::Opened() {
   LabelMin->SetCaption(Decimal(MinValue));
   LabelMax->SetCaption(Decimal(MaxValue));
-  // About 20 ticks; a page is one tick.
-  const int frequency = static_cast<int>((std::min<int64_t>(MaxValue - MinValue, 1073741823) + 19) / 20);
+  // A page is one tick.
+  const int frequency = TickFrequency(MaxValue - MinValue);
   TrackBar->SetFrequency(frequency);
   TrackBar->SetPageSize(frequency);
   TrackBar->SetRange(TrackBarValue(MinValue), TrackBarValue(MaxValue));

@@ -75,6 +75,7 @@ void TfGetTime::Opened() {
   else TrackBarS->SetRange(0, 59);
   if (MaxValue < Second) TrackBarD->SetRange(Part(MinValue), Part(MaxValue));
   else TrackBarD->SetRange(0, 1000);
+  for (TTrackBar* trackBar : TrackBars()) trackBar->SetFrequency(TickFrequency(trackBar->Max() - trackBar->Min()));
 }
 
 void TfGetTime::ShowNow() {

@@ -94,3 +94,8 @@ void EnableJump(TDButton* Button, bool Enabled, TWinControl* Edit) {
   Button->SetEnabled(Enabled);
   if (hadFocus && !Enabled) Edit->SetFocus();
 }
+
+int TickFrequency(int64_t Range) {
+  // At least 1: a track bar without a range still has a step.
+  return std::max(static_cast<int>((std::clamp<int64_t>(Range, 0, 1073741823) + 19) / 20), 1);
+}

@@ -67,6 +67,9 @@ class TfValueDlg : public TDForm {
 // itself, and then the focus goes back to Edit.
 void EnableJump(TDButton* Button, bool Enabled, TWinControl* Edit);
 
+// The tick distance that gives about 20 ticks over a track bar's Range, at least 1.
+int TickFrequency(int64_t Range);
+
 // The window in Slot, made on first use with the main window as owner.
 template <class T>
 T& ValueDialog(T*& Slot) {
