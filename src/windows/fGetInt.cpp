@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "kit/uDButton.h"
 #include "kit/uDEdit.h"
 #include "kit/uDLabel.h"
 #include "parser/uDParser.h"
@@ -37,11 +36,7 @@ TfGetInt::TfGetInt(TComponent* Owner) : TfValueDlg(Owner, "fGetInt") {
   };
   LabelNow = new TDLabel(this, this, "LabelNow");
   LabelNow->SetDesignBounds(56, 31, 271, 17);
-  int left = 56;
-  for (TDButton* button : {ButtonMin, ButtonCur, ButtonDef, ButtonMax}) {
-    button->SetDesignBounds(left, 50, 48, 18);
-    left += 74;
-  }
+  PlaceJumpButtons(56, 50, 74);
   EditError->SetDesignBounds(8, 74, 319, 36);
   TrackBar = new TTrackBar(this, this, "TrackBar");
   TrackBar->SetDesignBounds(8, 110, 319, 30);

@@ -1,7 +1,5 @@
 #include "windows/fGetStr.h"
 
-#include <array>
-
 #include "kit/uDButton.h"
 #include "kit/uDEdit.h"
 #include "kit/uTranslateForm.h"
@@ -30,17 +28,8 @@ TfGetStr::TfGetStr(TComponent* Owner) : TDForm(Owner, "fGetStr") {
   ButtonDef = new TDButton(this, this, "ButtonDef", "&Def");
   ButtonDef->SetDesignBounds(64, 36, 48, 18);
   ButtonDef->OnClick = [this](TComponent*) { SetInput(DefText); };
-  ButtonOK = new TDButton(this, this, "ButtonOK", "&OK");
-  ButtonCancel = new TDButton(this, this, "ButtonCancel", "&Cancel");
-  SetDefaultButton(ButtonOK);
-  SetCancelButton(ButtonCancel);
-  ButtonOK->OnClick = [this](TComponent*) { ModalResult = mrOk; };
-  ButtonCancel->OnClick = [this](TComponent*) { ModalResult = mrCancel; };
   OnShow = [this](TComponent*) { EditInput->SetFocus(); };
-
-  const std::array<TWinControl*, 2> buttons{ButtonOK, ButtonCancel};
-  const TRect client = ClientRect();
-  ArrangeButtons(buttons, client.Width(), client.Height());
+  AddOkCancel(this, "ButtonOK", ButtonOK, ButtonCancel);
   TranslateForm(this);
 }
 

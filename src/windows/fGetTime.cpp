@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "kit/uDButton.h"
 #include "kit/uDEdit.h"
 #include "kit/uDLabel.h"
 #include "parser/uDParser.h"
@@ -24,11 +23,7 @@ TfGetTime& GetTimeWindow() { return ValueDialog(Window); }
 TfGetTime::TfGetTime(TComponent* Owner) : TfValueDlg(Owner, "fGetTime") {
   SetClientSize(362, 283);
   EditInput->SetDesignBounds(8, 8, 346, 21);
-  int left = 8;
-  for (TDButton* button : {ButtonMin, ButtonCur, ButtonDef, ButtonMax}) {
-    button->SetDesignBounds(left, 34, 48, 18);
-    left += 99;
-  }
+  PlaceJumpButtons(8, 34, 99);
   EditError->SetDesignBounds(8, 58, 346, 36);
   struct TRow {
     const char* Letter;

@@ -29,22 +29,21 @@ TfValueDlg::TfValueDlg(TComponent* Owner, std::string Name) : TDForm(Owner, std:
   ButtonMax->OnClick = [this](TComponent*) { SetNow(MaxValue); };
   EditError = new TDMemo(this, this, "EditError");
   EditError->SetReadOnly(true);
-  ButtonOk = new TDButton(this, this, "ButtonOk", "&OK");
-  ButtonCancel = new TDButton(this, this, "ButtonCancel", "&Cancel");
-  SetDefaultButton(ButtonOk);
-  SetCancelButton(ButtonCancel);
-  ButtonOk->OnClick = [this](TComponent*) { ModalResult = mrOk; };
-  ButtonCancel->OnClick = [this](TComponent*) { ModalResult = mrCancel; };
   OnShow = [this](TComponent*) { EditInput->SetFocus(); };
 }
 
 TfValueDlg::~TfValueDlg() = default;
 
 void TfValueDlg::Finish() {
-  const std::array<TWinControl*, 2> buttons{ButtonOk, ButtonCancel};
-  const TRect client = ClientRect();
-  ArrangeButtons(buttons, client.Width(), client.Height());
+  AddOkCancel(this, "ButtonOk", ButtonOk, ButtonCancel);
   TranslateForm(this);
+}
+
+void TfValueDlg::PlaceJumpButtons(int Left, int Top, int Step) {
+  for (TDButton* button : {ButtonMin, ButtonCur, ButtonDef, ButtonMax}) {
+    button->SetDesignBounds(Left, Top, 48, 18);
+    Left += Step;
+  }
 }
 
 void TfValueDlg::Open(int64_t Value, int64_t Min, int64_t Default, int64_t Max) {
@@ -98,4 +97,16 @@ void EnableJump(TDButton* Button, bool Enabled, TWinControl* Edit) {
 int TickFrequency(int64_t Range) {
   // At least 1: a track bar without a range still has a step.
   return std::max(static_cast<int>((std::clamp<int64_t>(Range, 0, 1073741823) + 19) / 20), 1);
+}
+
+void AddOkCancel(TDForm* Form, const std::string& OkName, TDButton*& Ok, TDButton*& Cancel) {
+  Ok = new TDButton(Form, Form, OkName, "&OK");
+  Cancel = new TDButton(Form, Form, "ButtonCancel", "&Cancel");
+  Form->SetDefaultButton(Ok);
+  Form->SetCancelButton(Cancel);
+  Ok->OnClick = [Form](TComponent*) { Form->ModalResult = mrOk; };
+  Cancel->OnClick = [Form](TComponent*) { Form->ModalResult = mrCancel; };
+  const std::array<TWinControl*, 2> buttons{Ok, Cancel};
+  const TRect client = Form->ClientRect();
+  ArrangeButtons(buttons, client.Width(), client.Height());
 }

@@ -41,9 +41,11 @@ class TfValueDlg : public TDForm {
 
  protected:
   TfValueDlg(TComponent* Owner, std::string Name);
-  // Places OK and Cancel and translates the window; the last step of a
-  // derived constructor.
+  // Adds OK and Cancel and translates the window; the last step of a
+  // derived constructor, once the client size is set.
   void Finish();
+  // The four jump buttons in a row, Step design pixels apart.
+  void PlaceJumpButtons(int Left, int Top, int Step);
   // NowValue = Value, then shown; the edit text too unless it was typed.
   void SetNow(int64_t Value, bool ShowInEdit = true);
   // The controls of the derived dialog after a change of NowValue.
@@ -62,6 +64,10 @@ class TfValueDlg : public TDForm {
   // The dialog itself is writing the edit: no reading then.
   bool FUpdating = false;
 };
+
+// OK (Enter) and Cancel (Esc) ending a modal dialog, placed in the bottom
+// row of Form's client area; made last, they come last in the Tab order.
+void AddOkCancel(TDForm* Form, const std::string& OkName, TDButton*& Ok, TDButton*& Cancel);
 
 // Enables or disables a jump button; pressed from the keyboard, it disables
 // itself, and then the focus goes back to Edit.
