@@ -22,6 +22,8 @@ TDEdit::TDEdit(TComponent* Owner, TWinControl* Parent, std::string Name) : TEdit
   SetFont(MessageFont());
 }
 
+void TDEdit::SetMaxLength(int Length) { SendMessageA(Handle(), EM_LIMITTEXT, Length > 0 ? Length : 0, 0); }
+
 TLResult TDEdit::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
   if (SelectAllKey(*this, Msg, WParam)) return 0;
   return TEdit::WndProc(Msg, WParam, LParam);

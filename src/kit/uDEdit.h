@@ -8,6 +8,8 @@
 class TDEdit : public TEdit {
  public:
   TDEdit(TComponent* Owner, TWinControl* Parent, std::string Name);
+  // The most characters the user may type; 0: no limit.
+  void SetMaxLength(int Length);
 
  protected:
   TLResult WndProc(unsigned Msg, TWParam WParam, TLParam LParam) override;

@@ -39,6 +39,11 @@ HWND NotifyingChild(HWND Parent, UINT Msg, WPARAM WParam, LPARAM LParam) {
       if (WParam && reinterpret_cast<MEASUREITEMSTRUCT*>(LParam)->CtlType != ODT_MENU)
         child = GetDlgItem(Parent, static_cast<int>(WParam));
       break;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      // From a track bar or scroll bar control; none from the window's own bars.
+      child = reinterpret_cast<HWND>(LParam);
+      break;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:

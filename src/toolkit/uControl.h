@@ -52,7 +52,7 @@ class TWinControl : public TComponent {
   // True while a message for this window is being handled (possibly nested):
   // the object must not be destroyed then.
   bool InMessage() const { return FNesting > 0; }
-  // A message the parent got about this control (WM_COMMAND, WM_NOTIFY,
+  // A message the parent got about this control (WM_COMMAND, WM_NOTIFY, WM_HSCROLL,
   // WM_DRAWITEM, WM_MEASUREITEM, WM_CTLCOLOR...), reflected to it before the
   // parent sees it. True when handled: Result is then the parent's answer.
   // The base hands WM_COMMAND to CommandNotify.
