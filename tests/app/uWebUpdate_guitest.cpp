@@ -1,0 +1,98 @@
+// "Check For Update..." of the main window: the check on a worker thread
+// while the window goes on answering.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "app/uFolders.h"
+#include "app/uMain.h"
+#include "app/uWebUpdate.h"
+#include "config/uProjectVersion.h"
+#include "config/uStart.h"
+#include "files/uProjectInfo.h"
+#include "support/FunctionLibraries.h"
+#include "support/LoopbackHttpServer_win.h"
+#include "support/ScratchDir.h"
+#include "support/ScriptedPresenter.h"
+#include "support/TestApplication_win.h"
+#include "toolkit/uApplication.h"
+#include "toolkit/uMenu.h"
+#include "toolkit/uThread.h"
+
+namespace {
+
+// Shows messages on the main thread, as the message window does: a worker's
+// message waits there for its answer.
+class MainThreadPresenter : public ScriptedPresenter {
+ public:
+  using ScriptedPresenter::ScriptedPresenter;
+  bool RunOnOwnThread(const std::function<void()>& Work) override {
+    if (Application->IsMainThread()) return false;
+    Synchronize(Work);
+    return true;
+  }
+  size_t Present(size_t Index) override {
+    Threads.push_back(GetCurrentThreadId());
+    return ScriptedPresenter::Present(Index);
+  }
+  std::vector<DWORD> Threads;
+};
+
+class UpdateMenu : public FunctionLibrariesTest {};
+
+TEST_F(UpdateMenu, TheCheckRunsBesideTheMainWindowWithItsItemDisabled) {
+  TestApplication();
+  ScratchDir dir;
+  UserDataDir = dir.Path();
+  AppTempDir = dir.File("temp\\");
+  CreateDirectoryA(AppTempDir.c_str(), nullptr);
+  RunCount = 2;  // no first run: nothing is copied
+  dir.Write(GetProjectInfo(piInternalName) + ".csv", "");
+  std::vector<std::string> opened;
+  TPackageOpener previous = SetPackageOpener([&](const std::string& Address) { opened.push_back(Address); });
+
+  // The configured address; the test program's version is 0.0.0.0.
+  LoopbackHttpServer server;
+  server.Serve("/version.txt", LoopbackHttpServer::Response::Ok("2.5.0.2", true, 2000));
+  UpdateAddress = server.Address();
+  MainThreadPresenter presenter({ScriptedPresenter::Press("&Yes")});
+
+  auto* form = new TfMain(nullptr);
+  TMenuItem& item = *form->CheckForUpdate1;
+  EXPECT_EQ(item.Parent(), form->Help1);
+  const ULONGLONG start = GetTickCount64();
+  item.Click();
+  EXPECT_LT(GetTickCount64() - start, 1000u);
+  EXPECT_FALSE(item.Enabled());
+
+  // While the server takes its time, the window answers at once.
+  std::atomic<bool> answered = false;
+  std::thread caller([&, window = form->Handle()] {
+    DWORD_PTR result = 0;
+    answered = SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &result) != 0;
+  });
+  EXPECT_TRUE(PumpUntil([&] { return answered.load(); }, std::chrono::milliseconds(1500)));
+  caller.join();
+  EXPECT_TRUE(presenter.Shown.empty());
+  EXPECT_FALSE(item.Enabled());
+
+  // The question came on the main thread; the item is back when it is answered.
+  ASSERT_TRUE(PumpUntil([&] { return item.Enabled(); }));
+  EXPECT_EQ(presenter.Shown, std::vector<std::string>{
+                                 "New version '2.5.0.2' is available. Your version is ''. Do you want to download it?"});
+  EXPECT_EQ(presenter.Threads, std::vector<DWORD>{GetCurrentThreadId()});
+  EXPECT_EQ(opened, std::vector<std::string>{server.Address() + GetProjectInfo(piInternalName) + ".zip"});
+
+  TCloseAction action = caFree;
+  form->FormClose(action);
+  delete form;
+  SetPackageOpener(previous);
+  UpdateAddress.clear();
+  UserDataDir.clear();
+  AppTempDir.clear();
+}
+
+}  // namespace
