@@ -44,7 +44,10 @@ bool DownloadFile(const std::string& Address, const std::string& FileName, uint6
   TFile file;
   if (!file.Open(FileName, fmRewrite, SequentialScan | NoByteOrderMark)) return false;
   try {
-    HttpGet(Address, {UserAgent(), MaxSize, UpdateAddressAllowed}, [&](const char* Data, size_t Size) {
+    // Each hop is checked against the one before it.
+    std::string from = Address;
+    auto mayFollow = [&](const std::string& To) { return UpdateRedirectionAllowed(std::exchange(from, To), To); };
+    HttpGet(Address, {UserAgent(), MaxSize, mayFollow}, [&](const char* Data, size_t Size) {
       if (!file.WriteBytes(Data, static_cast<int64_t>(Size))) throw TWriteFailed();
     });
   } catch (const TWriteFailed&) {

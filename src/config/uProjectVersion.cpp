@@ -41,14 +41,22 @@ std::string UpdateBaseAddress(std::string_view Override, std::string_view Web) {
   return address;
 }
 
+namespace {
+
+// The host and port of an address of that scheme; "" for another scheme.
+std::string_view AuthorityAfter(std::string_view Scheme, std::string_view Address) {
+  if (Address.size() < Scheme.size() || !SameTextAscii(Address.substr(0, Scheme.size()), Scheme)) return {};
+  std::string_view rest = Address.substr(Scheme.size());
+  return rest.substr(0, rest.find_first_of("/?#"));
+}
+
+bool IsHttps(std::string_view Address) { return !AuthorityAfter("https://", Address).empty(); }
+
+}  // namespace
+
 bool UpdateAddressAllowed(std::string_view Address) {
-  auto authorityAfter = [&](std::string_view Scheme) -> std::string_view {
-    if (Address.size() < Scheme.size() || !SameTextAscii(Address.substr(0, Scheme.size()), Scheme)) return {};
-    std::string_view rest = Address.substr(Scheme.size());
-    return rest.substr(0, rest.find_first_of("/?#"));
-  };
-  if (!authorityAfter("https://").empty()) return true;
-  std::string_view authority = authorityAfter("http://");
+  if (IsHttps(Address)) return true;
+  std::string_view authority = AuthorityAfter("http://", Address);
   // A user name ("localhost@host") would hide the real host.
   if (authority.empty() || authority.find('@') != std::string_view::npos) return false;
   size_t hostEnd = authority.starts_with('[') ? authority.find(']') + 1 : authority.find(':');
@@ -58,4 +66,8 @@ bool UpdateAddressAllowed(std::string_view Address) {
   if (!port.empty() && (port[0] != ':' || port.find_first_not_of("0123456789", 1) != std::string_view::npos))
     return false;
   return host == "127.0.0.1" || SameTextAscii(host, "localhost") || host == "[::1]";
+}
+
+bool UpdateRedirectionAllowed(std::string_view From, std::string_view To) {
+  return UpdateAddressAllowed(To) && (IsHttps(To) || !IsHttps(From));
 }

@@ -36,3 +36,6 @@ std::string UpdateBaseAddress(std::string_view Override, std::string_view Web);
 // Versions come only over https://, or over http:// from this computer
 // (127.0.0.1, localhost, [::1]), where tests and local mirrors serve them.
 bool UpdateAddressAllowed(std::string_view Address);
+// A redirection from From to To: To must be allowed, and an https:// answer
+// never leads to plain http://, not even to this computer.
+bool UpdateRedirectionAllowed(std::string_view From, std::string_view To);

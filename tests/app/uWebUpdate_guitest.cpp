@@ -9,6 +9,7 @@
 
 #include "app/uFolders.h"
 #include "app/uMain.h"
+#include "app/uReg.h"
 #include "app/uWebUpdate.h"
 #include "config/uProjectVersion.h"
 #include "config/uStart.h"
@@ -41,28 +42,47 @@ class MainThreadPresenter : public ScriptedPresenter {
   std::vector<DWORD> Threads;
 };
 
-class UpdateMenu : public FunctionLibrariesTest {};
+// The main window of a user who has run the program before, its folders in
+// a scratch folder, and the package opener recording what it is asked to open.
+class UpdateMenu : public FunctionLibrariesTest {
+ protected:
+  void SetUp() override {
+    TestApplication();
+    UserDataDir = Dir.Path();
+    AppTempDir = Dir.File("temp\\");
+    CreateDirectoryA(AppTempDir.c_str(), nullptr);
+    RunCount = 2;  // no first run: nothing is copied
+    Dir.Write(GetProjectInfo(piInternalName) + ".csv", "");
+    Previous = SetPackageOpener([this](const std::string& Address) { Opened.push_back(Address); });
+    Form = new TfMain(nullptr);
+  }
+  void TearDown() override {
+    TCloseAction action = caFree;
+    Form->FormClose(action);
+    delete Form;
+    SetPackageOpener(Previous);
+    // The window pointed these at the scratch folder, which goes now.
+    SetRegRecordFolder("");
+    UpdateAddress.clear();
+    UserDataDir.clear();
+    AppTempDir.clear();
+  }
+
+  ScratchDir Dir;
+  TfMain* Form = nullptr;
+  std::vector<std::string> Opened;
+  TPackageOpener Previous;
+};
 
 TEST_F(UpdateMenu, TheCheckRunsBesideTheMainWindowWithItsItemDisabled) {
-  TestApplication();
-  ScratchDir dir;
-  UserDataDir = dir.Path();
-  AppTempDir = dir.File("temp\\");
-  CreateDirectoryA(AppTempDir.c_str(), nullptr);
-  RunCount = 2;  // no first run: nothing is copied
-  dir.Write(GetProjectInfo(piInternalName) + ".csv", "");
-  std::vector<std::string> opened;
-  TPackageOpener previous = SetPackageOpener([&](const std::string& Address) { opened.push_back(Address); });
-
   // The configured address; the test program's version is 0.0.0.0.
   LoopbackHttpServer server;
   server.Serve("/version.txt", LoopbackHttpServer::Response::Ok("2.5.0.2", true, 2000));
   UpdateAddress = server.Address();
   MainThreadPresenter presenter({ScriptedPresenter::Press("&Yes")});
 
-  auto* form = new TfMain(nullptr);
-  TMenuItem& item = *form->CheckForUpdate1;
-  EXPECT_EQ(item.Parent(), form->Help1);
+  TMenuItem& item = *Form->CheckForUpdate1;
+  EXPECT_EQ(item.Parent(), Form->Help1);
   const ULONGLONG start = GetTickCount64();
   item.Click();
   EXPECT_LT(GetTickCount64() - start, 1000u);
@@ -70,7 +90,7 @@ TEST_F(UpdateMenu, TheCheckRunsBesideTheMainWindowWithItsItemDisabled) {
 
   // While the server takes its time, the window answers at once.
   std::atomic<bool> answered = false;
-  std::thread caller([&, window = form->Handle()] {
+  std::thread caller([&, window = Form->Handle()] {
     DWORD_PTR result = 0;
     answered = SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &result) != 0;
   });
@@ -84,15 +104,7 @@ TEST_F(UpdateMenu, TheCheckRunsBesideTheMainWindowWithItsItemDisabled) {
   EXPECT_EQ(presenter.Shown, std::vector<std::string>{
                                  "New version '2.5.0.2' is available. Your version is ''. Do you want to download it?"});
   EXPECT_EQ(presenter.Threads, std::vector<DWORD>{GetCurrentThreadId()});
-  EXPECT_EQ(opened, std::vector<std::string>{server.Address() + GetProjectInfo(piInternalName) + ".zip"});
-
-  TCloseAction action = caFree;
-  form->FormClose(action);
-  delete form;
-  SetPackageOpener(previous);
-  UpdateAddress.clear();
-  UserDataDir.clear();
-  AppTempDir.clear();
+  EXPECT_EQ(Opened, std::vector<std::string>{server.Address() + GetProjectInfo(piInternalName) + ".zip"});
 }
 
 }  // namespace

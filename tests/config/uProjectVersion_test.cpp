@@ -92,4 +92,19 @@ TEST(UpdateAddress, OnlyHttpsOrPlainHttpToThisComputer) {
   for (const auto& c : cases) EXPECT_EQ(UpdateAddressAllowed(c.Address), c.Allowed) << c.Address;
 }
 
+TEST(UpdateAddress, ARedirectionNeverLeavesHttpsForPlainHttp) {
+  const struct {
+    const char* From;
+    const char* To;
+    bool Allowed;
+  } cases[] = {
+      {"https://a.example.com/v.txt", "https://b.example.com/v.txt", true},
+      {"http://127.0.0.1:8080/v.txt", "http://localhost:8081/v.txt", true},
+      {"http://127.0.0.1:8080/v.txt", "https://b.example.com/v.txt", true},
+      {"https://a.example.com/v.txt", "http://127.0.0.1:8080/v.txt", false},
+      {"http://127.0.0.1:8080/v.txt", "http://b.example.com/v.txt", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UpdateRedirectionAllowed(c.From, c.To), c.Allowed) << c.From << " > " << c.To;
+}
+
 }  // namespace
