@@ -112,8 +112,14 @@ void CheckForUpdate(bool Manual, const TUpdateSource& Source) {
 
 void CheckForUpdateInThread(std::function<void()> Done, TUpdateSource Source) {
   RunInThread([Done = std::move(Done), Source = std::move(Source)] {
+    // Done runs however the check ends.
+    struct TDone {
+      const std::function<void()>& Work;
+      ~TDone() {
+        if (Work) Synchronize(Work);
+      }
+    } done{Done};
     CheckForUpdate(true, Source);
-    if (Done) Synchronize(Done);
   });
 }
 
