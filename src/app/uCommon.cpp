@@ -7,6 +7,7 @@
 #include "config/uDIniFile.h"
 #include "config/uDictionary.h"
 #include "config/uParams.h"
+#include "config/uProjectVersion.h"
 #include "config/uSound.h"
 #include "config/uStart.h"
 #include "diag/uMsg.h"
@@ -25,10 +26,13 @@
 namespace {
 
 // The common options' callback; until the common menu keeps its options it
-// moves the run statistics.
+// moves the run statistics and reads the update address.
 class TCommonOptions {
  public:
-  void RWOptions(bool Save) { RWStatistics(MainIni, Save); }
+  void RWOptions(bool Save) {
+    RWStatistics(MainIni, Save);
+    RWUpdateOptions(MainIni, Save);
+  }
 };
 TCommonOptions CommonOptions;
 

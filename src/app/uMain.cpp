@@ -4,6 +4,7 @@
 #include "app/uFolders.h"
 #include "app/uReg.h"
 #include "app/uTypekeeper.h"
+#include "app/uWebUpdate.h"
 #include "config/uDIniFile.h"
 #include "config/uDictionary.h"
 #include "config/uStart.h"
@@ -32,6 +33,8 @@ TfMain::TfMain(TComponent* Owner) : TDForm(Owner, "fMain") {
       new TMenuItem(this, "EditExtensions1", "&Edit Typekeeper", [this](TComponent*) { EditExtensions1Click(); });
   Sounds1 = new TMenuItem(this, "Sounds1", "Sounds...", [](TComponent*) { ExecuteSounds(); });
   Help1 = new TMenuItem(this, "Help1", "&Help");
+  CheckForUpdate1 =
+      new TMenuItem(this, "CheckForUpdate1", "Check For Update...", [this](TComponent*) { CheckForUpdate1Click(); });
   MainMenu1->Items()->Add(File1);
   File1->Add(Typekeeper1);
   MainMenu1->Items()->Add(Options1);
@@ -39,6 +42,7 @@ TfMain::TfMain(TComponent* Owner) : TDForm(Owner, "fMain") {
   Options1->Add(Sounds1);
   if (Dictionary) BuildLanguageMenu(*Dictionary, Options1);
   MainMenu1->Items()->Add(Help1);
+  Help1->Add(CheckForUpdate1);
   SetMenu(MainMenu1);
   PrepareMenu(MainMenu1);
   SetClientSize(172, 34);
@@ -47,6 +51,9 @@ TfMain::TfMain(TComponent* Owner) : TDForm(Owner, "fMain") {
   OnClose = [this](TComponent*, TCloseAction& Action) { FormClose(Action); };
   FormCreate();
 }
+
+// A manual update check that ends after the window finds it gone.
+TfMain::~TfMain() { fMain = nullptr; }
 
 void TfMain::FormCreate() {
   SetBackground(baGradient);
@@ -72,3 +79,11 @@ void TfMain::FormClose(TCloseAction& Action) {
 void TfMain::Typekeeper1Click() { ShowTypekeeper(); }
 
 void TfMain::EditExtensions1Click() { ShellOpen(FileTypesFileName); }
+
+void TfMain::CheckForUpdate1Click() {
+  // One check at a time: the item comes back when the check has ended.
+  CheckForUpdate1->SetEnabled(false);
+  CheckForUpdateInThread([] {
+    if (fMain) fMain->CheckForUpdate1->SetEnabled(true);
+  });
+}

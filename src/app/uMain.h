@@ -14,6 +14,7 @@ extern std::string FileTypesFileName;
 class TfMain : public TDForm {
  public:
   explicit TfMain(TComponent* Owner);
+  ~TfMain() override;
 
   TMainMenu* MainMenu1;
   TMenuItem* File1;
@@ -22,12 +23,14 @@ class TfMain : public TDForm {
   TMenuItem* EditExtensions1;
   TMenuItem* Sounds1;
   TMenuItem* Help1;
+  TMenuItem* CheckForUpdate1;
 
   void FormCreate();
   void FormShow();
   void FormClose(TCloseAction& Action);
   void Typekeeper1Click();
   void EditExtensions1Click();
+  void CheckForUpdate1Click();
 };
 
 extern TfMain* fMain;
