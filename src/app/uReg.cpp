@@ -62,11 +62,12 @@ bool HasBackslash(const std::string& Name) { return Name.find('\\') != std::stri
 
 bool IsKeyName(const std::string& Name) { return !Name.empty() && !HasBackslash(Name); }
 
-// The extension key's default value; false when the key does not open for reading.
-bool ReadTypeName(const std::string& Extension, std::string& TypeName) {
+// The extension key's default value, in the merged view unless Root names
+// one scope; false when the key does not open for reading.
+bool ReadTypeName(const std::string& Extension, std::string& TypeName, TRegRootKey Root = rkClassesRoot) {
   TypeName.clear();
   if (!IsKeyName(Extension)) return false;
-  TRegistry reg(raRead);
+  TRegistry reg(raRead, Root);
   if (!reg.OpenKeyReadOnly(ExtensionKey(Extension))) return false;
   TypeName = reg.ReadString("");
   return true;
@@ -279,14 +280,14 @@ bool WriteFileType(const std::string& Extension, const std::string& Description,
                    TRegScope Scope, TRecording* Recording) {
   if (!IsKeyName(Extension)) return true;
   std::vector<TRegWrite> writes;
-  std::string typeName;
+  std::string typeName, ownTypeName;
   ReadTypeName(Extension, typeName);
-  if (typeName.empty()) {
-    typeName = Extension + "file";
-    writes.push_back(StringWrite(ExtensionKey(Extension), typeName, raSetValue));
-  } else if (HasBackslash(typeName)) {
-    return true;
-  }
+  if (HasBackslash(typeName)) return true;
+  if (typeName.empty()) typeName = Extension + "file";
+  // The scope's own extension key names the type too, so that the
+  // registration outlives the other scope's keys.
+  ReadTypeName(Extension, ownTypeName, ScopeRoot(Scope));
+  if (ownTypeName.empty()) writes.push_back(StringWrite(ExtensionKey(Extension), typeName, raSetValue));
   if (!Description.empty()) writes.push_back(StringWrite(typeName, Description));
   if (!Icon.empty()) writes.push_back(ExpandableWrite(typeName + "\\DefaultIcon", Icon));
   writes.push_back(KeyWrite(ShellKey(typeName)));  // leaves an existing one as it is

@@ -55,7 +55,8 @@ bool RegisterFileType(int Mode, const std::string& Extension, const std::string&
 unsigned RegisteredScopes(const std::string& Extension, const std::vector<std::string>& Actions,
                           const std::vector<std::string>& Commands);
 
-// Extension key (only if it names no type yet), description, default icon and
+// Extension key (only if the scope's own names no type yet; the merged view's
+// type name is reused), description, default icon and
 // the shell key, in Scope. With a Recording, what the writes replace is noted
 // first; false, with nothing written, when the record could not be saved, and
 // false when the registry refused a write.

@@ -44,6 +44,23 @@ std::string RootPath(TRegRootKey Root, const std::string& Path) {
   return Path.empty() ? std::string("Software\\Classes") : "Software\\Classes\\" + Path;
 }
 
+// Reading HKEY_CLASSES_ROOT shows the user's own key where there is one.
+// Windows merges the two this way; Wine (8) shows only the machine's, so the
+// user's key is looked for first here.
+LONG OpenClassesKey(const std::string& Path, REGSAM Access, HKEY& Key) {
+  if (!Path.empty()) {  // the root itself is the merged one
+    LONG rc = RegOpenKeyExA(HKEY_CURRENT_USER, RootPath(rkUserClasses, Path).c_str(), 0, Access, &Key);
+    if (rc != ERROR_FILE_NOT_FOUND) return rc;
+  }
+  return RegOpenKeyExA(HKEY_CLASSES_ROOT, Path.c_str(), 0, Access, &Key);
+}
+
+// Opens an existing key for reading, through the merged view for the classes root.
+LONG OpenForReading(TRegRootKey Root, const std::string& Path, REGSAM Access, HKEY& Key) {
+  if (Root == rkClassesRoot) return OpenClassesKey(Path, Access, Key);
+  return RegOpenKeyExA(RootHandle(Root), RootPath(Root, Path).c_str(), 0, Access, &Key);
+}
+
 struct TKeyCounts {
   DWORD SubKeys = 0;
   DWORD Values = 0;
@@ -83,7 +100,7 @@ void TRegistry::SetRootKey(TRegRootKey RootKey) {
 
 bool TRegistry::KeyExists(const std::string& Key) const {
   HKEY key = nullptr;
-  LONG rc = RegOpenKeyExA(RootHandle(FRootKey), RootPath(FRootKey, KeyPath(Key)).c_str(), 0, KEY_QUERY_VALUE, &key);
+  LONG rc = OpenForReading(FRootKey, KeyPath(Key), KEY_QUERY_VALUE, key);
   TRegKey opened(rc == ERROR_SUCCESS ? key : nullptr);
   Result(rc);
   return rc == ERROR_SUCCESS || rc == ERROR_ACCESS_DENIED;
@@ -99,7 +116,8 @@ bool TRegistry::OpenKey(const std::string& Key, bool CanCreate) {
   const std::string full = RootPath(FRootKey, path);
   LONG rc = CanCreate ? RegCreateKeyExA(RootHandle(FRootKey), full.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                         AccessMask(FAccess), nullptr, &key, nullptr)
-                      : RegOpenKeyExA(RootHandle(FRootKey), full.c_str(), 0, AccessMask(FAccess), &key);
+                      : FAccess == raRead ? OpenForReading(FRootKey, path, KEY_READ, key)
+                                          : RegOpenKeyExA(RootHandle(FRootKey), full.c_str(), 0, AccessMask(FAccess), &key);
   if (!Result(rc)) return false;
   FCurrentKey.Reset(key);
   FCurrentPath = std::move(path);
@@ -110,7 +128,7 @@ bool TRegistry::OpenKeyReadOnly(const std::string& Key) {
   CloseKey();
   std::string path = KeyPath(Key);
   HKEY key = nullptr;
-  if (!Result(RegOpenKeyExA(RootHandle(FRootKey), RootPath(FRootKey, path).c_str(), 0, KEY_READ, &key))) return false;
+  if (!Result(OpenForReading(FRootKey, path, KEY_READ, key))) return false;
   FCurrentKey.Reset(key);
   FCurrentPath = std::move(path);
   return true;

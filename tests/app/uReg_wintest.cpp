@@ -568,6 +568,18 @@ bool ScopeKeyExists(HKEY Root, const std::string& Key) {
   return true;
 }
 
+// Whether HKEY_CLASSES_ROOT shows a key that only the user's classes hold, as Windows does.
+bool SystemMergesUserClasses() {
+  HKEY key;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Classes\\.tkrmergeprobe", 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS)
+    return false;
+  RegCloseKey(key);
+  const bool merged = KeyExists(".tkrmergeprobe");
+  RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Classes\\.tkrmergeprobe");
+  return merged;
+}
+
 DWORD ValueType(const std::string& Key) {
   DWORD type = REG_NONE;
   RegGetValueA(HKEY_CLASSES_ROOT, Key.c_str(), nullptr, RRF_RT_ANY | RRF_NOEXPAND, &type, nullptr, nullptr);
@@ -599,8 +611,12 @@ TEST(RegisterFileType, EachScopeWritesOnlyItsOwnClassesAndTheMergedViewSeesIt) {
       EXPECT_TRUE(ScopeKeyExists(c.Own, key)) << key;
       EXPECT_FALSE(ScopeKeyExists(c.Other, key)) << key;
     }
+    // The system's own merged view; Wine 8 leaves the user's classes out of it.
     const TCommandResult type = RunCommand("reg.exe query HKCR\\.tkrscope /ve");
-    EXPECT_NE(type.Output.find("tkrscopefile"), std::string::npos) << type.Output;
+    if (c.Scope == rsAll || SystemMergesUserClasses())
+      EXPECT_NE(type.Output.find("tkrscopefile"), std::string::npos) << type.Output;
+    else
+      std::printf("note: this system's HKEY_CLASSES_ROOT shows no per-user classes\n");
     EXPECT_TRUE(Register(rmCheck, t));
     EXPECT_EQ(RegisteredScopes(t.Extension, t.Actions, t.Commands), c.Scope == rsUser ? rsfUser : rsfAll);
 
