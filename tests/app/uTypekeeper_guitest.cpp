@@ -261,18 +261,10 @@ std::vector<std::string> ScopeColumn(TfTypekeeper& w) {
   return cells;
 }
 
-bool UserClassesHold(const std::string& Key) {
+// Whether one scope's classes (under HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE) hold Key.
+bool ClassesHold(HKEY Root, const std::string& Key) {
   HKEY key;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, ("Software\\Classes\\" + Key).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return false;
-  RegCloseKey(key);
-  return true;
-}
-
-bool MachineClassesHold(const std::string& Key) {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, ("Software\\Classes\\" + Key).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return false;
+  if (RegOpenKeyExA(Root, ("Software\\Classes\\" + Key).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
   RegCloseKey(key);
   return true;
 }
@@ -336,8 +328,8 @@ TEST_F(TypekeeperWindow, WithoutAdministratorRightsAllUsersIsOfferedDisabledAndT
 
     w.RegisterAll1->Click();
     EXPECT_EQ(w.Caption(), "Typekeeper 4 / 4");
-    EXPECT_TRUE(UserClassesHold("tkwin0file\\shell\\Open\\command"));
-    EXPECT_FALSE(MachineClassesHold("tkwin0file"));
+    EXPECT_TRUE(ClassesHold(HKEY_CURRENT_USER, "tkwin0file\\shell\\Open\\command"));
+    EXPECT_FALSE(ClassesHold(HKEY_LOCAL_MACHINE, "tkwin0file"));
     EXPECT_EQ(config.Ini.ReadString("Options", "RegisterScope", ""), "All");  // the choice stays stored
   });
 }
@@ -376,4 +368,28 @@ TEST_F(TypekeeperWindow, EscapeStopsABatchAfterTheCurrentDefinitionAndClosingWai
     EXPECT_EQ(w.Caption(), "Typekeeper 3 / 4");
     EXPECT_EQ(w.ModalResult, mrCancel);  // closed once the batch had ended
   });
+}
+
+TEST_F(TypekeeperWindow, AReloadDuringABatchWaitsUntilTheBatchHasEnded) {
+  ScratchDir dir;
+  static std::string file;
+  file = dir.Write("defs.csv", "tknew,New type,i,Open,cmd\n");
+  SetElevationQuery([] { return true; });
+  const std::vector<TFileType> before = FileTypes;
+  WhileShown([&](TfTypekeeper& w) {
+    // Due by the time the batch first handles messages.
+    SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR Id, DWORD) {
+      KillTimer(nullptr, Id);
+      ReadFileTypes(file);
+    });
+    Sleep(20);
+    w.RegisterAll1->Click();
+    EXPECT_EQ(fTypekeeper, nullptr);  // reloaded after the batch, which closed the window
+  });
+  ASSERT_EQ(FileTypeCount, 1);
+  EXPECT_EQ(FileTypes[0].Extension, "tknew");
+  for (const TFileType& t : before) {
+    EXPECT_TRUE(InRegistry(t)) << t.Extension << ": the batch went on over the list it began with";
+    RegisterFileType(rmUnregister, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsAll);
+  }
 }
