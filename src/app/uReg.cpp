@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "app/uRegRecord.h"
-#include "diag/uLogger.h"
 #include "diag/uMsg.h"
 #include "platform/uSysError.h"
 #include "text/uStrings.h"
@@ -183,7 +182,8 @@ bool ApplyWrites(TRegRootKey Root, const std::vector<TRegWrite>& Writes, TRecord
       // An existing key is no change.
       if (!reg.CreateKey(w.Key, &created)) return Changed(reg, false);
       if (created) Changed(reg, true);
-    } else if (!Changed(reg, reg.OpenKey(w.Key, true) && reg.WriteData(w.Name, w.Type, w.Data.data(), w.Data.size()))) {
+    } else if (!Changed(reg, reg.OpenKey(w.Key, true) &&
+                                 reg.WriteData(w.Name, w.Type, w.Data.data(), w.Data.size()))) {
       return false;
     }
   }
@@ -205,8 +205,8 @@ void RestoreValue(TRegRootKey Root, const TRecordEntry& Entry) {
   if (!Refusal(reg, reg.OpenKey(Entry.Key, false))) return;
   if (Entry.Kind == TRecordKind::OldValue)
     Changed(reg, reg.WriteData(Entry.Name, Entry.Type, Entry.Data.data(), Entry.Data.size()));
-  else if (!reg.DeleteValue(Entry.Name) && reg.LastError() != ERROR_FILE_NOT_FOUND)
-    Changed(reg, false);
+  else
+    Changed(reg, reg.DeleteValue(Entry.Name));
 }
 
 size_t KeyDepth(const std::string& Key) { return static_cast<size_t>(std::count(Key.begin(), Key.end(), '\\')); }
