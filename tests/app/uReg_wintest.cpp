@@ -708,9 +708,16 @@ TEST(RegBatch, TellsTheShellOnceAfterABatchThatChangedSomethingAndNeverOtherwise
       {rmUnregister, rsAll, 3},  // gone already
       {rmUnregister, rsUser, 4},
   };
-  for (const Step& s : steps) {
-    batch(s.Mode, s.Scope);
-    EXPECT_EQ(notified.Count, s.Notified) << "mode " << s.Mode << ", scope " << s.Scope;
+  // Removed as written, and put back from the registration record.
+  for (bool recorded : {false, true}) {
+    ScratchDir folder;
+    SetRegRecordFolder(recorded ? folder.Path() : "");
+    notified.Count = 0;
+    for (const Step& s : steps) {
+      batch(s.Mode, s.Scope);
+      EXPECT_EQ(notified.Count, s.Notified) << "mode " << s.Mode << ", scope " << s.Scope << ", record " << recorded;
+    }
+    SetRegRecordFolder("");
   }
   // A batch whose every write is refused changed nothing.
   SetRegistryFault([](TRegRootKey, const std::string&) { return uint32_t(ERROR_ACCESS_DENIED); });
