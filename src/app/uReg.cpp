@@ -1,7 +1,8 @@
 #include "app/uReg.h"
 
 #include <windows.h>
-#include <shlobj.h>
+
+#include <shlobj.h>  // after windows.h
 
 #include <algorithm>
 #include <cstdint>
@@ -118,8 +119,7 @@ TRegWrite StringWrite(const std::string& Key, const std::string& Value, TRegAcce
 
 // An icon or command: the shell expands environment variables only in REG_EXPAND_SZ.
 TRegWrite ExpandableWrite(const std::string& Key, const std::string& Value) {
-  return ValueWrite(Key, "", HasEnvironmentReference(Value) ? REG_EXPAND_SZ : REG_SZ, Value.c_str(),
-                    Value.size() + 1);
+  return ValueWrite(Key, "", HasEnvironmentReference(Value) ? REG_EXPAND_SZ : REG_SZ, Value.c_str(), Value.size() + 1);
 }
 
 // Notes Place in the definition's record, unless it is noted already (the
@@ -182,8 +182,7 @@ bool ApplyWrites(TRegRootKey Root, const std::vector<TRegWrite>& Writes, TRecord
       // An existing key is no change.
       if (!reg.CreateKey(w.Key, &created)) return Changed(reg, false);
       if (created) Changed(reg, true);
-    } else if (!Changed(reg, reg.OpenKey(w.Key, true) &&
-                                 reg.WriteData(w.Name, w.Type, w.Data.data(), w.Data.size()))) {
+    } else if (!Changed(reg, reg.OpenKey(w.Key, true) && reg.WriteData(w.Name, w.Type, w.Data.data(), w.Data.size()))) {
       return false;
     }
   }

@@ -116,8 +116,8 @@ bool TRegistry::OpenKey(const std::string& Key, bool CanCreate) {
   const std::string full = RootPath(FRootKey, path);
   LONG rc = CanCreate ? RegCreateKeyExA(RootHandle(FRootKey), full.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                         AccessMask(FAccess), nullptr, &key, nullptr)
-                      : FAccess == raRead ? OpenForReading(FRootKey, path, KEY_READ, key)
-                                          : RegOpenKeyExA(RootHandle(FRootKey), full.c_str(), 0, AccessMask(FAccess), &key);
+            : FAccess == raRead ? OpenForReading(FRootKey, path, KEY_READ, key)
+                                : RegOpenKeyExA(RootHandle(FRootKey), full.c_str(), 0, AccessMask(FAccess), &key);
   if (!Result(rc)) return false;
   FCurrentKey.Reset(key);
   FCurrentPath = std::move(path);
@@ -142,8 +142,8 @@ bool TRegistry::CreateKey(const std::string& Key, bool* Created) {
   HKEY key = nullptr;
   DWORD disposition = 0;
   // Creating needs no rights on the new key itself.
-  LONG rc = RegCreateKeyExA(RootHandle(FRootKey), RootPath(FRootKey, path).c_str(), 0, nullptr,
-                            REG_OPTION_NON_VOLATILE, KEY_QUERY_VALUE, nullptr, &key, &disposition);
+  LONG rc = RegCreateKeyExA(RootHandle(FRootKey), RootPath(FRootKey, path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                            KEY_QUERY_VALUE, nullptr, &key, &disposition);
   if (!Result(rc)) return false;
   TRegKey created(key);
   if (Created) *Created = disposition == REG_CREATED_NEW_KEY;

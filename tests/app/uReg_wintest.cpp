@@ -588,7 +588,9 @@ DWORD ValueType(const std::string& Key) {
 
 // Counts the shell notifications for the test's lifetime.
 struct TShellNotifications {
-  TShellNotifications() { SetShellNotify([this] { ++Count; }); }
+  TShellNotifications() {
+    SetShellNotify([this] { ++Count; });
+  }
   ~TShellNotifications() { SetShellNotify({}); }
   int Count = 0;
 };
@@ -600,8 +602,8 @@ TEST(RegisterFileType, EachScopeWritesOnlyItsOwnClassesAndTheMergedViewSeesIt) {
     TRegScope Scope;
     HKEY Own, Other;
   };
-  for (const Case& c : {Case{rsUser, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE},
-                        Case{rsAll, HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}}) {
+  for (const Case& c :
+       {Case{rsUser, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}, Case{rsAll, HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}}) {
     SCOPED_TRACE(c.Scope == rsUser ? "user" : "all users");
     TScratchKeys keys{".tkrscope", "tkrscopefile"};
     const TFileType t{"tkrscope", "Scope test", "tkr.exe,0", false, {"open"}, {"tkr.exe \"%1\""}};
@@ -653,8 +655,9 @@ TEST(RegisterFileType, ADefinitionInBothScopesStaysRegisteredWhenOneIsUnregister
 TEST(RegisterFileType, IconsAndCommandsWithAnEnvironmentVariableAreExpandable) {
   TScratchKeys keys{".tkrexpand", "tkrexpandfile"};
   ScriptedPresenter messages;
-  const TFileType t{"tkrexpand", "Expand test", "%SystemRoot%\\system32\\shell32.dll,70", false,
-                    {"open", "print"}, {"\"%ProgramFiles%\\tkr.exe\" \"%1\"", "tkr.exe /p \"%1\" \"%2\" %L %*"}};
+  const TFileType t{
+      "tkrexpand", "Expand test",     "%SystemRoot%\\system32\\shell32.dll,70",
+      false,       {"open", "print"}, {"\"%ProgramFiles%\\tkr.exe\" \"%1\"", "tkr.exe /p \"%1\" \"%2\" %L %*"}};
   Register(rmRegister, t);
   EXPECT_EQ(TypeName(ValueType("tkrexpandfile\\DefaultIcon")), "REG_EXPAND_SZ");
   EXPECT_EQ(TypeName(ValueType("tkrexpandfile\\shell\\open\\command")), "REG_EXPAND_SZ");
@@ -702,10 +705,8 @@ TEST(RegBatch, TellsTheShellOnceAfterABatchThatChangedSomethingAndNeverOtherwise
   };
   const Step steps[] = {
       {rmUnregister, rsUser, 0},  // nothing there
-      {rmRegister, rsUser, 1},
-      {rmRegister, rsAll, 2},
-      {rmUnregister, rsAll, 3},
-      {rmUnregister, rsAll, 3},  // gone already
+      {rmRegister, rsUser, 1},   {rmRegister, rsAll, 2},
+      {rmUnregister, rsAll, 3},  {rmUnregister, rsAll, 3},  // gone already
       {rmUnregister, rsUser, 4},
   };
   // Removed as written, and put back from the registration record.
