@@ -1,11 +1,13 @@
 // Registers, checks and unregisters many definitions through the file-type
-// writer and prints the time of each phase. It also writes a .reg file with
-// the very keys registering writes, so that scripts/bench-registry.sh can time
-// "reg import" of it as the baseline and then call this program again with
-// --remove-imported, which checks the imported definitions and removes them.
+// writer, for all users and for the current user, and prints the time of each
+// phase. It also writes .reg files with the very keys registering writes in
+// each scope, so that scripts/bench-registry.sh can time "reg import" of them
+// as the baselines and then call this program again with --remove-imported,
+// which checks the imported definitions and removes them.
 //
-//   registry_winbench [count [rounds]]        phases, and registry-bench.reg in the current folder
-//   registry_winbench --remove-imported [count]
+//   registry_winbench [count [rounds]]        phases, and registry-bench.reg (all users),
+//                                             registry-bench-user.reg in the current folder
+//   registry_winbench --remove-imported [count [user|all]]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -43,12 +45,14 @@ std::string RegString(const std::string& Text) {
   return quoted + "\"";
 }
 
-// The keys registering a new extension writes, in the layout of the writer.
-void WriteRegFile(const char* FileName, const std::vector<TFileType>& Types) {
+// The keys registering a new extension writes, in the layout of the writer,
+// under Root ("HKEY_CLASSES_ROOT", which puts new keys into all users' classes,
+// or "HKEY_CURRENT_USER\\Software\\Classes").
+void WriteRegFile(const char* FileName, const std::vector<TFileType>& Types, const std::string& Root) {
   std::ofstream reg(FileName, std::ios::binary);
   reg << "REGEDIT4\r\n";
   for (const TFileType& t : Types) {
-    const std::string root = "[HKEY_CLASSES_ROOT\\";
+    const std::string root = "[" + Root + "\\";
     const std::string type = t.Extension + "file";
     reg << "\r\n" << root << "." << t.Extension << "]\r\n@=" << RegString(type) << "\r\n";
     reg << "\r\n" << root << type << "]\r\n@=" << RegString(t.Description) << "\r\n";
@@ -61,11 +65,11 @@ void WriteRegFile(const char* FileName, const std::vector<TFileType>& Types) {
 
 // Runs Mode over every definition; returns the milliseconds taken and counts
 // the definitions the calls answered with true.
-double Phase(int Mode, const std::vector<TFileType>& Types, int& TrueCount) {
+double Phase(int Mode, const std::vector<TFileType>& Types, int& TrueCount, TRegScope Scope = rsAll) {
   TrueCount = 0;
   const auto start = std::chrono::steady_clock::now();
   for (const TFileType& t : Types)
-    TrueCount += RegisterFileType(Mode, t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
+    TrueCount += RegisterFileType(Mode, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, Scope);
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -75,45 +79,62 @@ void Print(const char* Name, double Ms, int Count) {
 
 }  // namespace
 
+const char* ScopeName(TRegScope Scope) { return Scope == rsUser ? "user" : "all"; }
+
+// Best of Rounds for each phase in one scope; false when a round left the
+// definitions not all registered, or some behind.
+bool TimeScope(TRegScope Scope, const std::vector<TFileType>& Types, int Rounds, double Best[3]) {
+  const int count = static_cast<int>(Types.size());
+  int ok = 0, registered = count, left = 0;
+  Best[0] = Best[1] = Best[2] = 1e300;
+  for (int round = 0; round < Rounds; ++round) {
+    Best[0] = std::min(Best[0], Phase(rmRegister, Types, ok, Scope));
+    Best[1] = std::min(Best[1], Phase(rmCheck, Types, ok, Scope));
+    registered = std::min(registered, ok);
+    Best[2] = std::min(Best[2], Phase(rmUnregister, Types, ok, Scope));
+    Phase(rmCheck, Types, ok, Scope);
+    left = std::max(left, ok);
+  }
+  std::printf("\n%s, %d definitions, one action each, best of %d rounds\n",
+              Scope == rsUser ? "current user" : "all users", count, Rounds);
+  Print("register", Best[0], count);
+  Print("check", Best[1], count);
+  Print("unregister", Best[2], count);
+  std::printf("registered after register: %d / %d, left after unregister: %d\n", registered, count, left);
+  return registered == count && left == 0;
+}
+
 int main(int argc, char** argv) {
   const bool removeImported = argc > 1 && std::strcmp(argv[1], "--remove-imported") == 0;
   const int first = removeImported ? 2 : 1;
   const int count = argc > first ? std::atoi(argv[first]) : 1000;
-  const int rounds = argc > first + 1 ? std::max(1, std::atoi(argv[first + 1])) : 3;
   const std::vector<TFileType> types = Definitions(count);
   int ok = 0;
 
   if (removeImported) {
+    const TRegScope scope = argc > first + 1 && std::strcmp(argv[first + 1], "user") == 0 ? rsUser : rsAll;
     // The imported keys are those the writer would have written: all check as registered.
-    Print("check imported", Phase(rmCheck, types, ok), count);
-    std::printf("imported definitions registered: %d / %d\n", ok, count);
-    Print("unregister imported", Phase(rmUnregister, types, ok), count);
+    Print("check imported", Phase(rmCheck, types, ok, scope), count);
+    std::printf("imported definitions registered (%s): %d / %d\n", ScopeName(scope), ok, count);
+    Print("unregister imported", Phase(rmUnregister, types, ok, scope), count);
     Phase(rmCheck, types, ok);
     std::printf("left registered: %d\n", ok);
     return ok == 0 ? 0 : 1;
   }
+  const int rounds = argc > first + 1 ? std::max(1, std::atoi(argv[first + 1])) : 3;
 
-  Phase(rmUnregister, types, ok);  // leftovers of a broken run
-  WriteRegFile("registry-bench.reg", types);
-  WriteRegFile("registry-bench-empty.reg", {});
+  for (TRegScope scope : {rsAll, rsUser}) Phase(rmUnregister, types, ok, scope);  // leftovers of a broken run
+  WriteRegFile("registry-bench.reg", types, "HKEY_CLASSES_ROOT");
+  WriteRegFile("registry-bench-user.reg", types, "HKEY_CURRENT_USER\\Software\\Classes");
+  WriteRegFile("registry-bench-empty.reg", {}, "HKEY_CLASSES_ROOT");
 
   // Best of several rounds: the machine is shared, the least disturbed round counts.
-  std::printf("%d definitions, one action each, best of %d rounds\n", count, rounds);
-  double best[3] = {1e300, 1e300, 1e300};
-  int registered = count, left = 0;
-  for (int round = 0; round < rounds; ++round) {
-    best[0] = std::min(best[0], Phase(rmRegister, types, ok));
-    best[1] = std::min(best[1], Phase(rmCheck, types, ok));
-    registered = std::min(registered, ok);
-    best[2] = std::min(best[2], Phase(rmUnregister, types, ok));
-    Phase(rmCheck, types, ok);
-    left = std::max(left, ok);
+  bool good = true;
+  for (TRegScope scope : {rsAll, rsUser}) {
+    double best[3];
+    good &= TimeScope(scope, types, rounds, best);
+    // For the script: the phases in milliseconds.
+    std::printf("phases-ms-%s %.3f %.3f %.3f\n", ScopeName(scope), best[0], best[1], best[2]);
   }
-  Print("register", best[0], count);
-  Print("check", best[1], count);
-  Print("unregister", best[2], count);
-  std::printf("registered after register: %d / %d, left after unregister: %d\n", registered, count, left);
-  // For the script: the phases in milliseconds.
-  std::printf("phases-ms %.3f %.3f %.3f\n", best[0], best[1], best[2]);
-  return registered == count && left == 0 ? 0 : 1;
+  return good ? 0 : 1;
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Times the file-type writer on 1,000 definitions (register, check,
-# unregister) against "reg import" of a .reg file with the same keys, in the
-# same Wine prefix, and prints each phase as a ratio to the import.
+# unregister), for all users and for the current user, against "reg import" of
+# a .reg file with the same keys in the same place (HKEY_CLASSES_ROOT, and
+# HKEY_CURRENT_USER\Software\Classes), in the same Wine prefix, and prints
+# each phase as a ratio to the import of its scope.
 #   scripts/bench-registry.sh [build folder] [count] [rounds]
 # The build folder defaults to build/windows-x64; its prefix is used. Every
 # figure is the best of the rounds (3): the machine may be shared.
@@ -34,23 +36,27 @@ best_ms() {
 
 out=$("$WINE" "$exe" "$count" "$rounds")
 echo "$out"
-read -r register check unregister < <(echo "$out" | sed -n 's/^phases-ms //p')
 
 # "reg import" pays for starting a Wine process: an empty file measures that part.
 empty=$(after="" best_ms "$WINE" reg import registry-bench-empty.reg)
-remove_imported() { "$WINE" "$exe" --remove-imported "$count"; }
-import=$(after=remove_imported best_ms "$WINE" reg import registry-bench.reg)
-echo
-"$WINE" reg import registry-bench.reg >/dev/null 2>&1
-echo "after a last import:"
-remove_imported
+for scope in all user; do
+  file=registry-bench.reg
+  [ "$scope" = user ] && file=registry-bench-user.reg
+  read -r register check unregister < <(echo "$out" | sed -n "s/^phases-ms-$scope //p")
+  remove_imported() { "$WINE" "$exe" --remove-imported "$count" "$scope"; }
+  import=$(after=remove_imported best_ms "$WINE" reg import "$file")
+  echo
+  "$WINE" reg import "$file" >/dev/null 2>&1
+  echo "after a last import ($scope):"
+  remove_imported
 
-net=$(( import > empty ? import - empty : 1 ))
-echo
-echo "reg import of the same keys: $import ms ($empty ms of it starting reg with an empty file, $net ms net)"
-awk -v r="$register" -v c="$check" -v u="$unregister" -v i="$import" -v n="$net" 'BEGIN {
-  printf "%-11s %10s %14s %14s\n", "phase", "ms", "/ reg import", "/ import net"
-  printf "%-11s %10.1f %14.3f %14.3f\n", "register", r, r / i, r / n
-  printf "%-11s %10.1f %14.3f %14.3f\n", "check", c, c / i, c / n
-  printf "%-11s %10.1f %14.3f %14.3f\n", "unregister", u, u / i, u / n
-}'
+  net=$(( import > empty ? import - empty : 1 ))
+  echo
+  echo "$scope: reg import of the same keys: $import ms ($empty ms of it starting reg with an empty file, $net ms net)"
+  awk -v s="$scope" -v r="$register" -v c="$check" -v u="$unregister" -v i="$import" -v n="$net" 'BEGIN {
+    printf "%-16s %10s %14s %14s\n", "phase", "ms", "/ reg import", "/ import net"
+    printf "%-16s %10.1f %14.3f %14.3f\n", s " register", r, r / i, r / n
+    printf "%-16s %10.1f %14.3f %14.3f\n", s " check", c, c / i, c / n
+    printf "%-16s %10.1f %14.3f %14.3f\n", s " unregister", u, u / i, u / n
+  }'
+done

@@ -2,12 +2,16 @@
 
 #include <windows.h>
 
+#include <shlobj.h>  // after windows.h
+
 #include <algorithm>
 #include <cstdint>
 
 #include "app/uRegRecord.h"
 #include "diag/uMsg.h"
+#include "platform/uSysError.h"
 #include "text/uStrings.h"
+#include "toolkit/uHandles.h"
 #include "toolkit/uRegistry.h"
 
 // A registration in progress, noting what its writes replace.
@@ -15,11 +19,33 @@ struct TRecording {
   TRegRecord Record;
   TDefinitionRecord* Definition = nullptr;  // within Record
   std::string FileName;
+  TRegRootKey Root = rkMachineClasses;  // where the noted places are
 };
 
 namespace {
 
 std::string RecordFolder;  // "" keeps no record
+
+// The definition being registered or unregistered hears of every change and refusal.
+TRegOutcome* Outcome = nullptr;
+
+// Notes a failed call, other than one that found no key, as refused.
+bool Refusal(const TRegistry& Registry, bool Ok) {
+  if (Outcome && !Ok && Outcome->Error == 0 && Registry.LastError() != ERROR_FILE_NOT_FOUND)
+    Outcome->Error = Registry.LastError();
+  return Ok;
+}
+
+// Notes a change's result: a success changed the registry.
+bool Changed(const TRegistry& Registry, bool Ok) {
+  if (Outcome && Ok) Outcome->Changed = true;
+  return Refusal(Registry, Ok);
+}
+
+TRegRootKey ScopeRoot(TRegScope Scope) { return Scope == rsUser ? rkUserClasses : rkMachineClasses; }
+
+std::function<void()> ShellNotify;
+std::function<bool()> ElevationQuery;
 
 std::string ExtensionKey(const std::string& Extension) { return "." + Extension; }
 
@@ -36,11 +62,12 @@ bool HasBackslash(const std::string& Name) { return Name.find('\\') != std::stri
 
 bool IsKeyName(const std::string& Name) { return !Name.empty() && !HasBackslash(Name); }
 
-// The extension key's default value; false when the key does not open for reading.
-bool ReadTypeName(const std::string& Extension, std::string& TypeName) {
+// The extension key's default value, in the merged view unless Root names
+// one scope; false when the key does not open for reading.
+bool ReadTypeName(const std::string& Extension, std::string& TypeName, TRegRootKey Root = rkClassesRoot) {
   TypeName.clear();
   if (!IsKeyName(Extension)) return false;
-  TRegistry reg(raRead);
+  TRegistry reg(raRead, Root);
   if (!reg.OpenKeyReadOnly(ExtensionKey(Extension))) return false;
   TypeName = reg.ReadString("");
   return true;
@@ -90,6 +117,11 @@ TRegWrite StringWrite(const std::string& Key, const std::string& Value, TRegAcce
   return ValueWrite(Key, "", REG_SZ, Value.c_str(), Value.size() + 1, Access);
 }
 
+// An icon or command: the shell expands environment variables only in REG_EXPAND_SZ.
+TRegWrite ExpandableWrite(const std::string& Key, const std::string& Value) {
+  return ValueWrite(Key, "", HasEnvironmentReference(Value) ? REG_EXPAND_SZ : REG_SZ, Value.c_str(), Value.size() + 1);
+}
+
 // Notes Place in the definition's record, unless it is noted already (the
 // first note tells what was there before the program). A place another
 // definition noted gets a copy of that note; otherwise the registry tells:
@@ -102,7 +134,7 @@ bool Note(TRecording& R, TRecordEntry Place) {
     R.Definition->Entries.push_back(*other);
     return true;
   }
-  TRegistry reg(raRead);
+  TRegistry reg(raRead, R.Root);
   if (Place.IsKey()) {
     if (reg.KeyExists(Place.Key)) return false;
   } else if (reg.OpenKeyReadOnly(Place.Key)) {
@@ -133,22 +165,26 @@ bool NoteWrite(TRecording& R, const TRegWrite& W) {
   return changed;
 }
 
-// Carries out a step's writes; a write whose key cannot be opened is skipped.
-// With a recording, what they replace is noted and saved first: when the
-// record cannot be saved (the file functions have said why) nothing is
-// written and the result is false.
-bool ApplyWrites(const std::vector<TRegWrite>& Writes, TRecording* Recording) {
+// Carries out a step's writes under Root; the first write the registry
+// refuses stops the step with false. With a recording, what they replace is
+// noted and saved first: when the record cannot be saved (the file functions
+// have said why) nothing is written and the result is false.
+bool ApplyWrites(TRegRootKey Root, const std::vector<TRegWrite>& Writes, TRecording* Recording) {
   if (Recording) {
     bool changed = false;
     for (const TRegWrite& w : Writes) changed |= NoteWrite(*Recording, w);
     if (changed && !Recording->Record.Save(Recording->FileName)) return false;
   }
   for (const TRegWrite& w : Writes) {
-    TRegistry reg(w.Access);
-    if (w.KeyOnly)
-      reg.CreateKey(w.Key);
-    else if (reg.OpenKey(w.Key, true))
-      reg.WriteData(w.Name, w.Type, w.Data.data(), w.Data.size());
+    TRegistry reg(w.Access, Root);
+    bool created = false;
+    if (w.KeyOnly) {
+      // An existing key is no change.
+      if (!reg.CreateKey(w.Key, &created)) return Changed(reg, false);
+      if (created) Changed(reg, true);
+    } else if (!Changed(reg, reg.OpenKey(w.Key, true) && reg.WriteData(w.Name, w.Type, w.Data.data(), w.Data.size()))) {
+      return false;
+    }
   }
   return true;
 }
@@ -162,13 +198,14 @@ bool WarnIfSubKeys(TRegistry& Registry) {
   return hasSubKeys;
 }
 
-void RestoreValue(const TRecordEntry& Entry) {
-  TRegistry reg(raSetValue);
-  if (!reg.OpenKey(Entry.Key, false)) return;  // gone meanwhile: nothing to put back into
+void RestoreValue(TRegRootKey Root, const TRecordEntry& Entry) {
+  TRegistry reg(raSetValue, Root);
+  // Gone meanwhile: nothing to put back into.
+  if (!Refusal(reg, reg.OpenKey(Entry.Key, false))) return;
   if (Entry.Kind == TRecordKind::OldValue)
-    reg.WriteData(Entry.Name, Entry.Type, Entry.Data.data(), Entry.Data.size());
+    Changed(reg, reg.WriteData(Entry.Name, Entry.Type, Entry.Data.data(), Entry.Data.size()));
   else
-    reg.DeleteValue(Entry.Name);
+    Changed(reg, reg.DeleteValue(Entry.Name));
 }
 
 size_t KeyDepth(const std::string& Key) { return static_cast<size_t>(std::count(Key.begin(), Key.end(), '\\')); }
@@ -179,7 +216,7 @@ size_t KeyDepth(const std::string& Key) { return static_cast<size_t>(std::count(
 // them. The removal stops at a created key that holds something else: with
 // a warning when it holds subkeys, silently when another program put values
 // into it. What was not handled stays in the record for a later attempt.
-void RestoreRecorded(TRegRecord& Record, TDefinitionRecord& Definition) {
+void RestoreRecorded(TRegRootKey Root, TRegRecord& Record, TDefinitionRecord& Definition) {
   std::vector<std::string> keys;
   for (auto e = Definition.Entries.rbegin(); e != Definition.Entries.rend(); ++e)
     if (std::none_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameRegName(k, e->Key); }))
@@ -201,15 +238,16 @@ void RestoreRecorded(TRegRecord& Record, TDefinitionRecord& Definition) {
       mine.push_back(i);
       created |= e.IsKey();
     }
-    TRegistry reg;
+    TRegistry reg(raReadWrite, Root);
     if (created && reg.OpenKey(key, false) && WarnIfSubKeys(reg)) break;
     for (size_t i : mine)
-      if (!Definition.Entries[i].IsKey()) RestoreValue(Definition.Entries[i]);
+      if (!Definition.Entries[i].IsKey()) RestoreValue(Root, Definition.Entries[i]);
     if (created && reg.OpenKeyReadOnly(key)) {
       const bool foreignValues = reg.HasValues();
       reg.CloseKey();
       if (foreignValues) break;
-      reg.DeleteKey(key);
+      // Refused: kept in the record for a later attempt.
+      if (!Changed(reg, reg.DeleteKey(key))) break;
     }
     for (size_t i : mine) handled[i] = true;
   }
@@ -230,35 +268,39 @@ void SetRegRecordFolder(const std::string& Folder) {
   WithBackslash(RecordFolder);
 }
 
-std::string RegRecordFileName() { return RecordFolder.empty() ? std::string() : RecordFolder + "Typekeeper.undo"; }
+std::string RegRecordFileName(TRegScope Scope) {
+  if (RecordFolder.empty()) return {};
+  return RecordFolder + (Scope == rsUser ? "Typekeeper.user.undo" : "Typekeeper.undo");
+}
 
 bool IsShellFolderType(const std::string& Extension) { return Extension == "Folder" || Extension == "Directory"; }
 
 bool WriteFileType(const std::string& Extension, const std::string& Description, const std::string& Icon,
-                   TRecording* Recording) {
+                   TRegScope Scope, TRecording* Recording) {
   if (!IsKeyName(Extension)) return true;
   std::vector<TRegWrite> writes;
-  std::string typeName;
+  std::string typeName, ownTypeName;
   ReadTypeName(Extension, typeName);
-  if (typeName.empty()) {
-    typeName = Extension + "file";
-    writes.push_back(StringWrite(ExtensionKey(Extension), typeName, raSetValue));
-  } else if (HasBackslash(typeName)) {
-    return true;
-  }
+  if (HasBackslash(typeName)) return true;
+  if (typeName.empty()) typeName = Extension + "file";
+  // The scope's own extension key names the type too, so that the
+  // registration outlives the other scope's keys.
+  ReadTypeName(Extension, ownTypeName, ScopeRoot(Scope));
+  if (ownTypeName.empty()) writes.push_back(StringWrite(ExtensionKey(Extension), typeName, raSetValue));
   if (!Description.empty()) writes.push_back(StringWrite(typeName, Description));
-  if (!Icon.empty()) writes.push_back(StringWrite(typeName + "\\DefaultIcon", Icon));
+  if (!Icon.empty()) writes.push_back(ExpandableWrite(typeName + "\\DefaultIcon", Icon));
   writes.push_back(KeyWrite(ShellKey(typeName)));  // leaves an existing one as it is
-  return ApplyWrites(writes, Recording);
+  return ApplyWrites(ScopeRoot(Scope), writes, Recording);
 }
 
 bool WriteFileAction(const std::string& Extension, const std::string& Action, const std::string& Command,
-                     TRecording* Recording) {
+                     TRegScope Scope, TRecording* Recording) {
   const std::string verb = Verb(Action);
   // An action of blanks only would write its command into the shell key itself.
   if (!IsKeyName(verb)) return true;
   std::string typeName;
   if (!ActionTypeName(Extension, typeName)) return true;
+  // The type may live in the other scope: this scope gets its own copy of the keys written.
   if (!TRegistry(raRead).KeyExists(typeName)) return true;
 
   const std::string verbKey = VerbKey(typeName, verb);
@@ -268,26 +310,26 @@ bool WriteFileAction(const std::string& Extension, const std::string& Action, co
     const uint8_t editFlags[4] = {1, 0, 0, 0};  // 1, little-endian
     writes.push_back(ValueWrite(verbKey, "EditFlags", REG_BINARY, editFlags, sizeof(editFlags)));
   }
-  writes.push_back(StringWrite(verbKey + "\\command", Command));
-  return ApplyWrites(writes, Recording);
+  writes.push_back(ExpandableWrite(verbKey + "\\command", Command));
+  return ApplyWrites(ScopeRoot(Scope), writes, Recording);
 }
 
-void DeleteFileAction(const std::string& Extension, const std::string& Action) {
+void DeleteFileAction(const std::string& Extension, const std::string& Action, TRegScope Scope) {
   const std::string verb = Verb(Action);
   if (!IsKeyName(verb)) return;
   std::string typeName;
   if (!ActionTypeName(Extension, typeName)) return;
-  TRegistry reg;
+  TRegistry reg(raReadWrite, ScopeRoot(Scope));
   // A missing verb key has no command key either: nothing is deleted.
   const std::string verbKey = VerbKey(typeName, verb);
   if (DeleteKeyIfEmpty(reg, verbKey + "\\command")) DeleteKeyIfEmpty(reg, verbKey);
 }
 
-void DeleteFileType(const std::string& Extension) {
+void DeleteFileType(const std::string& Extension, TRegScope Scope) {
   std::string typeName;
   if (!ReadTypeName(Extension, typeName) || !IsKeyName(typeName)) return;
   // Without a type key there is no shell key, and deleting it fails below.
-  TRegistry reg;
+  TRegistry reg(raReadWrite, ScopeRoot(Scope));
   if (reg.OpenKeyReadOnly(ShellKey(typeName))) {
     const bool otherActions = reg.HasSubKeys();
     reg.CloseKey();
@@ -300,19 +342,24 @@ void DeleteFileType(const std::string& Extension) {
   DeleteKeyIfEmpty(reg, ExtensionKey(Extension));
 }
 
-bool IsFileTypeRegistered(const std::string& Extension) {
+namespace {
+
+// The checks, in the merged view (rkClassesRoot) or in one scope's keys; the
+// type is always named as the merged view names it.
+bool TypeRegisteredIn(TRegRootKey Root, const std::string& Extension) {
   if (IsShellFolderType(Extension)) return true;
   std::string typeName;
   if (!ReadTypeName(Extension, typeName) || HasBackslash(typeName)) return false;
   // An empty type name names the root, which always exists.
-  return TRegistry(raRead).KeyExists(typeName);
+  return TRegistry(raRead, Root).KeyExists(typeName);
 }
 
-bool IsFileActionRegistered(const std::string& Extension, const std::string& Action, const std::string& Command) {
+bool ActionRegisteredIn(TRegRootKey Root, const std::string& Extension, const std::string& Action,
+                        const std::string& Command) {
   const std::string verb = Verb(Action);
   std::string typeName;
   if (HasBackslash(verb) || !ActionTypeName(Extension, typeName)) return false;
-  TRegistry reg(raRead);
+  TRegistry reg(raRead, Root);
   // An empty action name is never written; its type's shell key stands for it.
   if (verb.empty()) return reg.KeyExists(ShellKey(typeName));
   // Another program's action of the same name, or one put back on
@@ -320,13 +367,43 @@ bool IsFileActionRegistered(const std::string& Extension, const std::string& Act
   return reg.OpenKeyReadOnly(VerbKey(typeName, verb) + "\\command") && reg.ReadString("") == Command;
 }
 
+bool DefinitionRegisteredIn(TRegRootKey Root, const std::string& Extension, const std::vector<std::string>& Actions,
+                            const std::vector<std::string>& Commands) {
+  if (!TypeRegisteredIn(Root, Extension)) return false;
+  for (size_t i = 0; i < Actions.size() && i < Commands.size(); ++i)
+    if (!ActionRegisteredIn(Root, Extension, Actions[i], Commands[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+bool IsFileTypeRegistered(const std::string& Extension) { return TypeRegisteredIn(rkClassesRoot, Extension); }
+
+bool IsFileActionRegistered(const std::string& Extension, const std::string& Action, const std::string& Command) {
+  return ActionRegisteredIn(rkClassesRoot, Extension, Action, Command);
+}
+
+unsigned RegisteredScopes(const std::string& Extension, const std::vector<std::string>& Actions,
+                          const std::vector<std::string>& Commands) {
+  unsigned scopes = 0;
+  if (DefinitionRegisteredIn(rkUserClasses, Extension, Actions, Commands)) scopes |= rsfUser;
+  if (DefinitionRegisteredIn(rkMachineClasses, Extension, Actions, Commands)) scopes |= rsfAll;
+  return scopes;
+}
+
 bool DeleteKeyIfEmpty(TRegistry& Registry, const std::string& Key) {
-  if (!Registry.OpenKey(Key, false) || WarnIfSubKeys(Registry)) return false;
-  return Registry.DeleteKey(Key);
+  if (!Refusal(Registry, Registry.OpenKey(Key, false)) || WarnIfSubKeys(Registry)) return false;
+  return Changed(Registry, Registry.DeleteKey(Key));
 }
 
 bool RegisterFileType(int Mode, const std::string& Extension, const std::string& Description, const std::string& Icon,
-                      const std::vector<std::string>& Actions, const std::vector<std::string>& Commands) {
+                      const std::vector<std::string>& Actions, const std::vector<std::string>& Commands,
+                      TRegScope Scope, TRegOutcome* Result) {
+  // Every change of the call reports into Result.
+  struct TOutcomeScope {
+    explicit TOutcomeScope(TRegOutcome* R) { Outcome = R; }
+    ~TOutcomeScope() { Outcome = nullptr; }
+  } outcomeScope(Result);
   if (Actions.size() != Commands.size() ||
       std::any_of(Actions.begin(), Actions.end(), [](const std::string& a) { return HasBackslash(a); })) {
     Warning("Illegal filetype parameters.");
@@ -340,7 +417,8 @@ bool RegisterFileType(int Mode, const std::string& Extension, const std::string&
     case rmRegister: {
       // Without a record folder nothing is noted.
       TRecording recording;
-      recording.FileName = RegRecordFileName();
+      recording.FileName = RegRecordFileName(Scope);
+      recording.Root = ScopeRoot(Scope);
       TRecording* noting = nullptr;
       if (!recording.FileName.empty()) {
         // Registering over a record that could not be read would lose what it holds.
@@ -348,31 +426,27 @@ bool RegisterFileType(int Mode, const std::string& Extension, const std::string&
         recording.Definition = &recording.Record.FindOrAdd(Extension, Actions);
         noting = &recording;
       }
-      if (!WriteFileType(Extension, Description, Icon, noting)) return true;
+      if (!WriteFileType(Extension, Description, Icon, Scope, noting)) return true;
       for (size_t i = 0; i < Actions.size(); ++i)
-        if (!WriteFileAction(Extension, Actions[i], Commands[i], noting)) return true;
+        if (!WriteFileAction(Extension, Actions[i], Commands[i], Scope, noting)) return true;
       return true;
     }
     case rmUnregister: {
-      const std::string fileName = RegRecordFileName();
+      const std::string fileName = RegRecordFileName(Scope);
       TRegRecord record;
       // Removing keys without a record that exists but could not be read would lose what it holds.
       if (!fileName.empty() && !record.Load(fileName)) return true;
       if (TDefinitionRecord* definition = record.Find(Extension, Actions)) {
-        RestoreRecorded(record, *definition);
+        RestoreRecorded(ScopeRoot(Scope), record, *definition);
         record.Save(fileName);
         return true;
       }
       // Registered before the program kept a record: removed as written.
-      for (const std::string& action : Actions) DeleteFileAction(Extension, action);
-      DeleteFileType(Extension);
+      for (const std::string& action : Actions) DeleteFileAction(Extension, action, Scope);
+      DeleteFileType(Extension, Scope);
       return true;
     }
-    case rmCheck:
-      if (!IsFileTypeRegistered(Extension)) return false;
-      for (size_t i = 0; i < Actions.size(); ++i)
-        if (!IsFileActionRegistered(Extension, Actions[i], Commands[i])) return false;
-      return true;
+    case rmCheck: return DefinitionRegisteredIn(rkClassesRoot, Extension, Actions, Commands);
   }
   return true;
 }
@@ -384,3 +458,58 @@ std::string GetShellFolder(const std::string& Name, bool Common) {
   if (!folder.empty() && folder.back() != '\\') folder += '\\';
   return folder;
 }
+
+bool HasEnvironmentReference(const std::string& Value) {
+  auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  auto isNameChar = [&](char c) { return isLetter(c) || (c >= '0' && c <= '9') || c == '_'; };
+  for (size_t open = Value.find('%'); open != std::string::npos; open = Value.find('%', open + 1)) {
+    size_t end = open + 1;
+    if (end >= Value.size() || !isLetter(Value[end])) continue;
+    while (end < Value.size() && isNameChar(Value[end])) ++end;
+    if (end < Value.size() && Value[end] == '%' && end - open - 1 >= 2) return true;
+  }
+  return false;
+}
+
+void TRegBatch::Run(const std::string& Extension, const std::string& Description, const std::string& Icon,
+                    const std::vector<std::string>& Actions, const std::vector<std::string>& Commands) {
+  TRegOutcome outcome;
+  RegisterFileType(FMode, Extension, Description, Icon, Actions, Commands, FScope, &outcome);
+  ++FDone;
+  FChanged |= outcome.Changed;
+  if (outcome.Error != 0) {
+    if (FRefused++ == 0) FError = outcome.Error;
+  }
+}
+
+void TRegBatch::Finish() {
+  if (FFinished) return;
+  FFinished = true;
+  if (FChanged) {
+    if (ShellNotify)
+      ShellNotify();
+    else
+      SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+  }
+  if (FRefused == 0) return;
+  const std::vector<std::string> counts{std::to_string(FRefused), std::to_string(FDone)};
+  if (FError == ERROR_ACCESS_DENIED && FScope == rsAll)
+    Warning("Definitions not written: %1 of %2.\nRegistering for all users needs administrator rights.", counts);
+  else
+    Warning("Definitions not written: %1 of %2.\n%3", {counts[0], counts[1], SystemErrorText(FError)});
+}
+
+void SetShellNotify(std::function<void()> Notify) { ShellNotify = std::move(Notify); }
+
+bool RunsElevated() {
+  if (ElevationQuery) return ElevationQuery();
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  TKernelHandle owned(token);
+  TOKEN_ELEVATION elevation{};
+  DWORD size = 0;
+  return GetTokenInformation(token, TokenElevation, &elevation, sizeof(elevation), &size) &&
+         elevation.TokenIsElevated != 0;
+}
+
+void SetElevationQuery(std::function<bool()> Query) { ElevationQuery = std::move(Query); }

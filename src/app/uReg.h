@@ -1,53 +1,117 @@
 #pragma once
-// The registry file-type writer: writes a file-type definition under
-// HKEY_CLASSES_ROOT (extension key, type key with description, default icon
-// and shell actions), removes it again and checks whether it is registered.
-// Keys that cannot be opened for writing are skipped without a message; the
-// next check then shows the definition as not registered.
+// The registry file-type writer: writes a file-type definition (extension
+// key, type key with description, default icon and shell actions) into the
+// classes of the current user or of all users, removes it again and checks
+// whether it is registered. Names are read, and the check is made, in the
+// merged view of HKEY_CLASSES_ROOT. A change the registry refuses stops the
+// definition; a batch (TRegBatch) then says once how many were not written.
 //
 // With a record folder set, registering first notes in the registration
 // record what each write replaces, and unregistering puts that back and
 // deletes only the keys the program created (docs/registry.md).
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 class TRegistry;
 struct TRecording;
 
+// Where registering writes and unregistering removes: the current user's
+// classes (HKEY_CURRENT_USER\Software\Classes, no administrator rights
+// needed) or all users' (HKEY_LOCAL_MACHINE\Software\Classes).
+enum TRegScope { rsUser, rsAll };
+// Bits of RegisteredScopes.
+enum : unsigned { rsfUser = 1u << rsUser, rsfAll = 1u << rsAll };
+
 // The folder of the registration record (the user data folder); "" keeps no
 // record, and unregistering then removes the keys as written.
 void SetRegRecordFolder(const std::string& Folder);
-// "Typekeeper.undo" in that folder; "" without a folder.
-std::string RegRecordFileName();
+// The scope's record in that folder ("Typekeeper.undo" for all users,
+// "Typekeeper.user.undo" for the current user); "" without a folder.
+std::string RegRecordFileName(TRegScope Scope = rsAll);
+
+// What registering or unregistering one definition did.
+struct TRegOutcome {
+  bool Changed = false;  // a key or value was created, set or deleted
+  uint32_t Error = 0;    // system error of the change the registry refused; 0: none
+};
 
 // The modes of RegisterFileType.
 enum : int { rmRegister = 0, rmUnregister = 1, rmCheck = 2 };
 
-// Mode 0 registers, 1 unregisters, 2 checks. Returns the check result for
-// mode 2, true otherwise, also after a call rejected with a warning (counts of
-// actions and commands differ, or the extension is not usable). A definition
-// without a note in the record is unregistered by removing its keys as
-// written (DeleteFileAction, DeleteFileType).
+// Mode 0 registers, 1 unregisters (both in Scope), 2 checks the merged view.
+// Returns the check result for mode 2, true otherwise, also after a call
+// rejected with a warning (counts of actions and commands differ, or the
+// extension is not usable). A definition without a note in the scope's record
+// is unregistered by removing its keys as written (DeleteFileAction,
+// DeleteFileType). Outcome, when given, tells what the call changed and which
+// change was refused.
 bool RegisterFileType(int Mode, const std::string& Extension, const std::string& Description, const std::string& Icon,
-                      const std::vector<std::string>& Actions, const std::vector<std::string>& Commands);
+                      const std::vector<std::string>& Actions, const std::vector<std::string>& Commands,
+                      TRegScope Scope = rsAll, TRegOutcome* Outcome = nullptr);
+// The scopes whose own keys hold the definition (rsfUser, rsfAll bits), the
+// type named as the merged view names it.
+unsigned RegisteredScopes(const std::string& Extension, const std::vector<std::string>& Actions,
+                          const std::vector<std::string>& Commands);
 
-// Extension key (only if it names no type yet), description, default icon and
-// the shell key. With a Recording, what the writes replace is noted first;
-// false, with nothing written, when the record could not be saved.
+// Extension key (only if the scope's own names no type yet; the merged view's
+// type name is reused), description, default icon and
+// the shell key, in Scope. With a Recording, what the writes replace is noted
+// first; false, with nothing written, when the record could not be saved, and
+// false when the registry refused a write.
 bool WriteFileType(const std::string& Extension, const std::string& Description, const std::string& Icon,
-                   TRecording* Recording = nullptr);
+                   TRegScope Scope = rsAll, TRecording* Recording = nullptr);
 // The action's verb key and its command; nothing unless the type exists.
-// Recording as for WriteFileType.
+// Scope and Recording as for WriteFileType.
 bool WriteFileAction(const std::string& Extension, const std::string& Action, const std::string& Command,
-                     TRecording* Recording = nullptr);
-// Removes the action's command and verb keys, stopping at keys with subkeys.
-void DeleteFileAction(const std::string& Extension, const std::string& Action);
-// Removes shell, default icon, type and extension keys, in that order, unless
-// other actions remain.
-void DeleteFileType(const std::string& Extension);
+                     TRegScope Scope = rsAll, TRecording* Recording = nullptr);
+// Removes the action's command and verb keys from Scope, stopping at keys with subkeys.
+void DeleteFileAction(const std::string& Extension, const std::string& Action, TRegScope Scope = rsAll);
+// Removes shell, default icon, type and extension keys from Scope, in that
+// order, unless other actions remain.
+void DeleteFileType(const std::string& Extension, TRegScope Scope = rsAll);
 bool IsFileTypeRegistered(const std::string& Extension);
 // The action's command key holds Command.
 bool IsFileActionRegistered(const std::string& Extension, const std::string& Action, const std::string& Command);
+
+// Whether Value holds an environment-variable reference ("%SystemRoot%": a
+// letter, then letters, digits or underscores, at least two in all, between
+// percent signs; not "%1", "%L" or "%*"). Such an icon or command is written
+// as REG_EXPAND_SZ, which the shell expands.
+bool HasEnvironmentReference(const std::string& Value);
+
+// Registers or unregisters many definitions in one scope: afterwards one
+// message says how many the registry refused and why, and one notification
+// tells the shell that associations changed, when anything did.
+class TRegBatch {
+ public:
+  TRegBatch(int Mode, TRegScope Scope) : FMode(Mode), FScope(Scope) {}
+  void Run(const std::string& Extension, const std::string& Description, const std::string& Icon,
+           const std::vector<std::string>& Actions, const std::vector<std::string>& Commands);
+  // The message and the notification; once.
+  void Finish();
+  int Refused() const { return FRefused; }
+  bool Changed() const { return FChanged; }
+
+ private:
+  int FMode;
+  TRegScope FScope;
+  int FDone = 0;
+  int FRefused = 0;
+  uint32_t FError = 0;  // the first refusal's
+  bool FChanged = false;
+  bool FFinished = false;
+};
+
+// Tells the shell that associations changed; tests count the calls. An empty
+// function restores SHChangeNotify.
+void SetShellNotify(std::function<void()> Notify);
+
+// Whether the program runs with administrator rights (its token is elevated).
+bool RunsElevated();
+// Tests answer RunsElevated; an empty function asks the token again.
+void SetElevationQuery(std::function<bool()> Query);
 
 // Deletes Key (relative to the registry's root) when it has no subkeys. A key
 // with subkeys is kept and named in a warning.

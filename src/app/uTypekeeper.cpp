@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "app/uReg.h"
 #include "config/uDIniFile.h"
+#include "diag/uLogger.h"
 #include "diag/uMsg.h"
 #include "files/uCSVFile.h"
 #include "kit/uDView.h"
@@ -20,7 +23,10 @@ TfTypekeeper* fTypekeeper = nullptr;
 
 namespace {
 
-enum TColumnIndex { ciExtension, ciDescription, ciIcon, ciActionName, ciActionFilename };
+enum TColumnIndex { ciExtension, ciDescription, ciIcon, ciActionName, ciActionFilename, ciScope };
+
+// Told once per run: the stored choice needs rights the program lacks.
+bool AllUsersRefusedLogged = false;
 
 // Frees the window, storing its placement and grid layout as closing it
 // does. A reload may run inside one of the window's own messages (the file
@@ -72,7 +78,29 @@ std::string RowFault(const std::vector<std::string>& Row) {
 
 }  // namespace
 
+TRegScope RegisterScope() {
+  const bool elevated = RunsElevated();
+  const std::string stored = MainIni ? MainIni->ReadString("Options", "RegisterScope", "") : std::string();
+  if (stored == "User") return rsUser;
+  if (stored != "All") return elevated ? rsAll : rsUser;
+  if (elevated) return rsAll;
+  if (!AllUsersRefusedLogged) {
+    AllUsersRefusedLogged = true;
+    MainLogAdd("Registering for the current user: registering for all users needs administrator rights.",
+               mlInformation);
+  }
+  return rsUser;
+}
+
+void SetRegisterScope(TRegScope Scope) {
+  if (MainIni) MainIni->WriteString("Options", "RegisterScope", Scope == rsAll ? "All" : "User");
+}
+
 void ReadFileTypes(const std::string& FileName) {
+  if (fTypekeeper && fTypekeeper->BatchRunning()) {
+    fTypekeeper->ReloadAfterBatch(FileName);
+    return;
+  }
   constexpr int Columns = 5;  // extension, description, icon, action name, command
   constexpr int FaultsNamed = 5;
   ClearFileTypes();
@@ -107,11 +135,22 @@ TfTypekeeper::TfTypekeeper(TComponent* Owner) : TDForm(Owner, "fTypekeeper") {
   N1 = new TMenuItem(this, "N1", "-");
   RegisterAll1 = new TMenuItem(this, "RegisterAll1", "Register All", click);
   UnregisterAll1 = new TMenuItem(this, "UnregisterAll1", "Unregister All", click);
+  N2 = new TMenuItem(this, "N2", "-");
+  RegisterFor1 = new TMenuItem(this, "RegisterFor1", "Register for");
+  auto scopeClick = [this](TComponent* Sender) { CurrentUser1Click(static_cast<TMenuItem*>(Sender)); };
+  CurrentUser1 = new TMenuItem(this, "CurrentUser1", "Current User", scopeClick);
+  AllUsers1 = new TMenuItem(this, "AllUsers1", "All Users", scopeClick);
   Register1->Tag = 0;
   Unregister1->Tag = 1;
   RegisterAll1->Tag = 2;
   UnregisterAll1->Tag = 3;
-  for (TMenuItem* item : {Register1, Unregister1, N1, RegisterAll1, UnregisterAll1})
+  CurrentUser1->Tag = rsUser;
+  AllUsers1->Tag = rsAll;
+  for (TMenuItem* item : {CurrentUser1, AllUsers1}) {
+    item->RadioItem = true;
+    RegisterFor1->Add(item);
+  }
+  for (TMenuItem* item : {Register1, Unregister1, N1, RegisterAll1, UnregisterAll1, N2, RegisterFor1})
     PopupMenuTypekeeper->Items()->Add(item);
   PopupMenuTypekeeper->Window = Handle();
   PrepareMenu(PopupMenuTypekeeper);
@@ -145,6 +184,7 @@ void TfTypekeeper::FormCreate() {
   DViewTypekeeper->AddColumn("Icon", 128);
   DViewTypekeeper->AddColumn("Action Name", 128);
   DViewTypekeeper->AddColumn("Action Filename", 128);
+  DViewTypekeeper->AddColumn("Scope", DViewTypekeeper->ColumnWidthFor("All Users"));
   if (MainIni) {
     MainIni->RWFormPos(this, false);
     DViewTypekeeper->RWOptions(*MainIni, false);
@@ -153,6 +193,10 @@ void TfTypekeeper::FormCreate() {
 }
 
 bool TfTypekeeper::FormCloseQuery() {
+  if (FBatchRunning) {
+    FCloseAfterBatch = true;
+    return false;
+  }
   if (MainIni) {
     MainIni->RWFormPos(this, true);
     DViewTypekeeper->RWOptions(*MainIni, true);
@@ -163,15 +207,28 @@ bool TfTypekeeper::FormCloseQuery() {
 void TfTypekeeper::FormKeyDown(unsigned& Key, unsigned Shift) {
   if (Key == VK_ESCAPE) {
     Key = 0;
-    Close();
+    // During a batch Escape stops it; the window stays.
+    if (FBatchRunning)
+      FStopBatch = true;
+    else
+      Close();
   }
 }
 
 void TfTypekeeper::UpdateRegistered() {
   int registered = 0;
+  bool anyScope = false;
   for (TFileType& t : FileTypes) {
     t.Registered = RegisterFileType(2, t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
+    t.Scopes = t.Registered ? RegisteredScopes(t.Extension, t.Actions, t.Commands) : 0;
     if (t.Registered) ++registered;
+    anyScope |= t.Scopes != 0;
+  }
+  // The column shows only when it has something to say.
+  TColumn& scope = DViewTypekeeper->Columns[ciScope];
+  if (scope.Visible != anyScope) {
+    scope.Visible = anyScope;
+    DViewTypekeeper->LayoutColumns();
   }
   SetCaption(Translate("Typekeeper") + " " + NumToStr(int32_t(registered), 2) + " / " + NumToStr(int32_t(FileTypeCount), 2));
 }
@@ -186,22 +243,79 @@ void TfTypekeeper::DViewTypekeeperGetData(std::string& Text, int Column, int Row
     case ciIcon: Text = t.Icon; break;
     case ciActionName: Text = t.Actions.empty() ? std::string() : t.Actions[0]; break;
     case ciActionFilename: Text = t.Commands.empty() ? std::string() : t.Commands[0]; break;
+    case ciScope:
+      if (t.Scopes == (rsfUser | rsfAll))
+        Text = Translate("Both");
+      else if (t.Scopes == rsfUser)
+        Text = Translate("User");
+      else if (t.Scopes == rsfAll)
+        Text = Translate("All Users");
+      break;
     default: break;
   }
 }
 
 void TfTypekeeper::Register1Click(TMenuItem* Sender) {
+  if (FBatchRunning) {
+    FCommandAfterBatch = Sender;  // runs once this batch has ended
+    return;
+  }
   const int mode = static_cast<int>(Sender->Tag & 1);
   const bool all = Sender->Tag >= 2;
   const std::vector<bool>& selected = DViewTypekeeper->Selected();
-  for (int i = 0; i < FileTypeCount; ++i) {
-    if (!all && !(static_cast<size_t>(i) < selected.size() && selected[static_cast<size_t>(i)])) continue;
-    const TFileType& t = FileTypes[static_cast<size_t>(i)];
-    RegisterFileType(mode, t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
+  std::vector<int> rows;
+  for (int i = 0; i < FileTypeCount; ++i)
+    if (all || (static_cast<size_t>(i) < selected.size() && selected[static_cast<size_t>(i)])) rows.push_back(i);
+  RunBatch(mode, rows);
+  AfterBatch();
+}
+
+void TfTypekeeper::RunBatch(int Mode, const std::vector<int>& Rows) {
+  constexpr DWORD ShowEvery = 100;  // ms between progress captions and message handling
+  TRegBatch batch(Mode, RegisterScope());
+  FBatchRunning = true;
+  FStopBatch = false;
+  const std::string progress = Translate(Mode == rmRegister ? "Registering" : "Unregistering") + " ";
+  const std::string total = " / " + NumToStr(int32_t(Rows.size()), 2);
+  DWORD shown = GetTickCount();
+  bool first = true;  // the first definition shows at once that something runs
+  for (size_t i = 0; i < Rows.size() && !FStopBatch && !Application->Terminated(); ++i) {
+    const TFileType& t = FileTypes[static_cast<size_t>(Rows[i])];
+    batch.Run(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
+    if (first || GetTickCount() - shown >= ShowEvery) {
+      first = false;
+      SetCaption(progress + NumToStr(int32_t(i + 1), 2) + total);
+      Application->ProcessMessages();
+      shown = GetTickCount();
+    }
   }
+  FBatchRunning = false;
   UpdateRegistered();
   DViewTypekeeper->Invalidate();
+  batch.Finish();
 }
+
+void TfTypekeeper::AfterBatch() {
+  if (FReloadAfterBatch) {
+    FReloadAfterBatch = false;
+    ReadFileTypes(FReloadFileName);  // frees this window
+    return;
+  }
+  if (FCloseAfterBatch) {
+    FCloseAfterBatch = false;
+    FCommandAfterBatch = nullptr;
+    Close();
+    return;
+  }
+  if (TMenuItem* next = std::exchange(FCommandAfterBatch, nullptr)) Register1Click(next);
+}
+
+void TfTypekeeper::ReloadAfterBatch(const std::string& FileName) {
+  FReloadAfterBatch = true;
+  FReloadFileName = FileName;
+}
+
+void TfTypekeeper::CurrentUser1Click(TMenuItem* Sender) { SetRegisterScope(static_cast<TRegScope>(Sender->Tag)); }
 
 void TfTypekeeper::PopupMenuTypekeeperPopup() {
   int row = DViewTypekeeper->FocusedRow();
@@ -213,6 +327,12 @@ void TfTypekeeper::PopupMenuTypekeeperPopup() {
   Unregister1->SetChecked(valid && !registered);
   RegisterAll1->SetEnabled(true);
   UnregisterAll1->SetEnabled(true);
+  const bool elevated = RunsElevated();
+  const TRegScope scope = RegisterScope();
+  AllUsers1->SetCaption(Translate(elevated ? "All Users" : "All Users (needs administrator rights)"));
+  AllUsers1->SetEnabled(elevated);
+  CurrentUser1->SetChecked(scope == rsUser);
+  AllUsers1->SetChecked(scope == rsAll);
 }
 
 void ShowTypekeeper() {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/uReg.h"
+
 struct TFileType {
   std::string Extension;    // without the dot, or a shell name ("Folder", "Directory")
   std::string Description;  // default value of the file-type key
@@ -11,6 +13,7 @@ struct TFileType {
   bool Registered = false;  // last result of the registry check
   std::vector<std::string> Actions;   // shell action names (menu texts)
   std::vector<std::string> Commands;  // command line of each action
+  unsigned Scopes = 0;                // where it is registered (RegisteredScopes), when Registered
 };
 
 // The definition list; entries keep the order of the file. FileTypeCount is
@@ -24,7 +27,8 @@ void AddFileType(const std::string& Extension, const std::string& Description, c
 // rows of an older list.
 void ClearFileTypes();
 // Replaces the list by the content of the definitions file; an unreadable file
-// leaves it empty. Lines that cannot be definitions (no extension, a backslash
+// leaves it empty. While the file-extension window runs a batch, the reload
+// waits until the batch has ended. Lines that cannot be definitions (no extension, a backslash
 // in the extension or action name, control characters) are left out and
 // named in one warning.
 void ReadFileTypes(const std::string& FileName);
@@ -32,8 +36,16 @@ void ReadFileTypes(const std::string& FileName);
 // ---------------------------------------------------------------------------
 // The file-extension window: a grid of the definitions, the extension of
 // every unregistered one struck through, a caption counting the registered
-// ones, and a popup menu to register or unregister selected or all rows.
+// ones, and a popup menu to register or unregister selected or all rows, for
+// the current user or for all users.
 #include "kit/uDForm.h"
+
+// Where the window registers: the stored choice (section "Options", key
+// "RegisterScope", "User" or "All"), at first all users when the program
+// runs elevated. Without administrator rights a stored "All" is used as
+// "User", said once in the log.
+TRegScope RegisterScope();
+void SetRegisterScope(TRegScope Scope);
 
 class TDView;
 class TPopupMenu;
@@ -51,6 +63,10 @@ class TfTypekeeper : public TDForm {
   TMenuItem* N1;
   TMenuItem* RegisterAll1;
   TMenuItem* UnregisterAll1;
+  TMenuItem* N2;
+  TMenuItem* RegisterFor1;
+  TMenuItem* CurrentUser1;
+  TMenuItem* AllUsers1;
 
   // Checks every definition against the registry and sets the caption.
   void UpdateRegistered();
@@ -60,10 +76,28 @@ class TfTypekeeper : public TDForm {
   void FormKeyDown(unsigned& Key, unsigned Shift);
   void PopupMenuTypekeeperPopup();
   void Register1Click(TMenuItem* Sender);
+  void CurrentUser1Click(TMenuItem* Sender);
   void DViewTypekeeperGetData(std::string& Text, int Column, int Row, const TDRect& Rect);
+
+  // A batch of registrations runs; it keeps the window painting.
+  bool BatchRunning() const { return FBatchRunning; }
+  // A reload asked for while a batch runs; done when it has ended.
+  void ReloadAfterBatch(const std::string& FileName);
 
  private:
   void Layout();
+  // Registers or unregisters the rows in the chosen scope, counting in the
+  // caption; Escape stops it after the current definition.
+  void RunBatch(int Mode, const std::vector<int>& Rows);
+  // What waited for the batch: a reload, closing, a command.
+  void AfterBatch();
+
+  bool FBatchRunning = false;
+  bool FStopBatch = false;
+  bool FCloseAfterBatch = false;
+  bool FReloadAfterBatch = false;
+  std::string FReloadFileName;
+  TMenuItem* FCommandAfterBatch = nullptr;
 };
 
 // The window, while it exists.

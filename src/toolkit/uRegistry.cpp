@@ -7,10 +7,14 @@
 
 namespace {
 
+TRegistryFault Fault;
+
 HKEY RootHandle(TRegRootKey Root) {
   switch (Root) {
-    case rkCurrentUser: return HKEY_CURRENT_USER;
-    case rkLocalMachine: return HKEY_LOCAL_MACHINE;
+    case rkCurrentUser:
+    case rkUserClasses: return HKEY_CURRENT_USER;
+    case rkLocalMachine:
+    case rkMachineClasses: return HKEY_LOCAL_MACHINE;
     case rkClassesRoot: break;
   }
   return HKEY_CLASSES_ROOT;
@@ -34,6 +38,29 @@ std::string KeyPath(const std::string& Key) {
   return Key.substr(first, last - first);
 }
 
+// The path below the root's handle: one scope's classes live under Software\Classes.
+std::string RootPath(TRegRootKey Root, const std::string& Path) {
+  if (Root != rkUserClasses && Root != rkMachineClasses) return Path;
+  return Path.empty() ? std::string("Software\\Classes") : "Software\\Classes\\" + Path;
+}
+
+// Reading HKEY_CLASSES_ROOT shows the user's own key where there is one.
+// Windows merges the two this way; Wine (8) shows only the machine's, so the
+// user's key is looked for first here.
+LONG OpenClassesKey(const std::string& Path, REGSAM Access, HKEY& Key) {
+  if (!Path.empty()) {  // the root itself is the merged one
+    LONG rc = RegOpenKeyExA(HKEY_CURRENT_USER, RootPath(rkUserClasses, Path).c_str(), 0, Access, &Key);
+    if (rc != ERROR_FILE_NOT_FOUND) return rc;
+  }
+  return RegOpenKeyExA(HKEY_CLASSES_ROOT, Path.c_str(), 0, Access, &Key);
+}
+
+// Opens an existing key for reading, through the merged view for the classes root.
+LONG OpenForReading(TRegRootKey Root, const std::string& Path, REGSAM Access, HKEY& Key) {
+  if (Root == rkClassesRoot) return OpenClassesKey(Path, Access, Key);
+  return RegOpenKeyExA(RootHandle(Root), RootPath(Root, Path).c_str(), 0, Access, &Key);
+}
+
 struct TKeyCounts {
   DWORD SubKeys = 0;
   DWORD Values = 0;
@@ -50,7 +77,21 @@ TKeyCounts KeyCounts(HKEY Key) {
 
 }  // namespace
 
+void SetRegistryFault(TRegistryFault F) { Fault = std::move(F); }
+
 TRegistry::TRegistry(TRegAccess Access, TRegRootKey RootKey) : FRootKey(RootKey), FAccess(Access) {}
+
+bool TRegistry::Result(long Code) const {
+  FLastError = static_cast<uint32_t>(Code);
+  return Code == ERROR_SUCCESS;
+}
+
+bool TRegistry::Refused(const std::string& Key) const {
+  if (!Fault) return false;
+  const uint32_t code = Fault(FRootKey, Key);
+  if (code != 0) FLastError = code;
+  return code != 0;
+}
 
 void TRegistry::SetRootKey(TRegRootKey RootKey) {
   CloseKey();
@@ -59,8 +100,9 @@ void TRegistry::SetRootKey(TRegRootKey RootKey) {
 
 bool TRegistry::KeyExists(const std::string& Key) const {
   HKEY key = nullptr;
-  LONG rc = RegOpenKeyExA(RootHandle(FRootKey), KeyPath(Key).c_str(), 0, KEY_QUERY_VALUE, &key);
+  LONG rc = OpenForReading(FRootKey, KeyPath(Key), KEY_QUERY_VALUE, key);
   TRegKey opened(rc == ERROR_SUCCESS ? key : nullptr);
+  Result(rc);
   return rc == ERROR_SUCCESS || rc == ERROR_ACCESS_DENIED;
 }
 
@@ -70,10 +112,13 @@ bool TRegistry::OpenKey(const std::string& Key, bool CanCreate) {
   HKEY key = nullptr;
   // A read-only object never creates: creating needs no rights on the new key.
   if (FAccess == raRead) CanCreate = false;
-  LONG rc = CanCreate ? RegCreateKeyExA(RootHandle(FRootKey), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+  if (FAccess != raRead && Refused(path)) return false;
+  const std::string full = RootPath(FRootKey, path);
+  LONG rc = CanCreate ? RegCreateKeyExA(RootHandle(FRootKey), full.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                         AccessMask(FAccess), nullptr, &key, nullptr)
-                      : RegOpenKeyExA(RootHandle(FRootKey), path.c_str(), 0, AccessMask(FAccess), &key);
-  if (rc != ERROR_SUCCESS) return false;
+            : FAccess == raRead ? OpenForReading(FRootKey, path, KEY_READ, key)
+                                : RegOpenKeyExA(RootHandle(FRootKey), full.c_str(), 0, AccessMask(FAccess), &key);
+  if (!Result(rc)) return false;
   FCurrentKey.Reset(key);
   FCurrentPath = std::move(path);
   return true;
@@ -83,28 +128,34 @@ bool TRegistry::OpenKeyReadOnly(const std::string& Key) {
   CloseKey();
   std::string path = KeyPath(Key);
   HKEY key = nullptr;
-  if (RegOpenKeyExA(RootHandle(FRootKey), path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  if (!Result(OpenForReading(FRootKey, path, KEY_READ, key))) return false;
   FCurrentKey.Reset(key);
   FCurrentPath = std::move(path);
   return true;
 }
 
-bool TRegistry::CreateKey(const std::string& Key) {
+bool TRegistry::CreateKey(const std::string& Key, bool* Created) {
+  if (Created) *Created = false;
   if (FAccess == raRead) return false;
+  const std::string path = KeyPath(Key);
+  if (Refused(path)) return false;
   HKEY key = nullptr;
+  DWORD disposition = 0;
   // Creating needs no rights on the new key itself.
-  LONG rc = RegCreateKeyExA(RootHandle(FRootKey), KeyPath(Key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                            KEY_QUERY_VALUE, nullptr, &key, nullptr);
-  if (rc != ERROR_SUCCESS) return false;
+  LONG rc = RegCreateKeyExA(RootHandle(FRootKey), RootPath(FRootKey, path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                            KEY_QUERY_VALUE, nullptr, &key, &disposition);
+  if (!Result(rc)) return false;
   TRegKey created(key);
+  if (Created) *Created = disposition == REG_CREATED_NEW_KEY;
   return true;
 }
 
 bool TRegistry::DeleteKey(const std::string& Key) {
   std::string path = KeyPath(Key);
   if (path.empty()) return false;  // never the root itself
+  if (Refused(path)) return false;
   // RegDeleteKeyA refuses a key with subkeys, so nothing below it is lost.
-  return RegDeleteKeyA(RootHandle(FRootKey), path.c_str()) == ERROR_SUCCESS;
+  return Result(RegDeleteKeyA(RootHandle(FRootKey), RootPath(FRootKey, path).c_str()));
 }
 
 void TRegistry::CloseKey() {
@@ -177,14 +228,14 @@ bool TRegistry::WriteBinaryData(const std::string& Name, const void* Data, size_
 }
 
 bool TRegistry::WriteData(const std::string& Name, uint32_t Type, const void* Data, size_t Size) {
-  if (!FCurrentKey) return false;
-  return RegSetValueExA(FCurrentKey.Get(), Name.c_str(), 0, Type, static_cast<const BYTE*>(Data),
-                        static_cast<DWORD>(Size)) == ERROR_SUCCESS;
+  if (!FCurrentKey || Refused(FCurrentPath)) return false;
+  return Result(RegSetValueExA(FCurrentKey.Get(), Name.c_str(), 0, Type, static_cast<const BYTE*>(Data),
+                               static_cast<DWORD>(Size)));
 }
 
 bool TRegistry::DeleteValue(const std::string& Name) {
-  if (!FCurrentKey) return false;
-  return RegDeleteValueA(FCurrentKey.Get(), Name.c_str()) == ERROR_SUCCESS;
+  if (!FCurrentKey || Refused(FCurrentPath)) return false;
+  return Result(RegDeleteValueA(FCurrentKey.Get(), Name.c_str()));
 }
 
 bool TRegistry::HasSubKeys() const { return FCurrentKey && KeyCounts(FCurrentKey.Get()).SubKeys > 0; }

@@ -4,13 +4,16 @@
 // backslash is allowed. Failures are answered with false or an empty result;
 // nothing here shows a message.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "toolkit/uHandles.h"
 
-// The root keys the program works under.
-enum TRegRootKey { rkClassesRoot, rkCurrentUser, rkLocalMachine };
+// The root keys the program works under. The classes of one user or of all
+// users are the Software\Classes keys under HKEY_CURRENT_USER and
+// HKEY_LOCAL_MACHINE; HKEY_CLASSES_ROOT shows both merged, the user's first.
+enum TRegRootKey { rkClassesRoot, rkCurrentUser, rkLocalMachine, rkUserClasses, rkMachineClasses };
 
 // Access an object opens its keys with. Ask for no more than the job needs.
 enum TRegAccess {
@@ -42,11 +45,14 @@ class TRegistry {
   // Opens the key for reading only, whatever the object's access.
   bool OpenKeyReadOnly(const std::string& Key);
   // Creates the key without opening it (not on a read-only object); true
-  // when it exists afterwards.
-  bool CreateKey(const std::string& Key);
+  // when it exists afterwards. Created tells whether it was new.
+  bool CreateKey(const std::string& Key, bool* Created = nullptr);
   // Deletes a key that has no subkeys; a key with subkeys is left alone (false).
   bool DeleteKey(const std::string& Key);
   void CloseKey();
+  // The system error code of the last call that failed (ERROR_FILE_NOT_FOUND,
+  // ERROR_ACCESS_DENIED ...); 0 after one that succeeded.
+  uint32_t LastError() const { return FLastError; }
   bool HasCurrentKey() const { return static_cast<bool>(FCurrentKey); }
   // The current key's path as it was opened, without a leading backslash.
   const std::string& CurrentPath() const { return FCurrentPath; }
@@ -78,4 +84,17 @@ class TRegistry {
   TRegAccess FAccess;
   TRegKey FCurrentKey;
   std::string FCurrentPath;
+  mutable uint32_t FLastError = 0;
+
+  // FLastError from a registry result code; true for success.
+  bool Result(long Code) const;
+  // The injected failure for a change of Key, if any (see SetRegistryFault).
+  bool Refused(const std::string& Key) const;
 };
+
+// Lets a test refuse changes: called before every change (creating a key,
+// opening one for writing, setting or deleting a value, deleting a key) with
+// the root and the key's path; a nonzero system error code fails that change
+// with it. An empty function removes the fault.
+using TRegistryFault = std::function<uint32_t(TRegRootKey Root, const std::string& Key)>;
+void SetRegistryFault(TRegistryFault Fault);

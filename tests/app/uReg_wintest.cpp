@@ -17,6 +17,7 @@
 #include "support/RunCommand.h"
 #include "support/ScratchDir.h"
 #include "support/ScriptedPresenter.h"
+#include "toolkit/uRegistry.h"
 
 // After the program's headers: its colour functions share names with macros of windows.h.
 #include <windows.h>
@@ -122,11 +123,14 @@ class TScratchKeys {
   ~TScratchKeys() { Remove(); }
 
  private:
+  // From both scopes: the merged view deletes only the one it sees first.
   void Remove() const {
-    for (const std::string& k : Keys) {
-      RegDeleteTreeA(HKEY_CLASSES_ROOT, k.c_str());
-      RegDeleteKeyA(HKEY_CLASSES_ROOT, k.c_str());
-    }
+    for (const std::string& k : Keys)
+      for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        const std::string key = "Software\\Classes\\" + k;
+        RegDeleteTreeA(root, key.c_str());
+        RegDeleteKeyA(root, key.c_str());
+      }
   }
   std::vector<std::string> Keys;
 };
@@ -298,7 +302,7 @@ TEST(RegisterFileType, ATypeKeyWithForeignSubkeysIsKeptAndNamedInAWarning) {
   EXPECT_EQ(messages.Shown[0], "Can not delete key '\\tkrforeignfile' with subkeys.");
 }
 
-TEST(RegisterFileType, KeysThatMayNotBeWrittenAreSkippedWithoutAMessage) {
+TEST(RegisterFileType, AKeyThatMayNotBeWrittenStopsTheDefinitionAndTheBatchSaysSoOnce) {
   TScratchKeys keys{".tkrlocked", "tkrlockedfile"};
   SetString(".tkrlocked", "", "");
   SetKeyAccess(".tkrlocked", "D:P(A;;KR;;;WD)");
@@ -308,10 +312,23 @@ TEST(RegisterFileType, KeysThatMayNotBeWrittenAreSkippedWithoutAMessage) {
   ScriptedPresenter messages;
   const TFileType t{"tkrlocked", "Locked", "", false, {"open"}, {"x.exe"}};
 
-  EXPECT_TRUE(Register(rmRegister, t));
+  TRegOutcome outcome;
+  EXPECT_TRUE(RegisterFileType(rmRegister, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsAll, &outcome));
+  EXPECT_EQ(outcome.Error, static_cast<uint32_t>(ERROR_ACCESS_DENIED));
+  EXPECT_FALSE(outcome.Changed);
   EXPECT_EQ(Dump(".tkrlocked"), std::vector<std::string>{".tkrlocked"});
+  EXPECT_FALSE(KeyExists("tkrlockedfile"));  // nothing after the refused write
   EXPECT_FALSE(Register(rmCheck, t));
-  EXPECT_TRUE(messages.Shown.empty());
+  EXPECT_TRUE(messages.Shown.empty());  // a single definition tells its caller only
+
+  TRegBatch batch(rmRegister, rsAll);
+  batch.Run(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
+  batch.Run(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
+  batch.Finish();
+  ASSERT_EQ(messages.Shown.size(), 1u);
+  EXPECT_EQ(messages.ShownRecords[0].Level, mlWarning);
+  EXPECT_EQ(messages.Shown[0],
+            "Definitions not written: '2' of '2'.\nRegistering for all users needs administrator rights.");
 }
 
 TEST(RegisterFileType, RejectedDefinitionsWarnCountAsRegisteredAndTouchNothing) {
@@ -540,3 +557,174 @@ TEST(GetShellFolder, ReadsTheUsersOrTheCommonFolderWithATrailingBackslash) {
 }
 
 }  // namespace
+
+namespace {
+
+// One scope's classes key, read straight from Win32.
+bool ScopeKeyExists(HKEY Root, const std::string& Key) {
+  HKEY key;
+  if (RegOpenKeyExA(Root, ("Software\\Classes\\" + Key).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
+// Whether HKEY_CLASSES_ROOT shows a key that only the user's classes hold, as Windows does.
+bool SystemMergesUserClasses() {
+  HKEY key;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Classes\\.tkrmergeprobe", 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS)
+    return false;
+  RegCloseKey(key);
+  const bool merged = KeyExists(".tkrmergeprobe");
+  RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Classes\\.tkrmergeprobe");
+  return merged;
+}
+
+DWORD ValueType(const std::string& Key) {
+  DWORD type = REG_NONE;
+  RegGetValueA(HKEY_CLASSES_ROOT, Key.c_str(), nullptr, RRF_RT_ANY | RRF_NOEXPAND, &type, nullptr, nullptr);
+  return type;
+}
+
+// Counts the shell notifications for the test's lifetime.
+struct TShellNotifications {
+  TShellNotifications() {
+    SetShellNotify([this] { ++Count; });
+  }
+  ~TShellNotifications() { SetShellNotify({}); }
+  int Count = 0;
+};
+
+}  // namespace
+
+TEST(RegisterFileType, EachScopeWritesOnlyItsOwnClassesAndTheMergedViewSeesIt) {
+  struct Case {
+    TRegScope Scope;
+    HKEY Own, Other;
+  };
+  for (const Case& c :
+       {Case{rsUser, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}, Case{rsAll, HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}}) {
+    SCOPED_TRACE(c.Scope == rsUser ? "user" : "all users");
+    TScratchKeys keys{".tkrscope", "tkrscopefile"};
+    const TFileType t{"tkrscope", "Scope test", "tkr.exe,0", false, {"open"}, {"tkr.exe \"%1\""}};
+    ASSERT_TRUE(RegisterFileType(rmRegister, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, c.Scope));
+
+    for (const char* key : {".tkrscope", "tkrscopefile\\DefaultIcon", "tkrscopefile\\shell\\open\\command"}) {
+      EXPECT_TRUE(ScopeKeyExists(c.Own, key)) << key;
+      EXPECT_FALSE(ScopeKeyExists(c.Other, key)) << key;
+    }
+    // The system's own merged view; Wine 8 leaves the user's classes out of it.
+    const TCommandResult type = RunCommand("reg.exe query HKCR\\.tkrscope /ve");
+    if (c.Scope == rsAll || SystemMergesUserClasses())
+      EXPECT_NE(type.Output.find("tkrscopefile"), std::string::npos) << type.Output;
+    else
+      std::printf("note: this system's HKEY_CLASSES_ROOT shows no per-user classes\n");
+    EXPECT_TRUE(Register(rmCheck, t));
+    EXPECT_EQ(RegisteredScopes(t.Extension, t.Actions, t.Commands), c.Scope == rsUser ? rsfUser : rsfAll);
+
+    RegisterFileType(rmUnregister, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, c.Scope);
+    EXPECT_FALSE(ScopeKeyExists(c.Own, ".tkrscope"));
+    EXPECT_FALSE(ScopeKeyExists(c.Own, "tkrscopefile"));
+    EXPECT_FALSE(Register(rmCheck, t));
+  }
+}
+
+TEST(RegisterFileType, ADefinitionInBothScopesStaysRegisteredWhenOneIsUnregistered) {
+  TScratchKeys keys{".tkrboth", "tkrbothfile"};
+  const TFileType t{"tkrboth", "Both scopes", "", false, {"open"}, {"tkr.exe \"%1\""}};
+  auto run = [&](int Mode, TRegScope Scope) {
+    RegisterFileType(Mode, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, Scope);
+  };
+  run(rmRegister, rsAll);
+  run(rmRegister, rsUser);
+  EXPECT_EQ(RegisteredScopes(t.Extension, t.Actions, t.Commands), rsfUser | rsfAll);
+
+  run(rmUnregister, rsUser);
+  EXPECT_TRUE(Register(rmCheck, t));
+  EXPECT_EQ(RegisteredScopes(t.Extension, t.Actions, t.Commands), rsfAll);
+  EXPECT_FALSE(ScopeKeyExists(HKEY_CURRENT_USER, "tkrbothfile"));
+  EXPECT_TRUE(ScopeKeyExists(HKEY_LOCAL_MACHINE, "tkrbothfile\\shell\\open\\command"));
+
+  run(rmRegister, rsUser);
+  run(rmUnregister, rsAll);
+  EXPECT_TRUE(Register(rmCheck, t));
+  EXPECT_EQ(RegisteredScopes(t.Extension, t.Actions, t.Commands), rsfUser);
+  EXPECT_FALSE(ScopeKeyExists(HKEY_LOCAL_MACHINE, ".tkrboth"));
+}
+
+TEST(RegisterFileType, IconsAndCommandsWithAnEnvironmentVariableAreExpandable) {
+  TScratchKeys keys{".tkrexpand", "tkrexpandfile"};
+  ScriptedPresenter messages;
+  const TFileType t{
+      "tkrexpand", "Expand test",     "%SystemRoot%\\system32\\shell32.dll,70",
+      false,       {"open", "print"}, {"\"%ProgramFiles%\\tkr.exe\" \"%1\"", "tkr.exe /p \"%1\" \"%2\" %L %*"}};
+  Register(rmRegister, t);
+  EXPECT_EQ(TypeName(ValueType("tkrexpandfile\\DefaultIcon")), "REG_EXPAND_SZ");
+  EXPECT_EQ(TypeName(ValueType("tkrexpandfile\\shell\\open\\command")), "REG_EXPAND_SZ");
+  EXPECT_EQ(TypeName(ValueType("tkrexpandfile\\shell\\print\\command")), "REG_SZ");
+  EXPECT_EQ(TypeName(ValueType("tkrexpandfile")), "REG_SZ");
+  EXPECT_TRUE(Register(rmCheck, t));
+  Register(rmUnregister, t);
+  EXPECT_FALSE(KeyExists("tkrexpandfile"));
+  EXPECT_FALSE(KeyExists(".tkrexpand"));
+  EXPECT_TRUE(messages.Shown.empty());
+}
+
+TEST(HasEnvironmentReference, NeedsANameOfTwoOrMoreStartingWithALetter) {
+  const std::pair<const char*, bool> cases[] = {
+      {"%SystemRoot%\\system32\\shell32.dll,70", true},
+      {"x %ProgramFiles(x86)% %A_1%", true},
+      {"%AB%", true},
+      {"notepad.exe \"%1\"", false},
+      {"\"%1\" \"%2\"", false},
+      {"x.exe %L %*", false},
+      {"%A%", false},
+      {"%1A%", false},
+      {"100% sure, 50%", false},
+      {"%_X%", false},
+      {"%%", false},
+  };
+  for (const auto& [value, expected] : cases) EXPECT_EQ(HasEnvironmentReference(value), expected) << value;
+}
+
+TEST(RegBatch, TellsTheShellOnceAfterABatchThatChangedSomethingAndNeverOtherwise) {
+  TScratchKeys keys{".tkrnote0", "tkrnote0file", ".tkrnote1", "tkrnote1file"};
+  ScriptedPresenter messages;
+  TShellNotifications notified;
+  auto batch = [](int Mode, TRegScope Scope) {
+    TRegBatch b(Mode, Scope);
+    for (const char* ext : {"tkrnote0", "tkrnote1"}) b.Run(ext, "Note", "", {"open"}, {"x.exe"});
+    b.Finish();
+    b.Finish();  // once only
+    return b.Changed();
+  };
+  struct Step {
+    int Mode;
+    TRegScope Scope;
+    int Notified;  // in all, after the step
+  };
+  const Step steps[] = {
+      {rmUnregister, rsUser, 0},  // nothing there
+      {rmRegister, rsUser, 1},   {rmRegister, rsAll, 2},
+      {rmUnregister, rsAll, 3},  {rmUnregister, rsAll, 3},  // gone already
+      {rmUnregister, rsUser, 4},
+  };
+  // Removed as written, and put back from the registration record.
+  for (bool recorded : {false, true}) {
+    ScratchDir folder;
+    SetRegRecordFolder(recorded ? folder.Path() : "");
+    notified.Count = 0;
+    for (const Step& s : steps) {
+      batch(s.Mode, s.Scope);
+      EXPECT_EQ(notified.Count, s.Notified) << "mode " << s.Mode << ", scope " << s.Scope << ", record " << recorded;
+    }
+    SetRegRecordFolder("");
+  }
+  // A batch whose every write is refused changed nothing.
+  SetRegistryFault([](TRegRootKey, const std::string&) { return uint32_t(ERROR_ACCESS_DENIED); });
+  EXPECT_FALSE(batch(rmRegister, rsAll));
+  SetRegistryFault({});
+  EXPECT_EQ(notified.Count, 4);
+  ASSERT_EQ(messages.Shown.size(), 1u);
+  EXPECT_FALSE(KeyExists(".tkrnote0"));
+}

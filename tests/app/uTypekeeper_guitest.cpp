@@ -19,6 +19,7 @@
 #include "support/TestApplication_win.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uMenu.h"
+#include "toolkit/uRegistry.h"
 
 namespace {
 
@@ -39,11 +40,15 @@ class TypekeeperWindow : public ::testing::Test {
     }
   }
   void TearDown() override {
+    SetRegistryFault({});
+    SetElevationQuery({});
     Unregister();
     ClearFileTypes();
   }
   static void Unregister() {
-    for (const TFileType& t : FileTypes) RegisterFileType(1, t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
+    for (const TFileType& t : FileTypes)
+      for (TRegScope scope : {rsUser, rsAll})
+        RegisterFileType(1, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, scope);
   }
   static bool InRegistry(const TFileType& t) {
     return RegisterFileType(2, t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
@@ -240,3 +245,151 @@ TEST_F(TypekeeperWindow, OpeningItManyTimesLeavesNoHandlesBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the Scope column shows for each row; "hidden" while the column is.
+std::vector<std::string> ScopeColumn(TfTypekeeper& w) {
+  constexpr int scopeColumn = 5;
+  if (!w.DViewTypekeeper->Columns[scopeColumn].Visible) return {"hidden"};
+  std::vector<std::string> cells;
+  for (int row = 0; row < FileTypeCount; ++row) {
+    std::string text;
+    w.DViewTypekeeperGetData(text, scopeColumn, row, TDRect{});
+    cells.push_back(text);
+  }
+  return cells;
+}
+
+// Whether one scope's classes (under HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE) hold Key.
+bool ClassesHold(HKEY Root, const std::string& Key) {
+  HKEY key;
+  if (RegOpenKeyExA(Root, ("Software\\Classes\\" + Key).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
+}  // namespace
+
+TEST_F(TypekeeperWindow, TheScopeColumnFollowsWhereEachDefinitionIsRegistered) {
+  ScratchDir dir;
+  MainIniIn config(dir.File("t.ini"));
+  SetElevationQuery([] { return true; });
+  WhileShown([&](TfTypekeeper& w) {
+    TDView& grid = *w.DViewTypekeeper;
+    EXPECT_EQ(ScopeColumn(w), std::vector<std::string>{"hidden"});
+    // Elevated, the first choice is all users.
+    w.PopupMenuTypekeeperPopup();
+    EXPECT_TRUE(w.AllUsers1->Checked());
+    EXPECT_TRUE(w.AllUsers1->Enabled());
+
+    w.CurrentUser1->Click();
+    EXPECT_EQ(config.Ini.ReadString("Options", "RegisterScope", ""), "User");
+    grid.ClickCell(0, 0, 0);
+    grid.ClickCell(0, 1, ssCtrl);
+    w.PopupMenuTypekeeperPopup();  // opening the menu on a row enables its commands
+    w.Register1->Click();
+    EXPECT_EQ(ScopeColumn(w), (std::vector<std::string>{"User", "User", "", ""}));
+
+    w.AllUsers1->Click();
+    EXPECT_EQ(config.Ini.ReadString("Options", "RegisterScope", ""), "All");
+    grid.ClickCell(0, 2, ssCtrl);
+    grid.ClickCell(0, 0, ssCtrl);  // rows 1 and 2
+    w.Register1->Click();
+    EXPECT_EQ(ScopeColumn(w), (std::vector<std::string>{"User", "Both", "All Users", ""}));
+    EXPECT_EQ(w.Caption(), "Typekeeper 3 / 4");
+
+    // Unregistering one scope leaves the other's registration shown.
+    w.CurrentUser1->Click();
+    w.UnregisterAll1->Click();
+    EXPECT_EQ(ScopeColumn(w), (std::vector<std::string>{"", "All Users", "All Users", ""}));
+    EXPECT_EQ(w.Caption(), "Typekeeper 2 / 4");
+    EXPECT_FALSE(FileTypes[0].Registered);
+    EXPECT_TRUE(FileTypes[1].Registered);
+
+    w.AllUsers1->Click();
+    w.UnregisterAll1->Click();
+    EXPECT_EQ(ScopeColumn(w), std::vector<std::string>{"hidden"});
+    EXPECT_EQ(w.Caption(), "Typekeeper 0 / 4");
+  });
+}
+
+TEST_F(TypekeeperWindow, WithoutAdministratorRightsAllUsersIsOfferedDisabledAndTheUserIsUsed) {
+  ScratchDir dir;
+  MainIniIn config(dir.File("t.ini"));
+  config.Ini.WriteString("Options", "RegisterScope", "All");
+  SetElevationQuery([] { return false; });
+  WhileShown([&](TfTypekeeper& w) {
+    w.PopupMenuTypekeeperPopup();
+    EXPECT_FALSE(w.AllUsers1->Enabled());
+    EXPECT_EQ(w.AllUsers1->Caption, "All Users (needs administrator rights)");
+    EXPECT_TRUE(w.CurrentUser1->Checked());
+    EXPECT_FALSE(w.AllUsers1->Checked());
+
+    w.RegisterAll1->Click();
+    EXPECT_EQ(w.Caption(), "Typekeeper 4 / 4");
+    EXPECT_TRUE(ClassesHold(HKEY_CURRENT_USER, "tkwin0file\\shell\\Open\\command"));
+    EXPECT_FALSE(ClassesHold(HKEY_LOCAL_MACHINE, "tkwin0file"));
+    EXPECT_EQ(config.Ini.ReadString("Options", "RegisterScope", ""), "All");  // the choice stays stored
+  });
+}
+
+TEST_F(TypekeeperWindow, RefusedWritesGiveOneMessageWithTheCountAndStayStruckThrough) {
+  SetElevationQuery([] { return true; });
+  SetRegistryFault([](TRegRootKey Root, const std::string&) {
+    return Root == rkMachineClasses ? uint32_t(ERROR_ACCESS_DENIED) : 0u;
+  });
+  ScriptedPresenter messages;
+  WhileShown([&](TfTypekeeper& w) {
+    w.RegisterAll1->Click();
+    EXPECT_EQ(w.Caption(), "Typekeeper 0 / 4");
+    for (const TFileType& t : FileTypes) EXPECT_FALSE(t.Registered) << t.Extension;
+  });
+  ASSERT_EQ(messages.Shown.size(), 1u);
+  EXPECT_EQ(messages.Shown[0],
+            "Definitions not written: '4' of '4'.\nRegistering for all users needs administrator rights.");
+}
+
+TEST_F(TypekeeperWindow, EscapeStopsABatchAfterTheCurrentDefinitionAndClosingWaitsForIt) {
+  SetElevationQuery([] { return true; });
+  WhileShown([&](TfTypekeeper& w) {
+    HWND grid = w.DViewTypekeeper->Handle();
+    PostMessageA(grid, WM_KEYDOWN, VK_ESCAPE, 0);
+    w.RegisterAll1->Click();
+    EXPECT_EQ(w.Caption(), "Typekeeper 1 / 4");
+    EXPECT_TRUE(FileTypes[0].Registered);
+    EXPECT_EQ(w.ModalResult, mrNone);  // Escape stopped the batch, not the window
+
+    // Closing during a batch waits for its end; the batch still stops on Escape.
+    w.RegisterAll1->Click();
+    PostMessageA(w.Handle(), WM_CLOSE, 0, 0);
+    PostMessageA(grid, WM_KEYDOWN, VK_ESCAPE, 0);
+    w.UnregisterAll1->Click();
+    EXPECT_EQ(w.Caption(), "Typekeeper 3 / 4");
+    EXPECT_EQ(w.ModalResult, mrCancel);  // closed once the batch had ended
+  });
+}
+
+TEST_F(TypekeeperWindow, AReloadDuringABatchWaitsUntilTheBatchHasEnded) {
+  ScratchDir dir;
+  static std::string file;
+  file = dir.Write("defs.csv", "tknew,New type,i,Open,cmd\n");
+  SetElevationQuery([] { return true; });
+  const std::vector<TFileType> before = FileTypes;
+  WhileShown([&](TfTypekeeper& w) {
+    // Due by the time the batch first handles messages.
+    SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR Id, DWORD) {
+      KillTimer(nullptr, Id);
+      ReadFileTypes(file);
+    });
+    Sleep(20);
+    w.RegisterAll1->Click();
+    EXPECT_EQ(fTypekeeper, nullptr);  // reloaded after the batch, which closed the window
+  });
+  ASSERT_EQ(FileTypeCount, 1);
+  EXPECT_EQ(FileTypes[0].Extension, "tknew");
+  for (const TFileType& t : before) {
+    EXPECT_TRUE(InRegistry(t)) << t.Extension << ": the batch went on over the list it began with";
+    RegisterFileType(rmUnregister, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsAll);
+  }
+}
