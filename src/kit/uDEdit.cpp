@@ -22,6 +22,16 @@ TDEdit::TDEdit(TComponent* Owner, TWinControl* Parent, std::string Name) : TEdit
   SetFont(MessageFont());
 }
 
+void TDEdit::SetError(bool Value) {
+  if (FError == Value) return;
+  FError = Value;
+  // A quarter red over the window colour, so that the text stays readable.
+  const TColor Window = ColorToRGB(clWindow);
+  if (Value) SetColors(clWindowText, MixColors(Window, MixColors(Window, TColor(0x000000FF))));
+  else SetColors(clNone, clNone);
+  Invalidate();
+}
+
 TLResult TDEdit::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
   if (SelectAllKey(*this, Msg, WParam)) return 0;
   return TEdit::WndProc(Msg, WParam, LParam);

@@ -8,9 +8,15 @@
 class TDEdit : public TEdit {
  public:
   TDEdit(TComponent* Owner, TWinControl* Parent, std::string Name);
+  // A text that does not apply: shown on a tinted background.
+  bool Error() const { return FError; }
+  void SetError(bool Value);
 
  protected:
   TLResult WndProc(unsigned Msg, TWParam WParam, TLParam LParam) override;
+
+ private:
+  bool FError = false;
 };
 
 class TDMemo : public TMemo {
