@@ -65,9 +65,22 @@ SIZE TextSize(const std::string& Text) {
   return {ToDesign(Size.cx) + 2, ToDesign(Size.cy)};
 }
 
+// The "..." and "<<" buttons are too small for the message font's "<<".
+HFONT SmallButtonFont() {
+  static HFONT Font = [] {
+    LOGFONTA Log{};
+    GetObjectA(MessageFont(), sizeof Log, &Log);
+    Log.lfHeight = -ScaleToScreen(9);
+    return CreateFontIndirectA(&Log);
+  }();
+  return Font;
+}
+
 std::string OptionCaption(const TOption& Option) { return Translate(AddSpaces(Option.Name)); }
 
-std::string DurationValueText(int64_t Milliseconds) { return DurationText(4, 3, false, 2, Milliseconds); }
+// Hours, minutes and seconds, as the evaluator reads a duration back; days
+// spelled out would not read.
+std::string DurationValueText(int64_t Milliseconds) { return DurationText(1, 3, false, 2, Milliseconds); }
 
 // The text an editor shows for Value.
 std::string ValueText(const TOption& Option, const TParam& Value) {
@@ -114,8 +127,9 @@ TfOptions::TfOptions(TComponent* Owner, std::span<const TOption> Options, std::s
   DefaultHintPrefix = Translate("Default:") + " ";
 
   LabelTemplate = new TLabel(this, this, "LabelTemplate", "&Template");
-  LabelTemplate->SetDesignBounds(Gap, 12, 56, 13);
   ComboBoxTemplate = new TComboBox(this, this, "ComboBoxTemplate", csDropDownList);
+  LabelTemplate->SetFont(MessageFont());
+  ComboBoxTemplate->SetFont(MessageFont());
   ComboBoxTemplate->SetDesignBounds(72, 8, 335, 21);
   ComboBoxTemplate->OnChange = [this](TComponent*) {
     const int I = ComboBoxTemplate->ItemIndex();
@@ -131,7 +145,8 @@ TfOptions::TfOptions(TComponent* Owner, std::span<const TOption> Options, std::s
     UpdateButtons();
   };
   Bevel1 = new TBevel(this, this, "Bevel1", bsTopLine);
-  Bevel1->SetDesignBounds(Gap, 34, 399, 8);
+  // Only the line shows: the static control paints nothing below it.
+  Bevel1->SetDesignBounds(Gap, 34, 399, 2);
   Build();
   TranslateForm(this);
   OnShow = [this](TComponent*) {
@@ -192,6 +207,7 @@ void TfOptions::Build() {
     switch (O.VisualStyle) {
       case vsCheck: {
         auto* Box = new TCheckBox(this, this, Id, " ");
+        Box->SetFont(MessageFont());
         Box->SetDesignBounds(Left, Y + (CellHeight - 17) / 2, 17, 17);
         Box->OnClick = Changed;
         Cell.Editor = Box;
@@ -199,6 +215,7 @@ void TfOptions::Build() {
       }
       case vsCombo: {
         auto* Combo = new TComboBox(this, this, Id, csDropDownList);
+        Combo->SetFont(MessageFont());
         Combo->SetDesignBounds(Left, Y + (CellHeight - 21) / 2, Width, 21);
         for (const std::string& Item : ComboItems(O)) Combo->AddItem(Item);
         Combo->SetDropDownCount(16);
@@ -225,10 +242,14 @@ void TfOptions::Build() {
     const int ButtonTop = Y + (CellHeight - SmallButton) / 2;
     if (HasBrowse(O.VisualStyle)) {
       Cell.Browse = new TDButton(this, this, "Browse" + std::to_string(i), "...");
+      Cell.Browse->SetCaption("...");  // no accelerator: it would not fit
+      Cell.Browse->SetFont(SmallButtonFont());
       Cell.Browse->SetDesignBounds(Right, ButtonTop, SmallButton, SmallButton);
       Cell.Browse->OnClick = [this, i](TComponent*) { Browse(i); };
     }
     Cell.Default = new TDButton(this, this, "Default" + std::to_string(i), "<<");
+    Cell.Default->SetCaption("<<");
+    Cell.Default->SetFont(SmallButtonFont());
     Cell.Default->SetDesignBounds(X + EditorEnd + Gap, ButtonTop, SmallButton, SmallButton);
     Cell.Default->OnClick = [this, i](TComponent*) {
       TParam Value = FParams[static_cast<size_t>(i)];
@@ -276,9 +297,13 @@ void TfOptions::Build() {
     Button->SetDesignBounds(Right - ButtonWidth, ButtonTop, ButtonWidth, ButtonHeight);
     Right -= ButtonWidth + Gap;
   }
-  Bevel2->SetDesignBounds(Gap, ButtonTop - Gap, ClientWidth - 2 * Gap, Gap);
-  Bevel1->SetDesignBounds(Gap, 34, ClientWidth - 2 * Gap, Gap);
-  ComboBoxTemplate->SetDesignBounds(72, 8, ClientWidth - 72 - Gap, 21);
+  Bevel2->SetDesignBounds(Gap, ButtonTop - Gap, ClientWidth - 2 * Gap, 2);
+  Bevel1->SetDesignBounds(Gap, 34, ClientWidth - 2 * Gap, 2);
+  // After translation the label's text is known.
+  const SIZE TemplateSize = TextSize(RemoveAccelerators(Translate("&Template")));
+  LabelTemplate->SetDesignBounds(Gap, 8 + (21 - TemplateSize.cy) / 2, TemplateSize.cx, TemplateSize.cy);
+  const int ComboLeft = Gap + TemplateSize.cx + Gap;
+  ComboBoxTemplate->SetDesignBounds(ComboLeft, 8, ClientWidth - ComboLeft - Gap, 21);
   ComboBoxTemplate->SetDropDownCount(16);
 }
 

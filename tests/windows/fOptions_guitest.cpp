@@ -25,7 +25,7 @@ enum { oCheck, oSpin, oFloat, oCombo, oButton, oString, oFilename, oDirectory, o
 
 const std::vector<TOption> TestOptions = {
     {"ShowHints", vsCheck, 1, 0, 0, ""},
-    {"DaysPeriod", vsSpin, 14, 0, 365, ""},
+    {"DaysPeriod", vsSpin, 14, 0, 100000, ""},
     {"Zoom", vsFloat, 2, 0, 10, ""},
     {"Shape", vsCombo, 1, 0, 2, "Square\tCircle\tStar"},
     {"ResetNow", vsButton, 0, 0, 0, ""},
@@ -33,7 +33,7 @@ const std::vector<TOption> TestOptions = {
     {"LogFile", vsFilename, 0, 0, 0, ""},
     {"WorkFolder", vsDirectory, 0, 0, 0, ""},
     {"Notes", vsStrings, 0, 0, 0, "one"},
-    {"Delay", vsTime, 1000, 0, 3600000, ""},
+    {"Delay", vsTime, 1000, 0, 360000000, ""},
     {"BackColor", vsColor, int32_t(clBtnFace), INT32_MIN, INT32_MAX, ""},
 };
 
@@ -183,11 +183,11 @@ TEST_F(OptionsWindow, TheValueDialogsAnswerIsShownInTheEditor) {
 
 TEST_F(OptionsWindow, ARejectedTextIsMarkedWithTheEvaluatorsMessages) {
   Open();
-  EXPECT_NE(Window->EditorHint(oSpin).find("14 [0..365]"), std::string::npos) << Window->EditorHint(oSpin);
-  for (const char* Text : {"2+", "abc", "999"}) {
+  EXPECT_NE(Window->EditorHint(oSpin).find("14 [0..100,000]"), std::string::npos) << Window->EditorHint(oSpin);
+  for (const char* Text : {"2+", "abc", "100001"}) {
     Editor(oSpin)->SetText(Text);
     TParserMessages Messages;
-    EvalInteger(Text, true, 0, 14, 365, 1, &Messages);
+    EvalInteger(Text, true, 0, 14, 100000, 1, &Messages);
     ASSERT_GT(Messages.Count(), 0u) << Text;
     EXPECT_TRUE(Edit(oSpin)->Error()) << Text;
     EXPECT_EQ(Window->EditorHint(oSpin), Messages.AsText());
@@ -200,6 +200,32 @@ TEST_F(OptionsWindow, ARejectedTextIsMarkedWithTheEvaluatorsMessages) {
   EXPECT_TRUE(Edit(oFilename)->Error());
   Editor(oFilename)->SetText(File);
   EXPECT_FALSE(Edit(oFilename)->Error());
+}
+
+TEST_F(OptionsWindow, AShownValueReadsBackAsItself) {
+  Open();
+  struct Case {
+    int Index;
+    TParam Value;
+    std::string Shown;
+  };
+  const Case Cases[] = {
+      {oSpin, {"", 12345, 0}, "12,345"},
+      {oFloat, {"", 0, 9.75}, "9.75"},
+      {oTime, {"", 0, 0}, "0:00.000"},
+      {oTime, {"", 90061500, 0}, "25:01:01.500"},
+      {oColor, {"", int32_t(clRed), 0}, "clRed"},
+      {oColor, {"", 0x123456, 0}, ""},
+      {oCombo, {"", 0, 0}, "Square"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(TestOptions[size_t(C.Index)].Name + " " + C.Shown);
+    Window->ShowValue(C.Index, C.Value);
+    if (!C.Shown.empty()) EXPECT_EQ(Editor(C.Index)->Text(), C.Shown);
+    TParam Read = C.Value;
+    EXPECT_FALSE(Window->ReadEditor(C.Index, Read));
+    if (Edit(C.Index)) EXPECT_FALSE(Edit(C.Index)->Error()) << Window->EditorHint(C.Index);
+  }
 }
 
 TEST_F(OptionsWindow, TabFollowsTheTable) {
