@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "config/uDIniFile.h"
 #include "kit/uDButton.h"
 #include "kit/uDEdit.h"
 #include "parser/uDParser.h"
@@ -226,6 +227,47 @@ TEST_F(OptionsWindow, AShownValueReadsBackAsItself) {
     EXPECT_FALSE(Window->ReadEditor(C.Index, Read));
     if (Edit(C.Index)) EXPECT_FALSE(Edit(C.Index)->Error()) << Window->EditorHint(C.Index);
   }
+}
+
+TEST_F(OptionsWindow, TheTemplateChoiceShowsValuesWithoutApplyingThem) {
+  Params[oSpin].Num = 50;
+  std::vector<TParam> Set = Params;
+  Set[oString].Text = "Team";
+  const TOptionTemplate Templates[] = {{"Team", Set}};
+  Window = std::make_unique<TfOptions>(nullptr, TestOptions, Params, Templates,
+                                       [this](int Index) { Changes.push_back(Index); });
+  Window->Show();
+  TComboBox* Combo = Window->ComboBoxTemplate;
+  ASSERT_EQ(Combo->Items(), (std::vector<std::string>{"Previous", "Default", "Team"}));
+  EXPECT_TRUE(DefaultShown(oSpin));
+  struct Case {
+    int Item;
+    std::string Spin, String;
+    bool ApplyEnabled;
+  };
+  for (const Case& C : {Case{1, "14", "Guest", true}, Case{2, "50", "Team", true}, Case{0, "50", "Guest", false}}) {
+    Combo->SetItemIndex(C.Item);
+    Combo->OnChange(Combo);
+    EXPECT_EQ(Editor(oSpin)->Text(), C.Spin) << C.Item;
+    EXPECT_EQ(Editor(oString)->Text(), C.String) << C.Item;
+    EXPECT_EQ(Window->ButtonApply->Enabled(), C.ApplyEnabled) << C.Item;
+  }
+  EXPECT_EQ(Params[oSpin].Num, 50);
+  EXPECT_TRUE(Changes.empty());
+}
+
+TEST_F(OptionsWindow, KeepsItsPlacement) {
+  ScratchDir IniDir;
+  TDIniFile Ini(IniDir.File("t.ini"));
+  MainIni = &Ini;
+  Open();
+  Window->SetBounds(123, 45, Window->BoundsRect().Width(), Window->BoundsRect().Height());
+  Window.reset();
+  EXPECT_EQ(Ini.ReadNum("fOptions", "Left", 0), 123);
+  Open();
+  EXPECT_EQ(Window->BoundsRect().Left, 123);
+  Window.reset();
+  MainIni = nullptr;
 }
 
 TEST_F(OptionsWindow, TabFollowsTheTable) {
