@@ -23,6 +23,15 @@ TDEdit::TDEdit(TComponent* Owner, TWinControl* Parent, std::string Name) : TEdit
 }
 
 void TDEdit::SetMaxLength(int Length) { SendMessageA(Handle(), EM_LIMITTEXT, Length > 0 ? Length : 0, 0); }
+void TDEdit::SetError(bool Value) {
+  if (FError == Value) return;
+  FError = Value;
+  // A quarter red over the window colour, so that the text stays readable.
+  const TColor Window = ColorToRGB(clWindow);
+  if (Value) SetColors(clWindowText, MixColors(Window, MixColors(Window, TColor(0x000000FF))));
+  else SetColors(clNone, clNone);
+  Invalidate();
+}
 
 TLResult TDEdit::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
   if (SelectAllKey(*this, Msg, WParam)) return 0;

@@ -10,9 +10,15 @@ class TDEdit : public TEdit {
   TDEdit(TComponent* Owner, TWinControl* Parent, std::string Name);
   // The most characters the user may type; 0: no limit.
   void SetMaxLength(int Length);
+  // A text that does not apply: shown on a tinted background.
+  bool Error() const { return FError; }
+  void SetError(bool Value);
 
  protected:
   TLResult WndProc(unsigned Msg, TWParam WParam, TLParam LParam) override;
+
+ private:
+  bool FError = false;
 };
 
 class TDMemo : public TMemo {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <commdlg.h>
+#include <shlobj.h>
 
 #include <vector>
 
@@ -32,4 +33,31 @@ bool TOpenDialog::Execute() {
   FileName = name.data();
   FilterIndex = ofn.nFilterIndex;
   return true;
+}
+
+namespace {
+
+// Starts the picker at the given folder.
+int CALLBACK BrowseCallback(HWND Wnd, UINT Msg, LPARAM, LPARAM Data) {
+  if (Msg == BFFM_INITIALIZED && Data) SendMessageA(Wnd, BFFM_SETSELECTIONA, TRUE, Data);
+  return 0;
+}
+
+}  // namespace
+
+bool SelectDirectory(const std::string& Title, std::string& Folder) {
+  char name[MAX_PATH] = {};
+  BROWSEINFOA bi{};
+  bi.hwndOwner = GetActiveWindow();
+  bi.pszDisplayName = name;
+  bi.lpszTitle = Title.c_str();
+  bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  bi.lpfn = BrowseCallback;
+  bi.lParam = Folder.empty() ? 0 : reinterpret_cast<LPARAM>(Folder.c_str());
+  PIDLIST_ABSOLUTE list = SHBrowseForFolderA(&bi);
+  if (!list) return false;
+  const bool ok = SHGetPathFromIDListA(list, name) != FALSE;
+  CoTaskMemFree(list);
+  if (ok) Folder = name;
+  return ok;
 }

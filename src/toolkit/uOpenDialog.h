@@ -18,3 +18,7 @@ class TOpenDialog {
   // A save dialog (asks before overwriting) instead of an open dialog.
   bool Save = false;
 };
+
+// The system's folder picker over the active window, starting at Folder;
+// true with the chosen folder in Folder when the user confirmed.
+bool SelectDirectory(const std::string& Title, std::string& Folder);
