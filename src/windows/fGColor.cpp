@@ -31,6 +31,11 @@ TfGColor* Dialog = nullptr;
 enum TChannel { chRed, chGreen, chBlue, chHue, chLightness, chSaturation };
 constexpr int TagRGBA = -1;
 
+// Design places: the column of the edits and colour buttons, and the area
+// of the basic colours.
+constexpr int EditLeft = 72;
+constexpr TRect BasicColors{224, 192, 224 + 253, 192 + 81};
+
 constexpr std::array<int, 6> BitDepths = {1, 4, 15, 18, 24, 32};
 
 // Names of the system colours 0..24, in their index order.
@@ -56,6 +61,15 @@ class TSwatch : public TDLabel {
   TSwatch(TComponent* Owner, TWinControl* Parent, int Index, std::function<void(int)> OnPick)
       : TDLabel(Owner, Parent, "Swatch" + std::to_string(Index)), FOnPick(std::move(OnPick)) {
     Tag = Index;
+  }
+
+  void Render() override {
+    TDWinControl::Render();
+    TDBitmap& b = *Bitmap();
+    if (b.Empty()) return;
+    // The colour itself, flat: the label's shaded face would show others.
+    b.BarAll(Color, ef16);
+    b.Outline(0, 0, b.Width() - 1, b.Height() - 1, clBtnShadow, ef16);
   }
 
  protected:
@@ -90,13 +104,13 @@ TfGColor::TfGColor(TComponent* Owner) : TDForm(Owner, "fGColor") {
 
   auto label = [this](const char* Name, const std::string& Caption, int Y) {
     auto* l = new TDLabel(this, this, Name, Caption);
-    l->SetDesignBounds(8, Y, 57, 19);
+    l->SetDesignBounds(8, Y, 62, 19);
     l->SetBevelOuter(bvNone);
     return l;
   };
   auto edit = [this](const char* Name, int Tag, int Y, int Width) {
     auto* e = new TDEdit(this, this, Name);
-    e->SetDesignBounds(64, Y, Width, 21);
+    e->SetDesignBounds(EditLeft, Y, Width, 21);
     e->Tag = Tag;
     e->OnChange = [this](TComponent* Sender) { EditChange(static_cast<TDEdit*>(Sender)); };
     return e;
@@ -104,7 +118,7 @@ TfGColor::TfGColor(TComponent* Owner) : TDForm(Owner, "fGColor") {
   auto strip = [this](int Tag, int Y, int Width) {
     static constexpr std::array<const char*, 6> names = {"R", "G", "B", "H", "L", "S"};
     auto* panel = new TDLabel(this, this, std::string("Panel") + names[static_cast<size_t>(Tag)]);
-    panel->SetDesignBounds(104, Y, Width + 4, 20);
+    panel->SetDesignBounds(EditLeft + 40, Y, Width + 4, 20);
     panel->SetBevelOuter(bvNone);
     panel->SetBorderStyle(TBorderStyle::bsSingle);
     auto* image = new TDImage(this, panel, std::string("Image") + names[static_cast<size_t>(Tag)]);
@@ -170,21 +184,21 @@ TfGColor::TfGColor(TComponent* Owner) : TDForm(Owner, "fGColor") {
   Edits = {EditR, EditG, EditB, EditH, EditL, EditS};
 
   LabelDefault = label("LabelDefault", "&Default", 192);
-  PanelDefaultColor = colorButton("PanelDefaultColor", 64, 192, 145, [this](TComponent*) { PickColor(DefaultColor); });
+  PanelDefaultColor = colorButton("PanelDefaultColor", EditLeft, 192, 145, [this](TComponent*) { PickColor(DefaultColor); });
   LabelPrevious = label("LabelPrevious", "&Previous", 216);
-  PanelPrevious = colorButton("PanelPrevious", 64, 216, 145, [this](TComponent*) { PickColor(PreviousColor); });
+  PanelPrevious = colorButton("PanelPrevious", EditLeft, 216, 145, [this](TComponent*) { PickColor(PreviousColor); });
   LabelCurrent = label("LabelCurrent", "C&urrent", 240);
-  PanelCurrent = colorButton("PanelCurrent", 64, 240, 145, nullptr);
+  PanelCurrent = colorButton("PanelCurrent", EditLeft, 240, 145, nullptr);
   LabelNowXBit = label("LabelNowXBit", "R&educed", 264);
   ComboBoxBitDepth = new TComboBox(this, this, "ComboBoxBitDepth", csDropDownList);
-  ComboBoxBitDepth->SetDesignBounds(64, 264, 57, 21);
+  ComboBoxBitDepth->SetDesignBounds(EditLeft, 264, 57, 21);
   for (int depth : BitDepths) ComboBoxBitDepth->AddItem(std::to_string(depth) + " bit");
   ComboBoxBitDepth->SetItemIndex(static_cast<int>(BitDepths.size()) - 1);
   ComboBoxBitDepth->OnChange = [this](TComponent*) { UpdateAll(); };
-  PanelNowBitColor = colorButton("PanelNowBitColor", 120, 264, 89, [this](TComponent*) { PickColor(FReducedColor); });
+  PanelNowBitColor = colorButton("PanelNowBitColor", EditLeft + 56, 264, 89, [this](TComponent*) { PickColor(FReducedColor); });
   LabelFormat = label("LabelFormat", "&Format", 288);
   ComboBoxNF = new TComboBox(this, this, "ComboBoxNF", csDropDownList);
-  ComboBoxNF->SetDesignBounds(64, 288, 145, 21);
+  ComboBoxNF->SetDesignBounds(EditLeft, 288, 145, 21);
   ComboBoxNF->AddItem("Decadic");
   ComboBoxNF->AddItem("Hexadecimal");
   ComboBoxNF->SetItemIndex(0);
@@ -203,14 +217,10 @@ TfGColor::TfGColor(TComponent* Owner) : TDForm(Owner, "fGColor") {
     l->SetFontColor(ContrastColor(mixed));
   }
 
-  BevelBasicColors = new TBevel(this, this, "BevelBasicColors");
-  BevelBasicColors->SetDesignBounds(224, 192, 253, 81);
   for (int i = 0; i < BasicColorCount; ++i) {
     auto* swatch = new TSwatch(this, this, i, [this](int Index) { PickColor(BasicColor(Index)); });
     const int x = i < 24 ? (i % 12) * 20 + 8 : i * 20 - 472, y = i < 24 ? (i / 12) * 20 + 8 : 56;
-    swatch->SetDesignBounds(224 + x, 192 + y, 16, 16);
-    swatch->SetBevelOuter(bvNone);
-    swatch->SetBorderWidth(1);
+    swatch->SetDesignBounds(BasicColors.Left + x, BasicColors.Top + y, 16, 16);
     swatch->SetColor(BasicColor(i));
     Swatches[static_cast<size_t>(i)] = swatch;
   }
@@ -228,7 +238,7 @@ TfGColor::TfGColor(TComponent* Owner) : TDForm(Owner, "fGColor") {
 
   PopupMenu1 = new TPopupMenu(this, "PopupMenu1");
   PopupMenu1->Window = Handle();
-  OnPaint = [this](TDForm*, HDC DC) { PaintFrame(DC); };
+  OnPaint = [this](TDForm*, HDC DC) { FormPaint(DC); };
   // However the window closes.
   OnHide = [this](TComponent*) { RWOptions(true); };
 
@@ -354,7 +364,12 @@ void TfGColor::UpdateView() {
   FFramedSwatch = found;
 }
 
-void TfGColor::PaintFrame(HDC DC) {
+void TfGColor::FormPaint(HDC DC) {
+  // The etched frame round the swatches is painted here: a frame control
+  // would leave its inside unpainted under the form's clipping.
+  RECT area{ScaleToScreen(BasicColors.Left), ScaleToScreen(BasicColors.Top), ScaleToScreen(BasicColors.Right),
+            ScaleToScreen(BasicColors.Bottom)};
+  DrawEdge(DC, &area, EDGE_ETCHED, BF_RECT);
   if (FFramedSwatch < 0) return;
   const TRect r = SwatchFrame(FFramedSwatch);
   RECT outer{r.Left, r.Top, r.Right, r.Bottom};
@@ -498,9 +513,11 @@ void TfGColor::AdvancedDraw(TMenuItem* Item, TCanvas& Canvas, const TRect& Rect,
   const TColor c = Item->Tag < 0 ? clNone : 0xFF000000u + static_cast<TColor>(Item->Tag);
   TDBitmap& picture = Item->Bitmap();
   picture.SetSize(16, 16, clNone);
-  picture.BarAll(clBtnFace, ef16);
   picture.Bar(0, 0, 15, 15, ContrastColor(c), ef16);
-  picture.Bar(1, 1, 14, 14, c, ef16);
+  picture.Bar(1, 1, 14, 14, clBtnFace, ef16);
+  // None: crossed out.
+  if (c == clNone) picture.Line(1, 14, 14, 1, ContrastColor(c), ef16);
+  else picture.Bar(1, 1, 14, 14, c, ef16);
   DrawMenuItem(Item, Canvas, Rect, State);
 }
 

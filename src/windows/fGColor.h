@@ -14,7 +14,6 @@
 #include "kit/uDForm.h"
 #include "parser/uParserMsg.h"
 
-class TBevel;
 class TComboBox;
 class TDButton;
 class TDEdit;
@@ -57,7 +56,6 @@ class TfGColor : public TDForm {
   TDLabel *LabelDefault, *LabelPrevious, *LabelCurrent, *LabelNowXBit, *LabelFormat;
   TDButton *PanelDefaultColor, *PanelPrevious, *PanelCurrent, *PanelNowBitColor;
   TComboBox *ComboBoxBitDepth, *ComboBoxNF;
-  TBevel* BevelBasicColors;
   std::array<TDLabel*, BasicColorCount> Swatches{};
   TDButton *ButtonOk, *ButtonCancel, *ButtonApply;
   TPopupMenu* PopupMenu1;
@@ -83,7 +81,7 @@ class TfGColor : public TDForm {
   void ColorClick(TMenuItem* Item);
   void AdvancedDraw(TMenuItem* Item, class TCanvas& Canvas, const TRect& Rect, unsigned State);
   void PickColor(TColor C);
-  void PaintFrame(HDC DC);
+  void FormPaint(HDC DC);
   TRect SwatchFrame(int Swatch) const;
   void BuildColorMenu();
   void RWOptions(bool Save);

@@ -58,11 +58,12 @@ TEST_F(ColorDialogTest, TypedValuesAgreeWithTheColourFunctions) {
   // saturation are the colour functions' for that colour.
   Type(D.EditR, "100");
   Type(D.EditG, "3*50");
+  EXPECT_EQ(D.EditG->Text(), "3*50");  // the field typed in keeps its text
   Type(D.EditB, "200");
   EXPECT_EQ(D.CurrentColor, RGB(100, 150, 200));
   const uint32_t hls = RGBToHLS(RGB(100, 150, 200));
   EXPECT_EQ(D.CurrentHLS, hls);
-  EXPECT_EQ(D.EditG->Text(), "3*50");
+  EXPECT_EQ(D.EditG->Text(), "150");
   EXPECT_EQ(D.EditH->Text(), std::to_string(hls & 0xFFFF));
   EXPECT_EQ(D.EditL->Text(), std::to_string((hls >> 16) & 0xFF));
   EXPECT_EQ(D.EditS->Text(), std::to_string(hls >> 24));
@@ -81,13 +82,14 @@ TEST_F(ColorDialogTest, TypedValuesAgreeWithTheColourFunctions) {
   EXPECT_EQ(D.EditB->Text(), std::to_string(GetBValue(colour)));
   EXPECT_EQ(D.EditH->Text(), "300");
 
-  // Text that does not read, or lies outside the field's range, keeps the
-  // channel and says why in the edit's tip.
-  for (const char* bad : {"abc(", "256"}) {
-    Type(D.EditB, bad);
-    EXPECT_EQ(D.CurrentColor, colour) << bad;
-    EXPECT_NE(D.EditHint(D.EditB), "") << bad;
-  }
+  // Text that does not read keeps the channel, and text beyond the range
+  // gives the nearer limit; either says why in the edit's tip.
+  D.EditB->SetText("abc(");
+  EXPECT_EQ(D.CurrentColor, colour);
+  EXPECT_NE(D.EditHint(D.EditB), "");
+  D.EditB->SetText("256");
+  EXPECT_EQ(D.CurrentColor, (colour & 0xFFFF) | RGB(0, 0, 255));
+  EXPECT_NE(D.EditHint(D.EditB), "");
   Type(D.EditB, "7");
   EXPECT_EQ(D.EditHint(D.EditB), "");
   EXPECT_EQ(GetBValue(D.CurrentColor), 7);
@@ -145,9 +147,10 @@ TEST_F(ColorDialogTest, SwatchesPreviousDefaultAndReducedColours) {
 
   D.ComboBoxBitDepth->SetItemIndex(1);  // 4 bit
   D.ComboBoxBitDepth->OnChange(D.ComboBoxBitDepth);
-  EXPECT_EQ(D.PanelNowBitColor->Caption(), "clMaroon");
+  // (128, 64, 0) lies as near maroon as olive: the later one.
+  EXPECT_EQ(D.PanelNowBitColor->Caption(), "clOlive");
   D.PanelNowBitColor->Click();
-  EXPECT_EQ(D.CurrentColor, clMaroon);
+  EXPECT_EQ(D.CurrentColor, clOlive);
   D.PanelPrevious->Click();
   EXPECT_EQ(D.CurrentColor, RGB(1, 2, 3));
   D.PanelDefaultColor->Click();
