@@ -12,11 +12,13 @@
 #include <thread>
 
 #include "bitmap/uDBitmap.h"
+#include "config/uDIniFile.h"
 #include "kit/uDButton.h"
 #include "kit/uDEdit.h"
 #include "kit/uDImage.h"
 #include "kit/uDLabel.h"
 #include "parser/uFunctions.h"
+#include "support/ScratchDir.h"
 #include "support/TestApplication_win.h"
 #include "text/uOutputFormat.h"
 #include "toolkit/uMenu.h"
@@ -196,6 +198,28 @@ TEST_F(ColorDialogTest, AGreyHasNoHue) {
   // A hue typed for a grey stays a grey: it has no saturation.
   Type(D.EditH, "-1");
   EXPECT_EQ(D.CurrentColor, RGB(128, 128, 128));
+  // In hexadecimal the sign stays in front, where it reads back.
+  D.ComboBoxNF->SetItemIndex(1);
+  D.ComboBoxNF->OnChange(D.ComboBoxNF);
+  EXPECT_EQ(D.EditH->Text(), "-$1");
+  EXPECT_EQ(D.EditL->Text(), "$80");
+  D.EditH->SetText("-$1");
+  EXPECT_EQ(D.EditHint(D.EditH), "");
+}
+
+TEST_F(ColorDialogTest, BitDepthAndFormatAreStoredWhenTheDialogCloses) {
+  ScratchDir dir;
+  TDIniFile ini(dir.File("Typekeeper.ini"));
+  MainIni = &ini;
+  D.ComboBoxBitDepth->SetItemIndex(2);
+  D.ComboBoxNF->SetItemIndex(1);
+  D.Hide();
+  MainIni = nullptr;
+  ini.RWOptions(true);
+  const std::string saved = ScratchDir::Read(dir.File("Typekeeper.ini"));
+  EXPECT_NE(saved.find("[ColorDialog]"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("BitDepth=2"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("NF=1"), std::string::npos) << saved;
 }
 
 // The dialog's own modal loop, ended by a script on another thread the way
