@@ -102,13 +102,13 @@ TfGColor::TfGColor(TComponent* Owner) : TDForm(Owner, "fGColor") {
   SetClientSize(489, 314);
   SetBackground(baGradient);
 
-  auto label = [this](const char* Name, const std::string& Caption, int Y) {
+  auto label = [this](const std::string& Name, const std::string& Caption, int Y) {
     auto* l = new TDLabel(this, this, Name, Caption);
     l->SetDesignBounds(8, Y, 62, 19);
     l->SetBevelOuter(bvNone);
     return l;
   };
-  auto edit = [this](const char* Name, int Tag, int Y, int Width) {
+  auto edit = [this](const std::string& Name, int Tag, int Y, int Width) {
     auto* e = new TDEdit(this, this, Name);
     e->SetDesignBounds(EditLeft, Y, Width, 21);
     e->Tag = Tag;
@@ -143,7 +143,7 @@ TfGColor::TfGColor(TComponent* Owner) : TDForm(Owner, "fGColor") {
     Panels[static_cast<size_t>(Tag)] = panel;
     Images[static_cast<size_t>(Tag)] = image;
   };
-  auto invert = [this](const char* Name, int Tag, int Y) {
+  auto invert = [this](const std::string& Name, int Tag, int Y) {
     auto* b = new TDButton(this, this, Name, "&Invert");
     b->SetDesignBounds(424, Y, 55, 19);
     b->Tag = Tag;
@@ -157,31 +157,39 @@ TfGColor::TfGColor(TComponent* Owner) : TDForm(Owner, "fGColor") {
     return b;
   };
 
-  // Made in the order Tab moves through them.
-  LabelR = label("LabelR", "&Red", 8);
-  EditR = edit("EditR", chRed, 8, 34);
-  strip(chRed, 8, 256);
-  ButtonR = invert("ButtonR", chRed, 8);
-  LabelG = label("LabelG", "&Green", 32);
-  EditG = edit("EditG", chGreen, 32, 34);
-  strip(chGreen, 32, 256);
-  ButtonG = invert("ButtonG", chGreen, 32);
-  LabelB = label("LabelB", "&Blue", 56);
-  EditB = edit("EditB", chBlue, 56, 34);
-  strip(chBlue, 56, 256);
-  ButtonB = invert("ButtonB", chBlue, 56);
-  LabelRGB = label("LabelRGB", "RGB", 80);
-  EditRGBA = edit("EditRGBA", TagRGBA, 80, 81);
-  LabelH = label("LabelH", "&Hue", 104);
-  EditH = edit("EditH", chHue, 104, 34);
-  strip(chHue, 104, 306);
-  LabelL = label("LabelL", "&Lightness", 128);
-  EditL = edit("EditL", chLightness, 128, 34);
-  strip(chLightness, 128, 256);
-  LabelS = label("LabelS", "&Saturation", 152);
-  EditS = edit("EditS", chSaturation, 152, 34);
-  strip(chSaturation, 152, 256);
-  Edits = {EditR, EditG, EditB, EditH, EditL, EditS};
+  // Made in the order Tab moves through them; the whole colour's number
+  // between the RGB and the HLS rows.
+  struct TRow {
+    const char* Letter;
+    const char* Caption;
+    int Top, StripWidth;
+  };
+  static constexpr std::array<TRow, 6> rows = {{{"R", "&Red", 8, 256},
+                                                {"G", "&Green", 32, 256},
+                                                {"B", "&Blue", 56, 256},
+                                                {"H", "&Hue", 104, 306},
+                                                {"L", "&Lightness", 128, 256},
+                                                {"S", "&Saturation", 152, 256}}};
+  for (int channel = chRed; channel <= chSaturation; ++channel) {
+    const TRow& row = rows[static_cast<size_t>(channel)];
+    const auto i = static_cast<size_t>(channel);
+    if (channel == chHue) {
+      LabelRGB = label("LabelRGB", "RGB", 80);
+      EditRGBA = edit("EditRGBA", TagRGBA, 80, 81);
+      LabelRGB->SetFocusControl(EditRGBA);
+    }
+    Labels[i] = label(std::string("Label") + row.Letter, row.Caption, row.Top);
+    Edits[i] = edit(std::string("Edit") + row.Letter, channel, row.Top, 34);
+    Labels[i]->SetFocusControl(Edits[i]);
+    strip(channel, row.Top, row.StripWidth);
+    if (channel <= chBlue) InvertButtons[i] = invert(std::string("Button") + row.Letter, channel, row.Top);
+  }
+  EditR = Edits[chRed];
+  EditG = Edits[chGreen];
+  EditB = Edits[chBlue];
+  EditH = Edits[chHue];
+  EditL = Edits[chLightness];
+  EditS = Edits[chSaturation];
 
   LabelDefault = label("LabelDefault", "&Default", 192);
   PanelDefaultColor = colorButton("PanelDefaultColor", EditLeft, 192, 145, [this](TComponent*) { PickColor(DefaultColor); });
@@ -205,16 +213,15 @@ TfGColor::TfGColor(TComponent* Owner) : TDForm(Owner, "fGColor") {
   ComboBoxNF->OnChange = [this](TComponent*) { UpdateEdits(nullptr); };
   for (TComboBox* combo : {ComboBoxBitDepth, ComboBoxNF}) combo->SetFont(MessageFont());
 
-  const std::array<std::pair<TDLabel*, TWinControl*>, 11> focus = {
-      {{LabelR, EditR}, {LabelG, EditG}, {LabelB, EditB}, {LabelRGB, EditRGBA}, {LabelH, EditH}, {LabelL, EditL},
-       {LabelS, EditS}, {LabelDefault, PanelDefaultColor}, {LabelPrevious, PanelPrevious},
-       {LabelNowXBit, ComboBoxBitDepth}, {LabelFormat, ComboBoxNF}}};
-  for (const auto& [l, control] : focus) l->SetFocusControl(control);
+  for (const auto& [l, control] : std::initializer_list<std::pair<TDLabel*, TWinControl*>>{
+           {LabelDefault, PanelDefaultColor}, {LabelPrevious, PanelPrevious}, {LabelNowXBit, ComboBoxBitDepth},
+           {LabelFormat, ComboBoxNF}})
+    l->SetFocusControl(control);
   // The channel labels in their own colour.
-  for (auto [l, c] : {std::pair{LabelR, clRed}, std::pair{LabelG, clLime}, std::pair{LabelB, clBlue}}) {
-    const TColor mixed = MixColors(clBtnFace, c);
-    l->SetColor(mixed);
-    l->SetFontColor(ContrastColor(mixed));
+  for (int channel = chRed; channel <= chBlue; ++channel) {
+    const TColor mixed = MixColors(clBtnFace, static_cast<TColor>(0xFF) << (8 * channel));
+    Labels[static_cast<size_t>(channel)]->SetColor(mixed);
+    Labels[static_cast<size_t>(channel)]->SetFontColor(ContrastColor(mixed));
   }
 
   for (int i = 0; i < BasicColorCount; ++i) {

@@ -45,14 +45,16 @@ class TfGColor : public TDForm {
   // The parser's messages of an edit's last text, shown as its tip.
   std::string EditHint(const TDEdit* Edit) const;
 
-  TDLabel *LabelR, *LabelG, *LabelB, *LabelRGB, *LabelH, *LabelL, *LabelS;
   // By tag: R, G, B, H, L, S; and the whole colour as one number.
+  std::array<TDLabel*, 6> Labels{};
+  TDLabel* LabelRGB;
   std::array<TDEdit*, 6> Edits{};
   TDEdit *EditR, *EditG, *EditB, *EditH, *EditL, *EditS, *EditRGBA;
   // The strips, by the same tags, and the frames they sit in.
   std::array<TDImage*, 6> Images{};
   std::array<TDLabel*, 6> Panels{};
-  TDButton *ButtonR, *ButtonG, *ButtonB;
+  // Of R, G and B.
+  std::array<TDButton*, 3> InvertButtons{};
   TDLabel *LabelDefault, *LabelPrevious, *LabelCurrent, *LabelNowXBit, *LabelFormat;
   TDButton *PanelDefaultColor, *PanelPrevious, *PanelCurrent, *PanelNowBitColor;
   TComboBox *ComboBoxBitDepth, *ComboBoxNF;
