@@ -243,9 +243,9 @@ TColor Reduce(TColor Colour, int Depth) {
   switch (Depth) {
     case 1: return 2 * r + 4 * g + b <= 1020 ? clBlack : clWhite;
     case 4: {
-      static constexpr std::array<TColor, 16> standard = {clBlack, clMaroon, clGreen,  clOlive, clNavy,   clPurple,
-                                                          clTeal,  clGray,   clSilver, clRed,   clLime,   clYellow,
-                                                          clBlue,  clFuchsia, clAqua,  clWhite};
+      static constexpr std::array<TColor, 16> standard = {clBlack, clMaroon,  clGreen,  clOlive, clNavy, clPurple,
+                                                          clTeal,  clGray,    clSilver, clRed,   clLime, clYellow,
+                                                          clBlue,  clFuchsia, clAqua,   clWhite};
       TColor best = clBlack;
       int bestDistance = INT32_MAX;
       for (TColor c : standard) {

@@ -40,11 +40,11 @@ constexpr std::array<int, 6> BitDepths = {1, 4, 15, 18, 24, 32};
 
 // Names of the system colours 0..24, in their index order.
 constexpr std::array<const char*, 25> SystemColorNames = {
-    "ScrollBar",   "Background", "ActiveCaption",  "InactiveCaption",     "Menu",         "Window",
-    "WindowFrame", "MenuText",   "WindowText",     "CaptionText",         "ActiveBorder", "InactiveBorder",
-    "AppWorkSpace", "Highlight", "HighlightText",  "BtnFace",             "BtnShadow",    "GrayText",
-    "BtnText",     "InactiveCaptionText", "BtnHighlight", "3DDkShadow", "3DLight",       "InfoText",
-    "InfoBk"};
+    "ScrollBar",    "Background",     "ActiveCaption", "InactiveCaption", "Menu",
+    "Window",       "WindowFrame",    "MenuText",      "WindowText",      "CaptionText",
+    "ActiveBorder", "InactiveBorder", "AppWorkSpace",  "Highlight",       "HighlightText",
+    "BtnFace",      "BtnShadow",      "GrayText",      "BtnText",         "InactiveCaptionText",
+    "BtnHighlight", "3DDkShadow",     "3DLight",       "InfoText",        "InfoBk"};
 constexpr int FirstOfSecondColumn = 13;  // Highlight
 
 uint32_t WithByte(uint32_t Value, int Byte, int New) {
@@ -115,13 +115,12 @@ TfGColor::TfGColor(TComponent* Owner) : TDForm(Owner, "fGColor") {
     e->OnChange = [this](TComponent* Sender) { EditChange(static_cast<TDEdit*>(Sender)); };
     return e;
   };
-  auto strip = [this](int Tag, int Y, int Width) {
-    static constexpr std::array<const char*, 6> names = {"R", "G", "B", "H", "L", "S"};
-    auto* panel = new TDLabel(this, this, std::string("Panel") + names[static_cast<size_t>(Tag)]);
+  auto strip = [this](const std::string& Letter, int Tag, int Y, int Width) {
+    auto* panel = new TDLabel(this, this, "Panel" + Letter);
     panel->SetDesignBounds(EditLeft + 40, Y, Width + 4, 20);
     panel->SetBevelOuter(bvNone);
     panel->SetBorderStyle(TBorderStyle::bsSingle);
-    auto* image = new TDImage(this, panel, std::string("Image") + names[static_cast<size_t>(Tag)]);
+    auto* image = new TDImage(this, panel, "Image" + Letter);
     image->SetDesignBounds(2, 2, Width, 16);
     image->Tag = Tag;
     image->SetDisplayMode(dmCustom);
@@ -181,7 +180,7 @@ TfGColor::TfGColor(TComponent* Owner) : TDForm(Owner, "fGColor") {
     Labels[i] = label(std::string("Label") + row.Letter, row.Caption, row.Top);
     Edits[i] = edit(std::string("Edit") + row.Letter, channel, row.Top, 34);
     Labels[i]->SetFocusControl(Edits[i]);
-    strip(channel, row.Top, row.StripWidth);
+    strip(row.Letter, channel, row.Top, row.StripWidth);
     if (channel <= chBlue) InvertButtons[i] = invert(std::string("Button") + row.Letter, channel, row.Top);
   }
   EditR = Edits[chRed];
@@ -192,7 +191,8 @@ TfGColor::TfGColor(TComponent* Owner) : TDForm(Owner, "fGColor") {
   EditS = Edits[chSaturation];
 
   LabelDefault = label("LabelDefault", "&Default", 192);
-  PanelDefaultColor = colorButton("PanelDefaultColor", EditLeft, 192, 145, [this](TComponent*) { PickColor(DefaultColor); });
+  PanelDefaultColor =
+      colorButton("PanelDefaultColor", EditLeft, 192, 145, [this](TComponent*) { PickColor(DefaultColor); });
   LabelPrevious = label("LabelPrevious", "&Previous", 216);
   PanelPrevious = colorButton("PanelPrevious", EditLeft, 216, 145, [this](TComponent*) { PickColor(PreviousColor); });
   LabelCurrent = label("LabelCurrent", "C&urrent", 240);
@@ -203,7 +203,8 @@ TfGColor::TfGColor(TComponent* Owner) : TDForm(Owner, "fGColor") {
   for (int depth : BitDepths) ComboBoxBitDepth->AddItem(std::to_string(depth) + " bit");
   ComboBoxBitDepth->SetItemIndex(static_cast<int>(BitDepths.size()) - 1);
   ComboBoxBitDepth->OnChange = [this](TComponent*) { UpdateAll(); };
-  PanelNowBitColor = colorButton("PanelNowBitColor", EditLeft + 56, 264, 89, [this](TComponent*) { PickColor(FReducedColor); });
+  PanelNowBitColor =
+      colorButton("PanelNowBitColor", EditLeft + 56, 264, 89, [this](TComponent*) { PickColor(FReducedColor); });
   LabelFormat = label("LabelFormat", "&Format", 288);
   ComboBoxNF = new TComboBox(this, this, "ComboBoxNF", csDropDownList);
   ComboBoxNF->SetDesignBounds(EditLeft, 288, 145, 21);
@@ -213,9 +214,11 @@ TfGColor::TfGColor(TComponent* Owner) : TDForm(Owner, "fGColor") {
   ComboBoxNF->OnChange = [this](TComponent*) { UpdateEdits(nullptr); };
   for (TComboBox* combo : {ComboBoxBitDepth, ComboBoxNF}) combo->SetFont(MessageFont());
 
-  for (const auto& [l, control] : std::initializer_list<std::pair<TDLabel*, TWinControl*>>{
-           {LabelDefault, PanelDefaultColor}, {LabelPrevious, PanelPrevious}, {LabelNowXBit, ComboBoxBitDepth},
-           {LabelFormat, ComboBoxNF}})
+  for (const auto& [l, control] :
+       std::initializer_list<std::pair<TDLabel*, TWinControl*>>{{LabelDefault, PanelDefaultColor},
+                                                                {LabelPrevious, PanelPrevious},
+                                                                {LabelNowXBit, ComboBoxBitDepth},
+                                                                {LabelFormat, ComboBoxNF}})
     l->SetFocusControl(control);
   // The channel labels in their own colour.
   for (int channel = chRed; channel <= chBlue; ++channel) {
@@ -430,9 +433,7 @@ void TfGColor::EditChange(TDEdit* Edit) {
     case chBlue:
       rgb = WithByte(rgb, tag, EvalByte(text, true, static_cast<uint8_t>(ByteOf(rgb, tag)), &Messages));
       break;
-    case chHue:
-      hls = WithHue(hls, EvalInteger(text, true, -1, HueOf(hls), 1529, 1, &Messages));
-      break;
+    case chHue: hls = WithHue(hls, EvalInteger(text, true, -1, HueOf(hls), 1529, 1, &Messages)); break;
     case chLightness:
     case chSaturation:
       hls = WithByte(hls, tag - 2, EvalByte(text, true, static_cast<uint8_t>(ByteOf(hls, tag - 2)), &Messages));
@@ -514,7 +515,9 @@ void TfGColor::ButtonRGBAClick(int Channel) {
   if (SetRGB(WithByte(CurrentRGB, Channel, 255 - ByteOf(CurrentRGB, Channel)))) UpdateAll();
 }
 
-void TfGColor::ColorClick(TMenuItem* Item) { PickColor(Item->Tag < 0 ? clNone : 0xFF000000u + static_cast<TColor>(Item->Tag)); }
+void TfGColor::ColorClick(TMenuItem* Item) {
+  PickColor(Item->Tag < 0 ? clNone : 0xFF000000u + static_cast<TColor>(Item->Tag));
+}
 
 void TfGColor::AdvancedDraw(TMenuItem* Item, TCanvas& Canvas, const TRect& Rect, unsigned State) {
   const TColor c = Item->Tag < 0 ? clNone : 0xFF000000u + static_cast<TColor>(Item->Tag);
@@ -523,8 +526,10 @@ void TfGColor::AdvancedDraw(TMenuItem* Item, TCanvas& Canvas, const TRect& Rect,
   picture.Bar(0, 0, 15, 15, ContrastColor(c), ef16);
   picture.Bar(1, 1, 14, 14, clBtnFace, ef16);
   // None: crossed out.
-  if (c == clNone) picture.Line(1, 14, 14, 1, ContrastColor(c), ef16);
-  else picture.Bar(1, 1, 14, 14, c, ef16);
+  if (c == clNone)
+    picture.Line(1, 14, 14, 1, ContrastColor(c), ef16);
+  else
+    picture.Bar(1, 1, 14, 14, c, ef16);
   DrawMenuItem(Item, Canvas, Rect, State);
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -228,27 +229,35 @@ TEST_F(ColorDialogTest, OkKeepsTheColourAndCancelEscapeOrCloseLeaveItAlone) {
   D.Hide();
   struct Case {
     const char* Name;
+    HWND Target;
     UINT Msg;
+    WPARAM WParam;
     bool Ok;
   };
-  HWND form = D.Handle(), ok = D.ButtonOk->Handle(), edit = D.EditR->Handle(),
-       swatch = D.Swatches[0]->Handle();
-  for (const Case& c : {Case{"OK", BM_CLICK, true}, Case{"Cancel", WM_KEYDOWN, false},
-                        Case{"Close", WM_CLOSE, false}}) {
+  HWND swatch = D.Swatches[0]->Handle();
+  for (const Case& c : {Case{"OK", D.ButtonOk->Handle(), BM_CLICK, 0, true},
+                        Case{"Cancel", D.ButtonCancel->Handle(), BM_CLICK, 0, false},
+                        Case{"Escape", D.EditR->Handle(), WM_KEYDOWN, VK_ESCAPE, false},
+                        Case{"Close", D.Handle(), WM_CLOSE, 0, false}}) {
+    HWND form = D.Handle();
+    std::atomic<bool> stuck{false};
     std::thread script([&] {
       while (!IsWindowVisible(form)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
       PostMessageA(swatch, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
       PostMessageA(swatch, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
-      if (c.Msg == BM_CLICK) PostMessageA(ok, BM_CLICK, 0, 0);
-      else if (c.Msg == WM_KEYDOWN) PostMessageA(edit, WM_KEYDOWN, VK_ESCAPE, 1);
-      else PostMessageA(form, WM_CLOSE, 0, 0);
+      PostMessageA(c.Target, c.Msg, c.WParam, 1);
+      // A dialog the input did not end fails the case instead of hanging the run.
+      for (int i = 0; i < 500 && IsWindowVisible(form); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      stuck = IsWindowVisible(form);
+      if (stuck) PostMessageA(form, WM_CLOSE, 0, 0);
     });
     TColor colour = clBlue;
     const bool result = GetColor("Color", colour, clWhite);
     script.join();
+    EXPECT_FALSE(stuck) << c.Name;
     EXPECT_EQ(result, c.Ok) << c.Name;
     EXPECT_EQ(colour, c.Ok ? clRed : clBlue) << c.Name;
-    EXPECT_FALSE(IsWindowVisible(form)) << c.Name;
+    EXPECT_FALSE(IsWindowVisible(D.Handle())) << c.Name;
   }
   D.Show();
 }
