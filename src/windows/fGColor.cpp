@@ -174,7 +174,8 @@ TfGColor::TfGColor(TComponent* Owner) : TDForm(Owner, "fGColor") {
     const auto i = static_cast<size_t>(channel);
     if (channel == chHue) {
       LabelRGB = label("LabelRGB", "RGB", 80);
-      EditRGBA = edit("EditRGBA", TagRGBA, 80, 81);
+      // Wide enough for a system colour with digit groups.
+      EditRGBA = edit("EditRGBA", TagRGBA, 80, 105);
       LabelRGB->SetFocusControl(EditRGBA);
     }
     Labels[i] = label(std::string("Label") + row.Letter, row.Caption, row.Top);
