@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/uSysColors.h"
 
@@ -234,4 +236,47 @@ std::optional<TColor> StringToColor(std::string_view Text) {
   if (Text.empty() || error != std::errc() || end != Text.data() + Text.size()) return std::nullopt;
   if (negative ? value > 0x80000000u : value > 0xFFFFFFFFu) return std::nullopt;
   return static_cast<TColor>(negative ? 0u - value : value);
+}
+
+TColor Reduce(TColor Colour, int Depth) {
+  const int r = GetRValue(Colour), g = GetGValue(Colour), b = GetBValue(Colour);
+  switch (Depth) {
+    case 1: return 2 * r + 4 * g + b <= 1020 ? clBlack : clWhite;
+    case 4: {
+      static constexpr std::array<TColor, 16> standard = {clBlack, clMaroon,  clGreen,  clOlive, clNavy, clPurple,
+                                                          clTeal,  clGray,    clSilver, clRed,   clLime, clYellow,
+                                                          clBlue,  clFuchsia, clAqua,   clWhite};
+      TColor best = clBlack;
+      int bestDistance = INT32_MAX;
+      for (TColor c : standard) {
+        const int d = std::abs(GetRValue(c) - r) + std::abs(GetGValue(c) - g) + std::abs(GetBValue(c) - b);
+        // On a tie the later colour wins.
+        if (d <= bestDistance) {
+          bestDistance = d;
+          best = c;
+        }
+      }
+      return best;
+    }
+    case 15: return RGB(r / 8 * 255 / 31, g / 8 * 255 / 31, b / 8 * 255 / 31);
+    case 18: return RGB(r / 4 * 255 / 63, g / 4 * 255 / 63, b / 4 * 255 / 63);
+    case 24: return Colour & 0xFFFFFF;
+    default: return Colour;
+  }
+}
+
+TColor BasicColor(int Index) {
+  if (Index < 0 || Index >= BasicColorCount) return clNone;
+  if (Index < 12) return Spectrum((255 * Index + 1 - (Index / 2) % 2) / 2);
+  if (Index < 24) {
+    const TColor c = BasicColor(Index - 12);
+    return RGB((GetRValue(c) + 1) / 2, (GetGValue(c) + 1) / 2, (GetBValue(c) + 1) / 2);
+  }
+  if (Index < 32) {
+    const int v = Index == 24 ? 0 : std::min(255, (Index - 23) * 32);
+    return RGB(v, v, v);
+  }
+  static constexpr std::array<TColor, 4> pastels = {RGB(192, 220, 192), RGB(166, 202, 240), RGB(255, 251, 240),
+                                                    RGB(160, 160, 164)};
+  return pastels[static_cast<size_t>(Index - 32)];
 }

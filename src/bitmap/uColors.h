@@ -85,3 +85,12 @@ std::string ColorToString(TColor Colour);
 // "0x" hexadecimal, negative numbers as their 32-bit pattern. Nothing for
 // any other text.
 std::optional<TColor> StringToColor(std::string_view Text);
+
+// The colour as a screen of that many bits per pixel shows it: 1 black or
+// white, 4 the nearest of the 16 standard colours, 15 and 18 fewer levels per
+// channel, 24 without the high byte, 32 (and any other depth) unchanged.
+TColor Reduce(TColor Colour, int Depth);
+// The 36 basic colours of the colour dialog: twelve hues, the same at half
+// brightness, eight greys, four pastels; clNone beyond 0..35.
+constexpr int BasicColorCount = 36;
+TColor BasicColor(int Index);

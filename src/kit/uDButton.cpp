@@ -224,7 +224,7 @@ void TDButton::Draw(HDC DC, unsigned ItemState) {
     FShortened = false;
   } else {
     DrawGlyph(face, enabled);
-    canvas.Font.Color = enabled ? clBtnText : clBtnShadow;
+    canvas.Font.Color = enabled ? FFontColor : clBtnShadow;
     canvas.Brush.Style = bsClear;
     FShortened = DrawTextRect(canvas, face, taCenter, tlCenter, caption, true, ShadowDepth(canvas));
     FFullCaption = RemoveAccelerators(caption);

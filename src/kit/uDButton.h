@@ -41,6 +41,9 @@ class TDButton : public TButton {
   void SetCaption(const std::string& Value);
   TColor Color() const { return FColor; }
   void SetColor(TColor Value) { Change(FColor, Value); }
+  // The caption's colour while enabled.
+  TColor FontColor() const { return FFontColor; }
+  void SetFontColor(TColor Value) { Change(FFontColor, Value); }
   // The latched state; set from code it plays no sound.
   bool Down() const { return FDown; }
   void SetDown(bool Value);
@@ -91,6 +94,7 @@ class TDButton : public TButton {
   void PlaySound(bool Pressed) const;
 
   TColor FColor = clBtnFace;
+  TColor FFontColor = clBtnText;
   bool FDown = false;
   TButtonLayout FLayout = blGlyphLeft;
   int FMargin = -1;

@@ -28,7 +28,8 @@ void AppendItems(HMENU Menu, const TMenuItem& Parent, bool OwnerDraw) {
       info.fMask = MIIM_ID | MIIM_DATA | MIIM_FTYPE;
       info.fType = MFT_SEPARATOR | ownerDraw;
     } else {
-      info.fType = (ownerDraw ? ownerDraw : MFT_STRING) | (item->RadioItem ? MFT_RADIOCHECK : 0);
+      info.fType = (ownerDraw ? ownerDraw : MFT_STRING) | (item->RadioItem ? MFT_RADIOCHECK : 0) |
+                   (item->Break ? MFT_MENUBARBREAK : 0);
       info.fState = (item->Enabled() ? MFS_ENABLED : MFS_DISABLED) | (item->Checked() ? MFS_CHECKED : 0) |
                     (item->Default() ? MFS_DEFAULT : 0);
       if (!ownerDraw) info.dwTypeData = const_cast<char*>(item->Caption.c_str());

@@ -72,6 +72,8 @@ class TMenuItem : public TComponent {
 
   std::string Caption;
   bool RadioItem = false;
+  // The item starts a new column of its menu.
+  bool Break = false;
   TNotifyEvent OnClick;
   // Shown beside the caption by an owner-drawn menu (TShortCutModifier bits
   // over a virtual key); 0: none. It is not a keyboard accelerator.

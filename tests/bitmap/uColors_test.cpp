@@ -90,3 +90,28 @@ TEST(Colors, NamesAndNumbersRoundTrip) {
   for (const char* bad : {"", "$", "clRedd", "12a", "$1FFFFFFFF", "4294967296", "-2147483649", "0x"})
     EXPECT_FALSE(StringToColor(bad)) << bad;
 }
+
+TEST(Colors, ReduceToBitDepths) {
+  struct Case { TColor In; int Depth; TColor Want; };
+  for (const Case& c : {Case{RGB(100, 100, 100), 4, RGB(128, 128, 128)}, Case{RGB(200, 200, 0), 1, clWhite},
+                        Case{RGB(255, 7, 8), 15, RGB(255, 0, 8)},
+                        // 2r + 4g + b at 1020 is still dark.
+                        Case{RGB(0, 255, 0), 1, clBlack}, Case{RGB(0, 255, 1), 1, clWhite},
+                        // Halfway between black and maroon: the later of the two.
+                        Case{RGB(64, 0, 0), 4, clMaroon}, Case{RGB(63, 0, 0), 4, clBlack},
+                        Case{RGB(250, 5, 5), 4, clRed}, Case{RGB(190, 200, 180), 4, clSilver},
+                        Case{RGB(255, 255, 255), 15, clWhite}, Case{RGB(12, 100, 255), 18, RGB(12, 101, 255)},
+                        Case{0xFF00000F, 24, 0x0F}, Case{0xFF00000F, 32, 0xFF00000F}})
+    EXPECT_EQ(Reduce(c.In, c.Depth), c.Want) << std::hex << c.In << " at " << std::dec << c.Depth;
+}
+
+TEST(Colors, BasicColorsAreTheHuesTheirHalvesGreysAndPastels) {
+  struct Case { int Index; TColor Want; };
+  for (const Case& c : {Case{0, clRed}, Case{1, RGB(255, 128, 0)}, Case{2, clYellow}, Case{3, RGB(128, 255, 0)},
+                        Case{4, clLime}, Case{8, clBlue}, Case{11, RGB(255, 0, 128)}, Case{12, RGB(128, 0, 0)},
+                        Case{13, RGB(128, 64, 0)}, Case{20, RGB(0, 0, 128)}, Case{24, clBlack},
+                        Case{25, RGB(64, 64, 64)}, Case{30, RGB(224, 224, 224)}, Case{31, clWhite},
+                        Case{32, RGB(192, 220, 192)}, Case{35, RGB(160, 160, 164)}, Case{-1, clNone},
+                        Case{36, clNone}})
+    EXPECT_EQ(BasicColor(c.Index), c.Want) << c.Index;
+}
