@@ -15,10 +15,14 @@
 #include "kit/uDButton.h"
 #include "kit/uDForm.h"
 #include "kit/uTranslateForm.h"
+#include "platform/uEnvironment.h"
 #include "platform/uLocale.h"
+#include "text/uStrings.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uForm.h"
 #include "toolkit/uSaveTimer.h"
+#include "windows/fAbout.h"
+#include "windows/fSplash.h"
 
 namespace {
 
@@ -29,6 +33,10 @@ class TCommonOptions {
   void RWOptions(bool Save) { RWStatistics(MainIni, Save); }
 };
 TCommonOptions CommonOptions;
+
+// The global option that shows the splash at start; until the global options
+// are kept it is on.
+constexpr bool ShowSplashScreenWhenApplicationStarts = true;
 
 TRWOptions CommonOptionsCallback() { return TRWOptions(&CommonOptions, &TCommonOptions::RWOptions); }
 
@@ -45,13 +53,37 @@ void CommonCreate() {
   MainIni = new TDIniFile(IniFileName);
   MainIni->RegisterRW(CommonOptionsCallback());
   Dictionary = new TDictionary(ExeDir + "Languages", MainIni, SystemLanguageName());
+  ShowSplash(GraphDir, true, !ShowSplashScreenWhenApplicationStarts || StartsMinimized(ProcessCommandLine()));
   // The buttons' click sounds: two events, off until the user switches them on.
   SetSoundFileNames(ExpandFile, ShortFile);
   AddSounds({ButtonSoundEvents.begin(), ButtonSoundEvents.end()}, true);
   SetButtonSoundHook(PlaySoundEvent);
 }
 
-void CommonAfterCreate(TForm* MainForm) { TranslateForm(MainForm); }
+void CommonAfterCreate(TForm* MainForm) {
+  TranslateForm(MainForm);
+  HideSplash(false);
+}
+
+bool StartsMinimized(std::string_view CommandLine) {
+  // Words of the command line; quotes only group.
+  std::string word;
+  bool quoted = false;
+  for (size_t i = 0; i <= CommandLine.size(); ++i) {
+    const char c = i < CommandLine.size() ? CommandLine[i] : ' ';
+    if (c == '"') {
+      quoted = !quoted;
+      continue;
+    }
+    if (quoted || (c != ' ' && c != '\t')) {
+      word += c;
+      continue;
+    }
+    if (word.size() > 1 && (word[0] == '-' || word[0] == '/') && SameTextAscii(word.substr(1), "Minimized")) return true;
+    word.clear();
+  }
+  return false;
+}
 
 void CommonFree() {
   if (MainIni) MainIni->UnregisterRW(CommonOptionsCallback());
@@ -59,6 +91,8 @@ void CommonFree() {
   ClearFileTypes();
   SetButtonSoundHook(nullptr);
   FreeSounds();
+  FreeSplash();
+  FreeAbout();
   if (Application && Application->MainForm()) delete Application->MainForm();
   delete Dictionary;
   Dictionary = nullptr;

@@ -11,9 +11,12 @@
 #include "files/uProjectInfo.h"
 #include "files/uWatch.h"
 #include "kit/uMenus.h"
+#include "platform/uPlatformFile.h"
 #include "kit/uTranslateForm.h"
 #include "toolkit/uMenu.h"
+#include "windows/fAbout.h"
 #include "windows/fSounds.h"
+#include "windows/fSysInfo.h"
 
 std::string FileTypesFileName;
 TfMain* fMain = nullptr;
@@ -32,6 +35,14 @@ TfMain::TfMain(TComponent* Owner) : TDForm(Owner, "fMain") {
       new TMenuItem(this, "EditExtensions1", "&Edit Typekeeper", [this](TComponent*) { EditExtensions1Click(); });
   Sounds1 = new TMenuItem(this, "Sounds1", "Sounds...", [](TComponent*) { ExecuteSounds(); });
   Help1 = new TMenuItem(this, "Help1", "&Help");
+  WebHomepage1 = new TMenuItem(this, "WebHomepage1", "Web Homepage", [](TComponent*) { OpenWebHomepage(); });
+  if (FileExists(LocalHomepageFileName()))
+    LocalHomepage1 = new TMenuItem(this, "LocalHomepage1", "Local Homepage", [](TComponent*) { OpenLocalHomepage(); });
+  SysInfo1 = new TMenuItem(this, "SysInfo1", "System Info...", [this](TComponent*) {
+    RefreshSysInfo();
+    ShowSysInfo(this);
+  });
+  About1 = new TMenuItem(this, "About1", "About...", [this](TComponent*) { ExecuteAbout(this, false); });
   MainMenu1->Items()->Add(File1);
   File1->Add(Typekeeper1);
   MainMenu1->Items()->Add(Options1);
@@ -39,6 +50,11 @@ TfMain::TfMain(TComponent* Owner) : TDForm(Owner, "fMain") {
   Options1->Add(Sounds1);
   if (Dictionary) BuildLanguageMenu(*Dictionary, Options1);
   MainMenu1->Items()->Add(Help1);
+  Help1->Add(WebHomepage1);
+  if (LocalHomepage1) Help1->Add(LocalHomepage1);
+  Help1->Add(new TMenuItem(this, "N1", "-"));
+  Help1->Add(SysInfo1);
+  Help1->Add(About1);
   SetMenu(MainMenu1);
   PrepareMenu(MainMenu1);
   SetClientSize(172, 34);

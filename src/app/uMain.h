@@ -22,6 +22,11 @@ class TfMain : public TDForm {
   TMenuItem* EditExtensions1;
   TMenuItem* Sounds1;
   TMenuItem* Help1;
+  TMenuItem* WebHomepage1;
+  // Only when the local home page is there.
+  TMenuItem* LocalHomepage1 = nullptr;
+  TMenuItem* SysInfo1;
+  TMenuItem* About1;
 
   void FormCreate();
   void FormShow();

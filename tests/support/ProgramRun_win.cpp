@@ -75,6 +75,8 @@ HWND TProgramRun::WaitForWindow(const std::string& Caption, int TimeoutMs) const
           DWORD pid = 0;
           GetWindowThreadProcessId(Wnd, &pid);
           if (pid != d->ProcessId || !IsWindowVisible(Wnd)) return TRUE;
+          // Tool windows (the splash, tips) are not where a user works.
+          if (GetWindowLongA(Wnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) return TRUE;
           char text[256] = {};
           GetWindowTextA(Wnd, text, sizeof text);
           if (!d->Caption->empty() && *d->Caption != text) return TRUE;
