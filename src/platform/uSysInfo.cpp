@@ -23,6 +23,7 @@ uint64_t MulDivRound(uint64_t A, uint64_t B, uint64_t C) {
 }  // namespace
 
 int TCPUUsage::Sample(const TCPUTimes& Times) {
+  if (FHave && Times.Total > FLast.Total && Times.Total - FLast.Total < MinimumSpan) return FUsage;
   if (FHave && Times.Total > FLast.Total && Times.Idle >= FLast.Idle) {
     const uint64_t idle = MulDivRound(Times.Idle - FLast.Idle, 10000, Times.Total - FLast.Total);
     FUsage = 10000 - static_cast<int>(std::min<uint64_t>(idle, 10000));

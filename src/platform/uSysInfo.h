@@ -38,8 +38,11 @@ class TCPUUsage {
   // Takes a sample and answers the usage since the one before: 10000 when
   // nothing was idle, 0 when more was idle than elapsed. A first sample, a
   // sample that did not advance or whose idle time went back keeps the
-  // usage answered last.
+  // usage answered last. A sample less than MinimumSpan after the one before
+  // keeps it too, and the one before stays the base: the system's times
+  // move in steps of 10 to 16 ms, too coarse for a shorter span.
   int Sample(const TCPUTimes& Times);
+  static constexpr uint64_t MinimumSpan = 500000;  // 50 ms in 100 ns
   int Usage() const { return FUsage; }
 
  private:

@@ -180,6 +180,10 @@ void TfSplash::BeginFade() {
 }
 
 void TfSplash::Timer1Timer() {
+  // Windows shown meanwhile (the program's first window) are kept below:
+  // Wine stacks a newly shown window over a topmost one.
+  if (GetWindow(Handle(), GW_HWNDPREV))
+    SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   const uint32_t t = Tick() - StateTick;
   if (FadeState == 0) {
     if (t >= ShowTime) BeginFade();

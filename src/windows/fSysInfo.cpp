@@ -22,6 +22,7 @@ TfSysInfo* Window = nullptr;
 TCPUUsage Usage;
 // An exception in the measurement stops it for the rest of the run.
 bool MeasurementFailed = false;
+constexpr int ClientWidth = 368;
 // The default block when no window chooses one: 64 KiB.
 constexpr int DefaultBlockIndex = 14;
 
@@ -83,9 +84,11 @@ TfSysInfo::TfSysInfo(TComponent* Owner) : TDForm(Owner, "fSysInfo") {
   SetCaption("System Info");
   SetBorderStyle(TBorderStyle::bsDialog);
   SetPosition(poOwnerFormCenter);
-  SetClientSize(304, 297);
+  // Wider than the classic 304 pixels: the system and processor texts of
+  // today fit.
+  SetClientSize(ClientWidth, 297);
 
-  constexpr int LabelLeft = 8, EditLeft = 112, EditWidth = 184, RowHeight = 21;
+  constexpr int LabelLeft = 8, EditLeft = 112, EditWidth = ClientWidth - 8 - EditLeft, RowHeight = 21;
   auto label = [](TLabel* Label, int Left, int Top, int Width) {
     Label->SetFont(MessageFont());
     Label->SetDesignBounds(Left, Top + 3, Width, 16);
@@ -97,7 +100,7 @@ TfSysInfo::TfSysInfo(TComponent* Owner) : TDForm(Owner, "fSysInfo") {
     return e;
   };
   auto bevel = [this](const char* Name, int Top) {
-    (new TBevel(this, this, Name, bsTopLine))->SetDesignBounds(8, Top, 288, 2);
+    (new TBevel(this, this, Name, bsTopLine))->SetDesignBounds(8, Top, ClientWidth - 16, 2);
   };
   label(new TLabel(this, this, "LabelOS", "OS Id"), LabelLeft, 8, 100);
   EditOS = edit("EditOS", EditLeft, 8, EditWidth);
@@ -109,14 +112,15 @@ TfSysInfo::TfSysInfo(TComponent* Owner) : TDForm(Owner, "fSysInfo") {
   label(new TLabel(this, this, "LabelCPUFrequency", "CPU Frequency"), LabelLeft, 92, 100);
   EditCPUFrequency = edit("EditCPUFrequency", EditLeft, 92, EditWidth);
   label(new TLabel(this, this, "LabelDuron", "AMD Duron Cmp"), LabelLeft, 116, 100);
-  EditDuron = edit("EditDuron", EditLeft, 116, 104);
+  EditDuron = edit("EditDuron", EditLeft, 116, EditWidth - 84);
   ComboBoxSize = new TComboBox(this, this, "ComboBoxSize", csDropDownList);
-  ComboBoxSize->SetDesignBounds(EditLeft + 108, 116, EditWidth - 108, 200);
+  ComboBoxSize->SetFont(MessageFont());
+  ComboBoxSize->SetDesignBounds(EditLeft + EditWidth - 80, 116, 80, 200);
   ComboBoxSize->SetDropDownCount(12);
   label(new TLabel(this, this, "LabelCounter", "M-Board Counter"), LabelLeft, 140, 100);
   EditCounter = edit("EditCounter", EditLeft, 140, EditWidth);
   bevel("Bevel2", 168);
-  constexpr int ColumnWidth = 60, ColumnStep = 62;
+  constexpr int ColumnStep = (EditWidth + 4) / 3, ColumnWidth = ColumnStep - 4;
   label(new TLabel(this, this, "LabelUsed", "Used"), EditLeft, 174, ColumnWidth);
   label(new TLabel(this, this, "LabelFree", "Free"), EditLeft + ColumnStep, 174, ColumnWidth);
   label(new TLabel(this, this, "LabelTotal", "Total"), EditLeft + 2 * ColumnStep, 174, ColumnWidth);
@@ -130,7 +134,7 @@ TfSysInfo::TfSysInfo(TComponent* Owner) : TDForm(Owner, "fSysInfo") {
   edFT = edit("edFT", EditLeft + 2 * ColumnStep, 220, ColumnWidth);
   bevel("Bevel3", 250);
   ButtonOk = new TDButton(this, this, "ButtonOk", "&OK");
-  ButtonOk->SetDesignBounds(304 - 8 - 81, 262, 81, 25);
+  ButtonOk->SetDesignBounds(ClientWidth - 8 - 81, 262, 81, 25);
   ButtonOk->OnClick = [this](TComponent*) { ModalResult = mrOk; };
   SetDefaultButton(ButtonOk);
   SetCancelButton(ButtonOk);

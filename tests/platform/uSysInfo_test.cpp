@@ -14,16 +14,19 @@ TEST(CPUUsage, FollowsTheIdleShareBetweenSamplesAndKeepsTheLastValueOtherwise) {
     TCPUTimes Times;
     int Usage;
   };
-  // Running totals; each case is a sample after the one before it.
+  // Running totals in 100 ns; each case is a sample after the one before it.
   const std::vector<Case> cases = {
-      {{1000, 5000}, 0},      // the first sample answers the cached value
-      {{1000, 6000}, 10000},  // nothing idle: fully used
-      {{1500, 7000}, 5000},   // half idle
-      {{1500, 7000}, 5000},   // no time passed: kept
-      {{3500, 8000}, 0},      // more idle than elapsed (several processors): 0, not negative
-      {{3000, 9000}, 0},      // idle went back: kept
-      {{3250, 10000}, 7500},
-      {{3251, 10003}, 6667},  // rounded, halves up
+      {{1000000, 5000000}, 0},      // the first sample answers the cached value
+      {{1000000, 6000000}, 10000},  // nothing idle: fully used
+      {{1500000, 7000000}, 5000},   // half idle
+      {{1500000, 7000000}, 5000},   // no time passed: kept
+      {{3500000, 8000000}, 0},      // more idle than elapsed (several processors): 0, not negative
+      {{3000000, 9000000}, 0},      // idle went back: kept
+      {{3250000, 10000000}, 7500},
+      {{3250000, 10100000}, 7500},  // 10 ms later: too short, kept, and not the next base
+      {{3500000, 11000000}, 7500},  // a quarter idle since the base
+      {{3750001, 11750003}, 6667},
+      {{3750026, 12250003}, 9999},  // an idle share of 0.5 rounds up
   };
   TCPUUsage usage;
   for (size_t i = 0; i < cases.size(); ++i) {
