@@ -7,22 +7,11 @@ Shapes are sampled 3 x 3 per pixel; pixels less than half covered stay clear.
 """
 import math
 import os
-import struct
 import sys
-import zlib
+
+from pngfile import png
 
 W, H, SS = 400, 300, 3
-
-
-def png(width, height, rows):
-    raw = b"".join(b"\0" + bytes(row) for row in rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
 def rgb(text):
