@@ -98,6 +98,24 @@ int TProgramRun::WaitForExit(int TimeoutMs) {
   return static_cast<int>(code);
 }
 
+bool TProgramRun::SplashShown() const {
+  struct Find {
+    unsigned long Pid;
+    bool Found;
+  } find{FProcessId, false};
+  EnumWindows(
+      [](HWND Wnd, LPARAM Param) -> BOOL {
+        auto* f = reinterpret_cast<Find*>(Param);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(Wnd, &pid);
+        const LONG ex = GetWindowLongA(Wnd, GWL_EXSTYLE);
+        f->Found = pid == f->Pid && IsWindowVisible(Wnd) && (ex & WS_EX_LAYERED) && (ex & WS_EX_TOOLWINDOW);
+        return !f->Found;
+      },
+      reinterpret_cast<LPARAM>(&find));
+  return find.Found;
+}
+
 bool TProgramRun::Running() const { return FProcess && WaitForSingleObject(FProcess, 0) == WAIT_TIMEOUT; }
 
 std::string MessageWindowText(HWND Window) {

@@ -28,6 +28,8 @@ class TProgramRun {
   // Waits for the end of the process; its exit code, or -1 on time-out.
   int WaitForExit(int TimeoutMs = 20000);
   bool Running() const;
+  // A splash window (a visible layered tool window) of the process is up.
+  bool SplashShown() const;
   unsigned long ProcessId() const { return FProcessId; }
 
  private:

@@ -174,25 +174,6 @@ TEST_F(SplashTest, ShowsTheLogoOfTheGraphicsFolderAndNothingWhenSuppressed) {
   EXPECT_GT((pixel >> 16) & 0xFF, 150u) << std::hex << pixel;
 }
 
-// Visible windows of the process that are splash windows (layered tool windows).
-bool SplashSeen(const TProgramRun& Run) {
-  struct Find {
-    unsigned long Pid;
-    bool Found;
-  } find{Run.ProcessId(), false};
-  EnumWindows(
-      [](HWND Wnd, LPARAM Param) -> BOOL {
-        auto* f = reinterpret_cast<Find*>(Param);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(Wnd, &pid);
-        const LONG ex = GetWindowLongA(Wnd, GWL_EXSTYLE);
-        if (pid == f->Pid && IsWindowVisible(Wnd) && (ex & WS_EX_LAYERED) && (ex & WS_EX_TOOLWINDOW)) f->Found = true;
-        return !f->Found;
-      },
-      reinterpret_cast<LPARAM>(&find));
-  return find.Found;
-}
-
 TEST(SplashAtStart, ShownWhenTypekeeperStartsAndNotWithMinimized) {
   for (const char* arguments : {"", "-Minimized"}) {
     ScratchDir dir;
@@ -202,11 +183,11 @@ TEST(SplashAtStart, ShownWhenTypekeeperStartsAndNotWithMinimized) {
     // Until the file-extension window is up, and a second beyond.
     HWND types = nullptr;
     for (int i = 0; i < 300 && !(types = run.WaitForWindow("", 0)); ++i) {
-      seen = seen || SplashSeen(run);
+      seen = seen || run.SplashShown();
       Sleep(20);
     }
     ASSERT_NE(types, nullptr) << arguments;
-    for (int i = 0; i < 50; ++i, Sleep(20)) seen = seen || SplashSeen(run);
+    for (int i = 0; i < 50; ++i, Sleep(20)) seen = seen || run.SplashShown();
     EXPECT_EQ(seen, *arguments == '\0') << "splash with \"" << arguments << "\"";
     PostMessageA(types, WM_CLOSE, 0, 0);
     HWND main = run.WaitForWindow("Typekeeper");
