@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks a package as users get it: the program, the sample definitions and
-# the menu pictures are in it, the program carries no debug information and no symbols file
+# Checks a package as users get it: the program, the sample definitions, the
+# menu pictures, the logo and the local home page are in it, the program carries no debug information and no symbols file
 # travels with it, and the symbols kept in the build tree still read an
 # address of the shipped program (WinMain to its function and line).
 #   scripts/check-package.sh <build folder>/Typekeeper.zip
@@ -16,7 +16,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unzip -q "$zip" -d "$work"
 for f in Typekeeper.exe Sample/Typekeeper.csv Languages/German.csv Languages/Czech.csv Sounds/BDown.wav \
-         Sounds/BUp.wav Graphics/Images/Register.png Graphics/Images/Unregister.png; do
+         Sounds/BUp.wav Graphics/Images/Register.png Graphics/Images/Unregister.png Graphics/Logo.png \
+         ReadMe/index.html; do
   [ -f "$work/$f" ] || fail "$f is missing"
 done
 extra=$(cd "$work" && find . -name '*.debug')

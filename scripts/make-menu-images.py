@@ -9,23 +9,16 @@ picture of their own fall back to the name cut at its last capital
 """
 import math
 import os
-import struct
 import sys
-import zlib
+
+import pngfile
 
 SIZE = 16
 
 
 def png(pixels):
     """pixels: rows of (r, g, b, a) -> PNG bytes, 8-bit RGBA."""
-    raw = b"".join(b"\0" + b"".join(struct.pack("BBBB", *p) for p in row) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    return pngfile.png(SIZE, SIZE, ([channel for p in row for channel in p] for row in pixels))
 
 
 def hexrgb(text):

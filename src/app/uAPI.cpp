@@ -3,9 +3,11 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "app/uFolders.h"
 #include "diag/uLogger.h"
 #include "diag/uMsg.h"
 #include "files/uFiles.h"
+#include "files/uProjectInfo.h"
 #include "toolkit/uThread.h"
 
 namespace {
@@ -58,3 +60,9 @@ void ShellOpen(const std::string& FileName, const std::string& Parameters) {
   MainLogAdd("ShellExecute " + FileName + " " + Parameters, mlDebug);
   (new TShellExecute(FileName, Parameters))->Start();
 }
+
+std::string LocalHomepageFileName() { return ExeDir + "ReadMe\\index.html"; }
+
+void OpenLocalHomepage() { ShellOpen(LocalHomepageFileName()); }
+
+void OpenWebHomepage() { ShellOpen(GetProjectInfo(piWeb)); }

@@ -11,3 +11,9 @@ void ShellOpen(const std::string& FileName, const std::string& Parameters = {});
 // The shell's own codes for missing or incomplete associations, DDE and DLL
 // failures are not system error codes and are mapped to the ones that are.
 unsigned long ShellResultToErrorCode(intptr_t Result);
+
+// The local home page beside the program: ExeDir + "ReadMe\index.html".
+std::string LocalHomepageFileName();
+// Open the local home page, or the program's page on the web (piWeb).
+void OpenLocalHomepage();
+void OpenWebHomepage();

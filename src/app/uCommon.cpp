@@ -19,9 +19,12 @@
 #include "kit/uTranslateForm.h"
 #include "platform/uEnvironment.h"
 #include "platform/uLocale.h"
+#include "text/uStrings.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uForm.h"
 #include "toolkit/uSaveTimer.h"
+#include "windows/fAbout.h"
+#include "windows/fSplash.h"
 
 namespace {
 
@@ -35,6 +38,10 @@ class TCommonOptions {
   }
 };
 TCommonOptions CommonOptions;
+
+// The global option that shows the splash at start; until the global options
+// are kept it is on.
+constexpr bool ShowSplashScreenWhenApplicationStarts = true;
 
 TRWOptions CommonOptionsCallback() { return TRWOptions(&CommonOptions, &TCommonOptions::RWOptions); }
 
@@ -53,6 +60,7 @@ void CommonCreate() {
   MainIni = new TDIniFile(IniFileName);
   MainIni->RegisterRW(CommonOptionsCallback());
   Dictionary = new TDictionary(ExeDir + "Languages", MainIni, SystemLanguageName());
+  ShowSplash(GraphDir, true, !ShowSplashScreenWhenApplicationStarts || StartsMinimized(ProcessCommandLine()));
   // The buttons' click sounds: two events, off until the user switches them on.
   SetSoundFileNames(ExpandFile, ShortFile);
   AddSounds({ButtonSoundEvents.begin(), ButtonSoundEvents.end()}, true);
@@ -79,6 +87,27 @@ void CommonAfterCreate(TForm* MainForm) {
   RegisterCommonParams();
   ReadCommandLine(ProcessCommandLine());
   TranslateForm(MainForm);
+  HideSplash(false);
+}
+
+bool StartsMinimized(std::string_view CommandLine) {
+  // Words of the command line; quotes only group.
+  std::string word;
+  bool quoted = false;
+  for (size_t i = 0; i <= CommandLine.size(); ++i) {
+    const char c = i < CommandLine.size() ? CommandLine[i] : ' ';
+    if (c == '"') {
+      quoted = !quoted;
+      continue;
+    }
+    if (quoted || (c != ' ' && c != '\t')) {
+      word += c;
+      continue;
+    }
+    if (word.size() > 1 && (word[0] == '-' || word[0] == '/') && SameTextAscii(word.substr(1), "Minimized")) return true;
+    word.clear();
+  }
+  return false;
 }
 
 void CommonFree() {
@@ -87,6 +116,8 @@ void CommonFree() {
   ClearFileTypes();
   SetButtonSoundHook(nullptr);
   FreeSounds();
+  FreeSplash();
+  FreeAbout();
   if (Application && Application->MainForm()) delete Application->MainForm();
   delete Dictionary;
   Dictionary = nullptr;

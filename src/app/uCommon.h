@@ -1,5 +1,7 @@
 #pragma once
 // The start-up and shutdown steps every program of the framework shares.
+#include <string_view>
+
 class TForm;
 
 // Start-up work that needs no window; a second instance halts here with exit code 1.
@@ -8,3 +10,7 @@ void CommonCreate();
 void CommonAfterCreate(TForm* MainForm);
 // Shutdown work after the message loop has ended.
 void CommonFree();
+
+// True when the command line asks for a minimised start ("-Minimized" or
+// "/Minimized", any case); that start shows no splash.
+bool StartsMinimized(std::string_view CommandLine);

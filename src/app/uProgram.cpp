@@ -10,6 +10,7 @@
 #include "kit/uMenus.h"
 #include "parser/uFunctions.h"
 #include "text/uOutputFormat.h"
+#include "windows/fSysInfo.h"
 
 namespace {
 bool UnitsStarted = false;
@@ -20,6 +21,7 @@ void StartUnits() {
   StartFunctions();
   StartFolders();
   StartStatistics();
+  StartSysInfo();
   UnitsStarted = true;
 }
 

@@ -79,6 +79,8 @@ TEST(EndToEnd, ANewUserRegistersEverySampleTypeWithThePopupMenu) {
     HWND grid = FindWindowExA(types, nullptr, "TkDControl", nullptr);
     ASSERT_NE(grid, nullptr);
 
+    // A click on the splash would only start its fade: the user waits for it.
+    ASSERT_TRUE(WaitFor([&] { return !run.SplashShown(); }, 8000));
     // A right click on the first row opens the popup menu.
     SetForegroundWindow(types);
     RECT r;

@@ -39,6 +39,7 @@ TABLES = [
     ("diag/uMessageLevel.cpp", r"values\[\]\s*=\s*\{(.*?)\};", "level"),
     ("text/uOutputFormat.cpp", r"Part\([^;]*?(\"\w+\")\);", "plural"),
     ("files/uFile.cpp", r"const char\* (?:verb|direction) = ([^;]*);", None),
+    ("windows/fAbout.cpp", r"Labels\[StatisticsRows\]\s*=\s*\{(.*?)\};", None),
 ]
 PROGRAM_NAMES = {"Typekeeper"}
 ARROWS = {"Up", "Left", "Down", "Right"}

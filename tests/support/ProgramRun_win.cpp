@@ -75,6 +75,8 @@ HWND TProgramRun::WaitForWindow(const std::string& Caption, int TimeoutMs) const
           DWORD pid = 0;
           GetWindowThreadProcessId(Wnd, &pid);
           if (pid != d->ProcessId || !IsWindowVisible(Wnd)) return TRUE;
+          // Tool windows (the splash, tips) are not where a user works.
+          if (GetWindowLongA(Wnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) return TRUE;
           char text[256] = {};
           GetWindowTextA(Wnd, text, sizeof text);
           if (!d->Caption->empty() && *d->Caption != text) return TRUE;
@@ -94,6 +96,24 @@ int TProgramRun::WaitForExit(int TimeoutMs) {
   DWORD code = 0;
   GetExitCodeProcess(FProcess, &code);
   return static_cast<int>(code);
+}
+
+bool TProgramRun::SplashShown() const {
+  struct Find {
+    unsigned long Pid;
+    bool Found;
+  } find{FProcessId, false};
+  EnumWindows(
+      [](HWND Wnd, LPARAM Param) -> BOOL {
+        auto* f = reinterpret_cast<Find*>(Param);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(Wnd, &pid);
+        const LONG ex = GetWindowLongA(Wnd, GWL_EXSTYLE);
+        f->Found = pid == f->Pid && IsWindowVisible(Wnd) && (ex & WS_EX_LAYERED) && (ex & WS_EX_TOOLWINDOW);
+        return !f->Found;
+      },
+      reinterpret_cast<LPARAM>(&find));
+  return find.Found;
 }
 
 bool TProgramRun::Running() const { return FProcess && WaitForSingleObject(FProcess, 0) == WAIT_TIMEOUT; }

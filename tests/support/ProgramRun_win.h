@@ -21,12 +21,15 @@ class TProgramRun {
   bool Start(const std::string& Exe, const std::string& Arguments,
              const std::map<std::string, std::string>& Environment, const std::string& Typed = {},
              const std::string& Folder = {});
-  // The first visible top-level window of the process with that caption
+  // The first visible top-level window of the process (tool windows such as
+  // the splash aside) with that caption
   // (any caption when empty), waiting up to TimeoutMs; null when none came.
   HWND WaitForWindow(const std::string& Caption, int TimeoutMs = 20000) const;
   // Waits for the end of the process; its exit code, or -1 on time-out.
   int WaitForExit(int TimeoutMs = 20000);
   bool Running() const;
+  // A splash window (a visible layered tool window) of the process is up.
+  bool SplashShown() const;
   unsigned long ProcessId() const { return FProcessId; }
 
  private:
