@@ -1,9 +1,12 @@
 #include "app/uCommon.h"
 
+#include "app/uCommonMenu.h"
 #include "app/uFolders.h"
 #include "app/uMultiIns.h"
 #include "app/uProgram.h"
+#include "app/uShortcuts.h"
 #include "app/uTypekeeper.h"
+#include "app/uWebUpdate.h"
 #include "config/uDIniFile.h"
 #include "config/uDictionary.h"
 #include "config/uParams.h"
@@ -16,34 +19,32 @@
 #include "files/uProjectInfo.h"
 #include "kit/uDButton.h"
 #include "kit/uDForm.h"
+#include "kit/uMenus.h"
 #include "kit/uTranslateForm.h"
 #include "platform/uEnvironment.h"
 #include "platform/uLocale.h"
 #include "text/uStrings.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uForm.h"
+#include "toolkit/uMenu.h"
 #include "toolkit/uSaveTimer.h"
 #include "windows/fAbout.h"
 #include "windows/fSplash.h"
 
 namespace {
 
-// The common options' callback; until the common menu keeps its options it
-// moves the run statistics and reads the update address.
-class TCommonOptions {
- public:
-  void RWOptions(bool Save) {
-    RWStatistics(MainIni, Save);
-    RWUpdateOptions(MainIni, Save);
+TRWOptions CommonOptionsCallback() { return TRWOptions(&CommonMenu, &TCommonMenu::RWOptions); }
+
+// The menu the common items go to: the main window's main menu, else its
+// first popup menu.
+TMenu* MenuToExtend(TForm* Form) {
+  TMenu* popup = nullptr;
+  for (TComponent* component : Form->Components()) {
+    if (auto* main = dynamic_cast<TMainMenu*>(component)) return main;
+    if (!popup) popup = dynamic_cast<TPopupMenu*>(component);
   }
-};
-TCommonOptions CommonOptions;
-
-// The global option that shows the splash at start; until the global options
-// are kept it is on.
-constexpr bool ShowSplashScreenWhenApplicationStarts = true;
-
-TRWOptions CommonOptionsCallback() { return TRWOptions(&CommonOptions, &TCommonOptions::RWOptions); }
+  return popup;
+}
 
 }  // namespace
 
@@ -60,11 +61,18 @@ void CommonCreate() {
   MainIni = new TDIniFile(IniFileName);
   MainIni->RegisterRW(CommonOptionsCallback());
   Dictionary = new TDictionary(ExeDir + "Languages", MainIni, SystemLanguageName());
-  ShowSplash(GraphDir, true, !ShowSplashScreenWhenApplicationStarts || StartsMinimized(ProcessCommandLine()));
   // The buttons' click sounds: two events, off until the user switches them on.
   SetSoundFileNames(ExpandFile, ShortFile);
   AddSounds({ButtonSoundEvents.begin(), ButtonSoundEvents.end()}, true);
   SetButtonSoundHook(PlaySoundEvent);
+  // A start from the autostart entry ("-Minimized") shows no splash.
+  ShowSplash(GraphDir, true,
+             !GlobalOption(goShowSplashScreenWhenApplicationStarts) || StartsMinimized(ProcessCommandLine()));
+  // Before the main window exists, on this thread.
+  if (UpdateCheckDue(Now())) {
+    CheckForUpdate(false);
+    LastUpdate = Now();
+  }
 }
 
 namespace {
@@ -86,7 +94,15 @@ void RegisterCommonParams() {
 void CommonAfterCreate(TForm* MainForm) {
   RegisterCommonParams();
   ReadCommandLine(ProcessCommandLine());
+  if (TMenu* menu = MenuToExtend(MainForm)) {
+    AddCommonMenu(menu);
+    PrepareMenu(menu);
+  }
+  // A user's first start puts the program into the Start Menu.
+  if (!UserDataExisted) ShellShortcut(skStartMenu, smCreate);
+  ReadShellOptions();
   TranslateForm(MainForm);
+  if (!UserDataExisted) ShowGlobalOptions();
   HideSplash(false);
 }
 
@@ -116,6 +132,7 @@ void CommonFree() {
   ClearFileTypes();
   SetButtonSoundHook(nullptr);
   FreeSounds();
+  ForgetCommonMenu();
   FreeSplash();
   FreeAbout();
   if (Application && Application->MainForm()) delete Application->MainForm();

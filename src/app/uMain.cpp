@@ -31,20 +31,14 @@ TfMain::TfMain(TComponent* Owner) : TDForm(Owner, "fMain") {
   Options1 = new TMenuItem(this, "Options1", "&Options");
   EditExtensions1 =
       new TMenuItem(this, "EditExtensions1", "&Edit Typekeeper", [this](TComponent*) { EditExtensions1Click(); });
-  Sounds1 = new TMenuItem(this, "Sounds1", "Sounds...", [](TComponent*) { ExecuteSounds(); });
   Help1 = new TMenuItem(this, "Help1", "&Help");
-  CheckForUpdate1 =
-      new TMenuItem(this, "CheckForUpdate1", "Check For Update...", [this](TComponent*) { CheckForUpdate1Click(); });
   MainMenu1->Items()->Add(File1);
   File1->Add(Typekeeper1);
   MainMenu1->Items()->Add(Options1);
   Options1->Add(EditExtensions1);
-  Options1->Add(Sounds1);
-  if (Dictionary) BuildLanguageMenu(*Dictionary, Options1);
   MainMenu1->Items()->Add(Help1);
-  Help1->Add(CheckForUpdate1);
+  // The common menu fills the three at start-up (AddCommonMenu).
   SetMenu(MainMenu1);
-  PrepareMenu(MainMenu1);
   SetClientSize(172, 34);
 
   OnShow = [this](TComponent*) { FormShow(); };
@@ -52,7 +46,6 @@ TfMain::TfMain(TComponent* Owner) : TDForm(Owner, "fMain") {
   FormCreate();
 }
 
-// A manual update check that ends after the window finds it gone.
 TfMain::~TfMain() { fMain = nullptr; }
 
 void TfMain::FormCreate() {
@@ -79,11 +72,3 @@ void TfMain::FormClose(TCloseAction& Action) {
 void TfMain::Typekeeper1Click() { ShowTypekeeper(); }
 
 void TfMain::EditExtensions1Click() { ShellOpen(FileTypesFileName); }
-
-void TfMain::CheckForUpdate1Click() {
-  // One check at a time: the item comes back when the check has ended.
-  CheckForUpdate1->SetEnabled(false);
-  CheckForUpdateInThread([] {
-    if (fMain) fMain->CheckForUpdate1->SetEnabled(true);
-  });
-}

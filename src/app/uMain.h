@@ -21,16 +21,13 @@ class TfMain : public TDForm {
   TMenuItem* Typekeeper1;
   TMenuItem* Options1;
   TMenuItem* EditExtensions1;
-  TMenuItem* Sounds1;
   TMenuItem* Help1;
-  TMenuItem* CheckForUpdate1;
 
   void FormCreate();
   void FormShow();
   void FormClose(TCloseAction& Action);
   void Typekeeper1Click();
   void EditExtensions1Click();
-  void CheckForUpdate1Click();
 };
 
 extern TfMain* fMain;

@@ -249,3 +249,16 @@ TBevel::TBevel(TComponent* Owner, TWinControl* Parent, std::string Name, TBevelS
   FParentBackground = true;
   CreateControl("STATIC", "", BevelStyle(Shape), 0);
 }
+
+TLResult TBevel::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
+  // The system's etched static draws only its lines and leaves the rest
+  // unpainted: the bevel shows the parent's background and draws the lines.
+  if (Msg != WM_PAINT || !FParent) return TStdControl::WndProc(Msg, WParam, LParam);
+  TPaintDC paint(Handle());
+  RECT rect;
+  GetClientRect(Handle(), &rect);
+  FillRect(paint.Get(), &rect, FParent->ChildBackground(this, paint.Get()));
+  const bool line = (GetWindowLongA(Handle(), GWL_STYLE) & SS_TYPEMASK) == SS_ETCHEDHORZ;
+  DrawEdge(paint.Get(), &rect, EDGE_ETCHED, line ? BF_TOP : BF_RECT);
+  return 0;
+}

@@ -132,4 +132,7 @@ enum TBevelShape { bsTopLine, bsFrame };
 class TBevel : public TStdControl {
  public:
   TBevel(TComponent* Owner, TWinControl* Parent, std::string Name, TBevelShape Shape = bsFrame);
+
+ protected:
+  TLResult WndProc(unsigned Msg, TWParam WParam, TLParam LParam) override;
 };

@@ -37,7 +37,7 @@ std::string AnswerMessage(TProgramRun& Run, const std::string& Caption) {
 // its configuration and definitions files.
 std::string UserDataWith(std::map<std::string, std::string>& Profile, const std::string& Ini,
                          const std::string& Definitions) {
-  std::string userData = Profile["APPDATA"] + "\\Korvane\\Typekeeper\\";
+  std::string userData = UserDataOf(Profile);
   std::filesystem::create_directories(userData);
   std::ofstream(userData + "Typekeeper.ini", std::ios::binary) << Ini;
   std::ofstream(userData + "Typekeeper.csv", std::ios::binary) << Definitions;
@@ -51,22 +51,25 @@ std::string RandomBytes(size_t Count) {
   return bytes;
 }
 
-// Showing the main window opens the file-extension window modally; Escape
-// closes it, and then the main window "Typekeeper" appears.
+// Showing the main window opens the file-extension window modally
+// ("Typekeeper <registered> / <count>"); closing it shows the main window
+// "Typekeeper".
 HWND PassTheFileTypesWindow(TProgramRun& Run) {
-  HWND types = Run.WaitForWindow("");
-  char caption[256] = {};
-  if (types) GetWindowTextA(types, caption, sizeof caption);
-  EXPECT_EQ(std::string(caption).rfind("Typekeeper ", 0), 0u) << caption;
+  HWND types = Run.WaitForWindowStartingWith("Typekeeper ");
+  EXPECT_NE(types, nullptr);
   if (types) PostMessageA(types, WM_CLOSE, 0, 0);
   return Run.WaitForWindow("Typekeeper");
 }
 
 TEST(Typekeeper, FirstRunShowsTheMainWindowAndEndsWithCodeZeroOnClose) {
   ScratchDir dir;
-  auto profile = UserProfileIn(dir.Path());
+  auto profile = NewUserProfileIn(dir.Path());
   TProgramRun run;
   ASSERT_TRUE(run.Start(Exe(), "", profile));
+  // A new user's start checks for an update and asks for the global options.
+  std::string warning;
+  ASSERT_TRUE(PassNewUserStart(run, &warning));
+  EXPECT_NE(warning.find("can not receive project version"), std::string::npos) << warning;
   HWND main = PassTheFileTypesWindow(run);
   ASSERT_NE(main, nullptr);
   EXPECT_NE(GetMenu(main), nullptr);
@@ -76,7 +79,7 @@ TEST(Typekeeper, FirstRunShowsTheMainWindowAndEndsWithCodeZeroOnClose) {
   EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
 
   // The user's first run created the data folder and copied the sample definitions.
-  std::string userData = profile["APPDATA"] + "\\Korvane\\Typekeeper\\";
+  std::string userData = UserDataOf(profile);
   EXPECT_TRUE(std::filesystem::exists(userData + "Typekeeper.csv"));
   EXPECT_EQ(std::filesystem::file_size(userData + "Typekeeper.csv"),
             std::filesystem::file_size(DistDir() + "Sample\\Typekeeper.csv"));
@@ -129,7 +132,7 @@ TEST(Typekeeper, ParametersOfTheFirstAndASecondStart) {
   EXPECT_EQ(second.WaitForExit(), 1);
   EXPECT_EQ(first.WaitForExit(), 0);
 
-  std::ifstream file(profile["APPDATA"] + "\\Korvane\\Typekeeper\\Log\\Typekeeper.log", std::ios::binary);
+  std::ifstream file(UserDataOf(profile) + "Log\\Typekeeper.log", std::ios::binary);
   const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_NE(log.find("Command line of another instance: "), std::string::npos) << log;
   EXPECT_NE(log.find("/exit"), std::string::npos) << log;
@@ -163,7 +166,10 @@ TEST(Typekeeper, AnUnreadableConfigurationKeepsTheUsersDefinitionsWithoutAQuesti
     std::string userData = UserDataWith(profile, ini, own);
     TProgramRun run;
     ASSERT_TRUE(run.Start(Exe(), "", profile));
-    EXPECT_EQ(TextOf(run.WaitForWindow("")), "Typekeeper 0 / 1");
+    // Without readable settings the update check is due, and cannot reach
+    // the built-in address.
+    EXPECT_NE(AnswerMessage(run, "Warning").find("can not receive project version"), std::string::npos);
+    EXPECT_NE(run.WaitForWindow("Typekeeper 0 / 1"), nullptr);
     HWND main = PassTheFileTypesWindow(run);
     ASSERT_NE(main, nullptr);
     PostMessageA(main, WM_CLOSE, 0, 0);
@@ -188,7 +194,7 @@ TEST(Typekeeper, StartUpErrorsAreShownAndLogged) {
   ASSERT_NE(main, nullptr);
   PostMessageA(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(run.WaitForExit(), 0);
-  std::string log = ScratchDir::Read(profile["APPDATA"] + "\\Korvane\\Typekeeper\\Log\\Typekeeper.log");
+  std::string log = ScratchDir::Read(UserDataOf(profile) + "Log\\Typekeeper.log");
   EXPECT_NE(log.find("\tE\tError Code 3 - "), std::string::npos) << log;
   EXPECT_NE(log.find("_Typekeeper"), std::string::npos) << log;
 }
@@ -198,7 +204,8 @@ TEST(Typekeeper, StartUpErrorsAreShownAndLogged) {
 TEST(Typekeeper, DefinitionsThatAreNoTextGiveOneMessage) {
   ScratchDir dir;
   auto profile = UserProfileIn(dir.Path());
-  std::string userData = UserDataWith(profile, "[Statistics]\r\nRunCount=3\r\n", RandomBytes(20000));
+  std::string userData =
+      UserDataWith(profile, std::string(QuietSettings) + "[Statistics]\r\nRunCount=3\r\n", RandomBytes(20000));
   TProgramRun run;
   ASSERT_TRUE(run.Start(Exe(), "", profile));
   std::string text = AnswerMessage(run, "Warning");

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <thread>
 
+#include "app/uCommonMenu.h"
 #include "app/uFolders.h"
 #include "app/uMain.h"
 #include "app/uReg.h"
@@ -55,10 +56,12 @@ class UpdateMenu : public FunctionLibrariesTest {
     Dir.Write(GetProjectInfo(piInternalName) + ".csv", "");
     Previous = SetPackageOpener([this](const std::string& Address) { Opened.push_back(Address); });
     Form = new TfMain(nullptr);
+    AddCommonMenu(Form->MainMenu1);
   }
   void TearDown() override {
     TCloseAction action = caFree;
     Form->FormClose(action);
+    ForgetCommonMenu();
     delete Form;
     SetPackageOpener(Previous);
     // The window pointed these at the scratch folder, which goes now.
@@ -81,12 +84,15 @@ TEST_F(UpdateMenu, TheCheckRunsBesideTheMainWindowWithItsItemDisabled) {
   UpdateAddress = server.Address();
   MainThreadPresenter presenter({ScriptedPresenter::Press("&Yes")});
 
-  TMenuItem& item = *Form->CheckForUpdate1;
+  ASSERT_NE(CommonMenu.CheckForUpdate1, nullptr);
+  TMenuItem& item = *CommonMenu.CheckForUpdate1;
   EXPECT_EQ(item.Parent(), Form->Help1);
+  LastUpdate = 0;
   const ULONGLONG start = GetTickCount64();
   item.Click();
   EXPECT_LT(GetTickCount64() - start, 1000u);
   EXPECT_FALSE(item.Enabled());
+  EXPECT_NEAR(LastUpdate, Now(), 1.0 / 24 / 60);
 
   // While the server takes its time, the window answers at once.
   std::atomic<bool> answered = false;

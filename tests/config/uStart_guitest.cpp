@@ -21,10 +21,9 @@ TStatistics RunOnce(const std::map<std::string, std::string>& Profile) {
   TProgramRun Run;
   EXPECT_TRUE(Run.Start(DistDir() + "Typekeeper.exe", "", Profile));
   // Showing the main window opens the file-extension window modally first.
-  HWND First = Run.WaitForWindow("");
-  char Caption[256] = {};
-  if (First) GetWindowTextA(First, Caption, sizeof Caption);
-  if (First && std::string(Caption) != "Typekeeper") PostMessageA(First, WM_CLOSE, 0, 0);
+  HWND First = Run.WaitForWindowStartingWith("Typekeeper ");
+  EXPECT_NE(First, nullptr);
+  if (First) PostMessageA(First, WM_CLOSE, 0, 0);
   HWND Main = Run.WaitForWindow("Typekeeper");
   EXPECT_NE(Main, nullptr);
   Sleep(300);

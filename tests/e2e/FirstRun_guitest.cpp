@@ -64,7 +64,7 @@ void SaveScreenshot(const std::string& Name) {
 
 TEST(EndToEnd, ANewUserRegistersEverySampleTypeWithThePopupMenu) {
   ScratchDir dir;
-  auto profile = UserProfileIn(dir.Path());
+  auto profile = NewUserProfileIn(dir.Path());
   ReadFileTypes(DistDir() + "Sample\\Typekeeper.csv");
   const int count = FileTypeCount;
   ASSERT_GT(count, 10);
@@ -73,7 +73,12 @@ TEST(EndToEnd, ANewUserRegistersEverySampleTypeWithThePopupMenu) {
   {
     TProgramRun run;
     ASSERT_TRUE(run.Start(DistDir() + "Typekeeper.exe", "", profile));
-    HWND types = run.WaitForWindow("");
+    // The new user's start: the update check cannot reach the built-in
+    // address, the global options are asked for, the program goes into the
+    // Start Menu.
+    ASSERT_TRUE(PassNewUserStart(run));
+    EXPECT_TRUE(std::filesystem::exists(GetShellFolder("Start Menu", false) + "Programs\\Typekeeper\\Typekeeper.lnk"));
+    HWND types = run.WaitForWindowStartingWith("Typekeeper ");
     ASSERT_NE(types, nullptr);
     EXPECT_NE(CaptionOf(types).find(" / " + std::to_string(count)), std::string::npos) << CaptionOf(types);
     HWND grid = FindWindowExA(types, nullptr, "TkDControl", nullptr);
@@ -119,7 +124,7 @@ TEST(EndToEnd, ANewUserRegistersEverySampleTypeWithThePopupMenu) {
   // The second run counts every definition as registered.
   TProgramRun again;
   ASSERT_TRUE(again.Start(DistDir() + "Typekeeper.exe", "", profile));
-  HWND types = again.WaitForWindow("");
+  HWND types = again.WaitForWindowStartingWith("Typekeeper ");
   ASSERT_NE(types, nullptr);
   EXPECT_TRUE(CaptionOf(types).ends_with(all)) << CaptionOf(types);
   PostMessageA(types, WM_CLOSE, 0, 0);
@@ -138,7 +143,7 @@ class SettingsFile : public ::testing::Test {
 
   // Writes the settings file with Text and starts the program.
   bool Start(std::string_view Text) {
-    Write(Text);
+    Write(std::string(QuietSettings) + std::string(Text));
     return Run.Start(DistDir() + "Typekeeper.exe", "", Profile);
   }
   void Write(std::string_view Text) { std::ofstream(Ini, std::ios::binary | std::ios::trunc) << Text; }
@@ -150,7 +155,7 @@ class SettingsFile : public ::testing::Test {
 
   ScratchDir Dir;
   std::map<std::string, std::string> Profile = UserProfileIn(Dir.Path());
-  std::string Folder = Dir.Path() + "AppData\\Korvane\\Typekeeper\\";
+  std::string Folder = UserDataOf(Profile);
   std::string Ini = Folder + "Typekeeper.ini";
   TProgramRun Run;
 };
@@ -165,7 +170,7 @@ TEST_F(SettingsFile, AMalformedValueIsReportedAndTheWindowsStillOpen) {
   PostMessageA(warning, WM_CLOSE, 0, 0);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(warning); }));
 
-  HWND types = Run.WaitForWindow("");
+  HWND types = Run.WaitForWindowStartingWith("Typekeeper ");
   ASSERT_NE(types, nullptr);
   EXPECT_NE(CaptionOf(types).find(" / "), std::string::npos) << CaptionOf(types);
   HWND main = CloseTypesWindow(types);
@@ -180,7 +185,7 @@ TEST_F(SettingsFile, AMalformedValueIsReportedAndTheWindowsStillOpen) {
 
 TEST_F(SettingsFile, TheExitAsksBeforeSavingOverAnOutsideEdit) {
   ASSERT_TRUE(Start("[fMain]\r\nLeft=10\r\n"));
-  HWND types = Run.WaitForWindow("");
+  HWND types = Run.WaitForWindowStartingWith("Typekeeper ");
   ASSERT_NE(types, nullptr);
   HWND main = CloseTypesWindow(types);
   ASSERT_NE(main, nullptr);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -31,6 +33,7 @@ std::string BuildEnvironmentBlock(const std::map<std::string, std::string>& Over
 struct FindData {
   DWORD ProcessId;
   const std::string* Caption;
+  bool Prefix;
   HWND Found;
 };
 
@@ -66,20 +69,31 @@ bool TProgramRun::Start(const std::string& Exe, const std::string& Arguments,
 }
 
 HWND TProgramRun::WaitForWindow(const std::string& Caption, int TimeoutMs) const {
+  return FindWindowOf(Caption, false, TimeoutMs);
+}
+
+HWND TProgramRun::WaitForWindowStartingWith(const std::string& Prefix, int TimeoutMs) const {
+  return FindWindowOf(Prefix, true, TimeoutMs);
+}
+
+HWND TProgramRun::FindWindowOf(const std::string& Caption, bool Prefix, int TimeoutMs) const {
   DWORD start = GetTickCount();
   for (;;) {
-    FindData data{FProcessId, &Caption, nullptr};
+    FindData data{FProcessId, &Caption, Prefix, nullptr};
     EnumWindows(
         [](HWND Wnd, LPARAM Param) -> BOOL {
           auto* d = reinterpret_cast<FindData*>(Param);
           DWORD pid = 0;
           GetWindowThreadProcessId(Wnd, &pid);
           if (pid != d->ProcessId || !IsWindowVisible(Wnd)) return TRUE;
-          // Tool windows (the splash, tips) are not where a user works.
-          if (GetWindowLongA(Wnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) return TRUE;
+          // Nameless tool windows (the splash, tips) are not where a user
+          // works; a named one (Global Options) is asked for by its name.
+          if (d->Caption->empty() && (GetWindowLongA(Wnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) return TRUE;
           char text[256] = {};
           GetWindowTextA(Wnd, text, sizeof text);
-          if (!d->Caption->empty() && *d->Caption != text) return TRUE;
+          const bool match = d->Prefix ? std::string_view(text).starts_with(*d->Caption)
+                                       : d->Caption->empty() || *d->Caption == text;
+          if (!match) return TRUE;
           d->Found = Wnd;
           return FALSE;
         },
@@ -147,8 +161,43 @@ bool PressMessageButton(HWND Window, const std::string& Caption) {
 
 std::string DistDir() { return std::filesystem::path(TK_DIST_DIR).make_preferred().string() + "\\"; }
 
-std::map<std::string, std::string> UserProfileIn(const std::string& Folder) {
+const char QuietSettings[] =
+    "[Global Options]\r\nShowSplashScreenWhenApplicationStarts=0\r\nAutomaticallyCheckForUpdate=0\r\n";
+
+std::map<std::string, std::string> NewUserProfileIn(const std::string& Folder) {
   std::filesystem::create_directories(Folder + "AppData");
   std::filesystem::create_directories(Folder + "Temp");
   return {{"APPDATA", Folder + "AppData"}, {"TEMP", Folder + "Temp"}, {"TMP", Folder + "Temp"}};
+}
+
+std::string UserDataOf(std::map<std::string, std::string>& Profile) {
+  return Profile["APPDATA"] + "\\Korvane\\Typekeeper\\";
+}
+
+std::map<std::string, std::string> UserProfileIn(const std::string& Folder) {
+  auto profile = NewUserProfileIn(Folder);
+  const std::string userData = UserDataOf(profile);
+  std::filesystem::create_directories(userData);
+  std::ofstream(userData + "Typekeeper.ini", std::ios::binary) << QuietSettings;
+  return profile;
+}
+
+bool PassNewUserStart(TProgramRun& Run, std::string* UpdateWarning) {
+  if (UpdateWarning) UpdateWarning->clear();
+  // The warning comes first, before the main window exists; then the options.
+  for (int wait = 0; wait < 300; ++wait) {
+    if (HWND options = Run.WaitForWindow("Global Options", 0)) {
+      PostMessageA(options, WM_CLOSE, 0, 0);
+      for (int gone = 0; gone < 100 && IsWindow(options); ++gone) Sleep(50);
+      return true;
+    }
+    if (HWND warning = Run.WaitForWindow("Warning", 0)) {
+      if (UpdateWarning) *UpdateWarning = MessageWindowText(warning);
+      PressMessageButton(warning, "OK");
+      for (int gone = 0; gone < 100 && IsWindow(warning); ++gone) Sleep(50);
+    }
+    if (!Run.Running()) return false;
+    Sleep(100);
+  }
+  return false;
 }

@@ -25,6 +25,8 @@ class TProgramRun {
   // the splash aside) with that caption
   // (any caption when empty), waiting up to TimeoutMs; null when none came.
   HWND WaitForWindow(const std::string& Caption, int TimeoutMs = 20000) const;
+  // The same for a caption that starts with Prefix.
+  HWND WaitForWindowStartingWith(const std::string& Prefix, int TimeoutMs = 20000) const;
   // Waits for the end of the process; its exit code, or -1 on time-out.
   int WaitForExit(int TimeoutMs = 20000);
   bool Running() const;
@@ -33,6 +35,7 @@ class TProgramRun {
   unsigned long ProcessId() const { return FProcessId; }
 
  private:
+  HWND FindWindowOf(const std::string& Caption, bool Prefix, int TimeoutMs) const;
   void* FProcess = nullptr;
   unsigned long FProcessId = 0;
 };
@@ -46,5 +49,19 @@ bool PressMessageButton(HWND Window, const std::string& Caption);
 
 // The folder of the built program and its files (Typekeeper.exe, Sample\ ...).
 std::string DistDir();
-// A profile of its own for a run: APPDATA and TEMP below Folder.
+// A profile of its own for a run: APPDATA and TEMP below Folder. The user
+// has run the program before with the splash and the automatic update check
+// switched off (QuietSettings in the configuration file), so a run opens
+// straight into the file-extension window.
 std::map<std::string, std::string> UserProfileIn(const std::string& Folder);
+// The same for a user who never ran the program: no user data folder yet.
+std::map<std::string, std::string> NewUserProfileIn(const std::string& Folder);
+// The user data folder of a profile, with a final backslash.
+std::string UserDataOf(std::map<std::string, std::string>& Profile);
+// The global options that keep a start quiet, as configuration text.
+extern const char QuietSettings[];
+// A new user's start: the automatic update check's warning (the built-in web
+// address cannot be reached from a test) answered with OK, and the Global
+// Options window closed. The caption of the warning's text, "" when none
+// came; false when the Global Options window did not come.
+bool PassNewUserStart(TProgramRun& Run, std::string* UpdateWarning = nullptr);
