@@ -104,7 +104,12 @@ TWindowState TForm::WindowState() const {
 void TForm::SetWindowState(TWindowState Value) {
   int cmd = Value == wsMinimized ? SW_MINIMIZE : Value == wsMaximized ? SW_MAXIMIZE : SW_RESTORE;
   if (IsWindowVisible(Handle())) ShowWindow(Handle(), cmd);
-  else {
+  else if (Value == wsMinimized) {
+    // A window not shown yet starts minimised when it is shown: its OnShow
+    // still runs then, and Show does not restore it.
+    FShowMinimized = true;
+  } else {
+    FShowMinimized = false;
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
     GetWindowPlacement(Handle(), &wp);
@@ -168,6 +173,11 @@ void TForm::Show() {
   if (!IsWindowVisible(Handle())) DoShow();
   if (!HandleAllocated()) return;
   ApplyPosition();
+  if (FShowMinimized) {
+    FShowMinimized = false;
+    ShowWindow(Handle(), SW_SHOWMINNOACTIVE);
+    return;
+  }
   ShowWindow(Handle(), IsIconic(Handle()) ? SW_RESTORE : SW_SHOW);
   SetForegroundWindow(Handle());
 }

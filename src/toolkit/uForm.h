@@ -102,6 +102,7 @@ class TForm : public TWinControl {
   unsigned FBorderIcons = biSystemMenu | biMinimize | biMaximize;
   TMainMenu* FMenu = nullptr;
   bool FModal = false;
+  bool FShowMinimized = false;
   bool FShownOnce = false;
   // The window is created where the system puts it.
   TPosition FPosition = poDefaultPosOnly;

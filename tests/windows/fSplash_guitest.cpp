@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -174,26 +176,46 @@ TEST_F(SplashTest, ShowsTheLogoOfTheGraphicsFolderAndNothingWhenSuppressed) {
   EXPECT_GT((pixel >> 16) & 0xFF, 150u) << std::hex << pixel;
 }
 
-TEST(SplashAtStart, ShownWhenTypekeeperStartsAndNotWithMinimized) {
-  for (const char* arguments : {"", "-Minimized"}) {
+// The user's settings and the command line decide; an older settings file's
+// key says no splash, and is gone after the run.
+TEST(SplashAtStart, ShownWhenTypekeeperStartsAndNotWithMinimizedOrSwitchedOff) {
+  const struct {
+    const char* Arguments;
+    const char* Settings;
+    bool Splash;
+  } cases[] = {
+      {"", "[Global Options]\r\nAutomaticallyCheckForUpdate=0\r\n", true},
+      {"-Minimized", "[Global Options]\r\nAutomaticallyCheckForUpdate=0\r\n", false},
+      {"", "[Options]\r\nViewSplashScreen=0\r\nAutomaticallyCheckForUpdate=0\r\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Arguments) + " " + c.Settings);
     ScratchDir dir;
+    auto profile = UserProfileIn(dir.Path());
+    const std::string ini = UserDataOf(profile) + "Typekeeper.ini";
+    std::ofstream(ini, std::ios::binary | std::ios::trunc) << c.Settings;
     TProgramRun run;
-    ASSERT_TRUE(run.Start(DistDir() + "Typekeeper.exe", arguments, UserProfileIn(dir.Path())));
+    ASSERT_TRUE(run.Start(DistDir() + "Typekeeper.exe", c.Arguments, profile));
+    const bool minimized = *c.Arguments != '\0';
+    // Until the file-extension window that showing the main window opens is
+    // up, and a second beyond.
     bool seen = false;
-    // Until the file-extension window is up, and a second beyond.
-    HWND types = nullptr;
-    for (int i = 0; i < 300 && !(types = run.WaitForWindow("", 0)); ++i) {
+    HWND first = nullptr;
+    for (int i = 0; i < 300 && !(first = run.WaitForWindowStartingWith("Typekeeper ", 0)); ++i) {
       seen = seen || run.SplashShown();
       Sleep(20);
     }
-    ASSERT_NE(types, nullptr) << arguments;
+    ASSERT_NE(first, nullptr);
     for (int i = 0; i < 50; ++i, Sleep(20)) seen = seen || run.SplashShown();
-    EXPECT_EQ(seen, *arguments == '\0') << "splash with \"" << arguments << "\"";
-    PostMessageA(types, WM_CLOSE, 0, 0);
+    EXPECT_EQ(seen, c.Splash);
+    // The main window shows when the file-extension window closes.
+    PostMessageA(first, WM_CLOSE, 0, 0);
     HWND main = run.WaitForWindow("Typekeeper");
     ASSERT_NE(main, nullptr);
+    EXPECT_EQ(IsIconic(main) != 0, minimized);
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(run.WaitForExit(), 0);
+    EXPECT_EQ(ScratchDir::Read(ini).find("ViewSplashScreen"), std::string::npos);
   }
 }
 
