@@ -20,6 +20,7 @@
 #include "text/uTranslate.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uMenu.h"
+#include "toolkit/uRegistry.h"
 
 std::vector<TFileType> FileTypes;
 int FileTypeCount = 0;
@@ -135,9 +136,18 @@ void ReadFileTypes(const std::string& FileName) {
 
 namespace {
 
+// A program the shell finds by its registered path ("App Paths") although
+// it is not on the search path.
+bool HasAppPath(const std::string& Name) {
+  if (Name.find_first_of("\\/:") != std::string::npos) return false;
+  const std::string key = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + Name;
+  const std::string exe = Name.find('.') == std::string::npos ? key + ".exe" : key;
+  return TRegistry(raRead, rkCurrentUser).KeyExists(exe) || TRegistry(raRead, rkLocalMachine).KeyExists(exe);
+}
+
 // Names are looked up as the shell starts programs: an absolute name as it
-// is, any other along the search path. A file names many rows' programs, so
-// each name is looked up once.
+// is, any other along the search path or among the registered paths. A file
+// names many rows' programs, so each name is looked up once.
 TDefinitionProbe MachineProbe() {
   TDefinitionProbe probe;
   probe.Expand = [](const std::string& Text) {
@@ -155,7 +165,9 @@ TDefinitionProbe MachineProbe() {
     const bool absolute =
         (Name.size() > 2 && Name[1] == ':' && (Name[2] == '\\' || Name[2] == '/')) || Name.rfind("\\\\", 0) == 0;
     char path[MAX_PATH];
-    const bool exists = absolute ? FileExists(Name) : SearchPathA(nullptr, Name.c_str(), ".exe", MAX_PATH, path, nullptr) != 0;
+    const bool exists =
+        absolute ? FileExists(Name)
+                 : SearchPathA(nullptr, Name.c_str(), ".exe", MAX_PATH, path, nullptr) != 0 || HasAppPath(Name);
     found->emplace(Name, exists);
     return exists;
   };
