@@ -33,7 +33,7 @@ void ClearFileTypes();
 // leaves it empty. While the file-extension window runs a batch, the reload
 // waits until the batch has ended. Lines that cannot be definitions (no extension, a backslash
 // in the extension or action name, control characters) are left out and
-// named in one warning.
+// named in one warning. The definitions read are checked (CheckFileTypes).
 void ReadFileTypes(const std::string& FileName);
 // Checks every definition against the others and this machine (programs
 // and icon files found, environment variables expanded) and keeps the
