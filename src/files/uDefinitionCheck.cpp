@@ -9,7 +9,7 @@
 namespace {
 
 // Registry key names hold no backslash and no control characters, and are
-// at most 255 characters long (the extension key adds its dot).
+// at most 255 characters long.
 bool FitsKeyName(const std::string& Name, size_t MaxLength) {
   if (Name.size() > MaxLength) return false;
   return std::none_of(Name.begin(), Name.end(),
@@ -35,7 +35,7 @@ void Add(std::vector<TDefinitionProblem>& Problems, TDefinitionSeverity Severity
 }
 
 void CheckExtension(const std::string& Extension, std::vector<TDefinitionProblem>& Problems) {
-  constexpr size_t MaxExtension = 254;  // 255 with the dot
+  constexpr size_t MaxExtension = 251;  // the type key "<extension>file" has 255
   if (Extension.empty()) {
     Add(Problems, dsError, dfExtension, Translate("The extension is empty."));
   } else if (!FitsKeyName(Extension, MaxExtension)) {

@@ -50,7 +50,8 @@ TEST(CheckDefinitions, EachRowGivesItsProblemOrNone) {
       {{"", "No extension", "", "Open", open}, {{dsError, dfExtension, "The extension is empty."}}},
       {{"a\\shell", "", "", "", ""}, {{dsError, dfExtension, bad}}},
       {{"a\tb", "", "", "", ""}, {{dsError, dfExtension, bad}}},
-      {{std::string(255, 'x'), "", "", "", ""}, {{dsError, dfExtension, bad}}},
+      {{std::string(251, 'x'), "", "", "", ""}, {}},
+      {{std::string(252, 'x'), "", "", "", ""}, {{dsError, dfExtension, bad}}},  // its type key would be too long
       {{".txt", "", "", "", ""}, {{dsError, dfExtension, "Write the extension without its leading dot."}}},
       {{"*", "", "", "", ""}, {{dsError, dfExtension, "'*'" + shellClass}}},
       {{"clsid", "", "", "", ""}, {{dsError, dfExtension, "'clsid'" + shellClass}}},
