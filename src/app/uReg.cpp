@@ -486,7 +486,8 @@ void TRegBatch::Run(const std::string& Extension, const std::string& Description
 void TRegBatch::Refuse(int Line, const std::string& Extension, const std::string& Reason) {
   ++FDone;
   if (++FRowsRefused > RowsNamed) return;
-  FRefusedRows += "\n" + ReplaceArgs(Translate("Line %1, extension %2:"), {std::to_string(Line), Extension}) + " " + Reason;
+  FRefusedRows +=
+      "\n" + ReplaceArgs(Translate("Line %1, extension %2:"), {std::to_string(Line), Extension}) + " " + Reason;
 }
 
 void TRegBatch::Finish() {
@@ -501,7 +502,8 @@ void TRegBatch::Finish() {
   // One message: the definitions refused for their content, then those the registry refused.
   std::string text;
   if (FRowsRefused > 0) {
-    text = ReplaceArgs(Translate("Definitions refused: %1 of %2."), {std::to_string(FRowsRefused), std::to_string(FDone)}) +
+    text = ReplaceArgs(Translate("Definitions refused: %1 of %2."),
+                       {std::to_string(FRowsRefused), std::to_string(FDone)}) +
            FRefusedRows;
     if (FRowsRefused > RowsNamed)
       text += "\n" + ReplaceArgs(Translate("and %1 more"), {std::to_string(FRowsRefused - RowsNamed)});
@@ -511,7 +513,8 @@ void TRegBatch::Finish() {
     if (!text.empty()) text += "\n\n";
     if (FError == ERROR_ACCESS_DENIED && FScope == rsAll)
       text += ReplaceArgs(
-          Translate("Definitions not written: %1 of %2.\nRegistering for all users needs administrator rights."), counts);
+          Translate("Definitions not written: %1 of %2.\nRegistering for all users needs administrator rights."),
+          counts);
     else
       text += ReplaceArgs(Translate("Definitions not written: %1 of %2.\n%3"),
                           {counts[0], counts[1], SystemErrorText(FError)});

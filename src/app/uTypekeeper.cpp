@@ -175,9 +175,8 @@ TDefinitionProbe MachineProbe() {
 }
 
 bool HasExtensionError(const TFileType& FileType) {
-  return std::any_of(FileType.Problems.begin(), FileType.Problems.end(), [](const TDefinitionProblem& p) {
-    return p.Severity == dsError && p.Field == dfExtension;
-  });
+  return std::any_of(FileType.Problems.begin(), FileType.Problems.end(),
+                     [](const TDefinitionProblem& p) { return p.Severity == dsError && p.Field == dfExtension; });
 }
 
 }  // namespace

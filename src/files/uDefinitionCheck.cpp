@@ -87,8 +87,8 @@ void CheckAction(const TDefinitionRow& Row, const TDefinitionProbe& Probe, std::
   if (!program.empty() && !fileItself && !Probe.FileFound(program))
     Add(Problems, dsError, dfCommand, Translate("The program %1 does not exist."), {program});
   if (HasUnquotedFileArgument(Row.Command))
-    Add(Problems, dsWarning, dfCommand, Translate("The command's %1 is not in quotes: a file name with blanks would break it."),
-        {"%1"});
+    Add(Problems, dsWarning, dfCommand,
+        Translate("The command's %1 is not in quotes: a file name with blanks would break it."), {"%1"});
 }
 
 void CheckIcon(const std::string& Icon, const TDefinitionProbe& Probe, std::vector<TDefinitionProblem>& Problems) {

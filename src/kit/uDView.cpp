@@ -862,7 +862,8 @@ void TDView::DrawGrid() {
                                             column.Alignment, 0);
         if (shortened && p == FHotColumn && j == FHotRow) hint = text;
       }
-      if (OnGetHint) DrawCellMark(ci, r, p == FHitColumn && j == FHitRow && FHit == vhCell, {x, y, x + w - 2, y + RH - 2}, hint);
+      if (OnGetHint)
+        DrawCellMark(ci, r, p == FHitColumn && j == FHitRow && FHit == vhCell, {x, y, x + w - 2, y + RH - 2}, hint);
       column.MaxTextWidth = std::max(column.MaxTextWidth, canvas.TextWidth(text) + 6);
       b.Line(x, y + RH - 1, x + w - 1, y + RH - 1, clBtnFace, ef16);
       b.Line(x + w - 1, y, x + w - 1, y + RH - 1, clBtnFace, ef16);

@@ -150,7 +150,8 @@ class TDView : public TDImage {
   // A cell's own hint, asked for as the cell is drawn (Hint arrives empty,
   // Mark as clRed): a cell with a hint gets a mark of that colour in its
   // top right corner, and its hint shows while the mouse rests on it.
-  using TOnGetHint = std::function<void(TComponent* Sender, int ColIndex, int RowIndex, std::string& Hint, TColor& Mark)>;
+  using TOnGetHint =
+      std::function<void(TComponent* Sender, int ColIndex, int RowIndex, std::string& Hint, TColor& Mark)>;
   TOnGetHint OnGetHint;
 
  protected:

@@ -108,8 +108,7 @@ TEST(CheckDefinitions, SameExtensionWithAnotherDescriptionOrIconWarnsOnBothRows)
   const auto problems = CheckDefinitions(rows, Machine());
   const std::string other = "' too, with another description or icon.";
   const std::vector<std::string> expected{"The extension is on line '7" + other, "",
-                                          "The extension is on line '9" + other,
-                                          "The extension is on line '2" + other,
+                                          "The extension is on line '9" + other, "The extension is on line '2" + other,
                                           "The extension is on line '4" + other};
   for (size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE("line " + std::to_string(rows[i].Line));
