@@ -11,6 +11,7 @@
 #include "diag/uMsg.h"
 #include "platform/uSysError.h"
 #include "text/uStrings.h"
+#include "text/uTranslate.h"
 #include "toolkit/uHandles.h"
 #include "toolkit/uRegistry.h"
 
@@ -482,6 +483,13 @@ void TRegBatch::Run(const std::string& Extension, const std::string& Description
   }
 }
 
+void TRegBatch::Refuse(int Line, const std::string& Extension, const std::string& Reason) {
+  ++FDone;
+  if (++FRowsRefused > RowsNamed) return;
+  FRefusedRows +=
+      "\n" + ReplaceArgs(Translate("Line %1, extension %2:"), {std::to_string(Line), Extension}) + " " + Reason;
+}
+
 void TRegBatch::Finish() {
   if (FFinished) return;
   FFinished = true;
@@ -491,12 +499,27 @@ void TRegBatch::Finish() {
     else
       SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
   }
-  if (FRefused == 0) return;
-  const std::vector<std::string> counts{std::to_string(FRefused), std::to_string(FDone)};
-  if (FError == ERROR_ACCESS_DENIED && FScope == rsAll)
-    Warning("Definitions not written: %1 of %2.\nRegistering for all users needs administrator rights.", counts);
-  else
-    Warning("Definitions not written: %1 of %2.\n%3", {counts[0], counts[1], SystemErrorText(FError)});
+  // One message: the definitions refused for their content, then those the registry refused.
+  std::string text;
+  if (FRowsRefused > 0) {
+    text = ReplaceArgs(Translate("Definitions refused: %1 of %2."),
+                       {std::to_string(FRowsRefused), std::to_string(FDone)}) +
+           FRefusedRows;
+    if (FRowsRefused > RowsNamed)
+      text += "\n" + ReplaceArgs(Translate("and %1 more"), {std::to_string(FRowsRefused - RowsNamed)});
+  }
+  if (FRefused > 0) {
+    const std::vector<std::string> counts{std::to_string(FRefused), std::to_string(FDone)};
+    if (!text.empty()) text += "\n\n";
+    if (FError == ERROR_ACCESS_DENIED && FScope == rsAll)
+      text += ReplaceArgs(
+          Translate("Definitions not written: %1 of %2.\nRegistering for all users needs administrator rights."),
+          counts);
+    else
+      text += ReplaceArgs(Translate("Definitions not written: %1 of %2.\n%3"),
+                          {counts[0], counts[1], SystemErrorText(FError)});
+  }
+  if (!text.empty()) Warning(text);
 }
 
 void SetShellNotify(std::function<void()> Notify) { ShellNotify = std::move(Notify); }

@@ -89,6 +89,9 @@ class TRegBatch {
   TRegBatch(int Mode, TRegScope Scope) : FMode(Mode), FScope(Scope) {}
   void Run(const std::string& Extension, const std::string& Description, const std::string& Icon,
            const std::vector<std::string>& Actions, const std::vector<std::string>& Commands);
+  // A definition the batch does not touch, for Reason; the message names it
+  // by its line in the definitions file and its extension.
+  void Refuse(int Line, const std::string& Extension, const std::string& Reason);
   // The message and the notification; once.
   void Finish();
   int Refused() const { return FRefused; }
@@ -102,6 +105,9 @@ class TRegBatch {
   uint32_t FError = 0;  // the first refusal's
   bool FChanged = false;
   bool FFinished = false;
+  static constexpr int RowsNamed = 10;  // a longer list would not fit the message window
+  int FRowsRefused = 0;
+  std::string FRefusedRows;  // the named ones, a line each
 };
 
 // Tells the shell that associations changed; tests count the calls. An empty

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
 #include <utility>
 
 #include "app/uReg.h"
@@ -12,10 +15,12 @@
 #include "kit/uDView.h"
 #include "kit/uMenus.h"
 #include "kit/uTranslateForm.h"
+#include "platform/uPlatformFile.h"
 #include "text/uOutputFormat.h"
 #include "text/uTranslate.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uMenu.h"
+#include "toolkit/uRegistry.h"
 
 std::vector<TFileType> FileTypes;
 int FileTypeCount = 0;
@@ -24,6 +29,9 @@ TfTypekeeper* fTypekeeper = nullptr;
 namespace {
 
 enum TColumnIndex { ciExtension, ciDescription, ciIcon, ciActionName, ciActionFilename, ciScope };
+
+// Warnings are marked in orange, errors in red.
+constexpr TColor WarningMark = 0x0080FF;
 
 // Told once per run: the stored choice needs rights the program lacks.
 bool AllUsersRefusedLogged = false;
@@ -112,16 +120,79 @@ void ReadFileTypes(const std::string& FileName) {
   while (!csv.Eof()) {
     if (!csv.ReadRow(row)) continue;
     std::string fault = RowFault(row);
-    if (fault.empty())
+    if (fault.empty()) {
       AddFileType(row[0], row[1], row[2], {row[3]}, {row[4]});
-    else if (++faultCount <= FaultsNamed)
+      FileTypes.back().Line = csv.LineNumber();
+    } else if (++faultCount <= FaultsNamed)
       faults += "\nLine " + std::to_string(csv.LineNumber()) + ": " + fault;
   }
   csv.Close();
+  CheckFileTypes();
   // One message for the whole file: a warning per line would hold the user
   // in front of hundreds of them.
   if (faultCount > FaultsNamed) faults += "\nand " + std::to_string(faultCount - FaultsNamed) + " more";
   if (faultCount > 0) Warning("Lines left out of %1:" + faults, {FileName});
+}
+
+namespace {
+
+// A program the shell finds by its registered path ("App Paths") although
+// it is not on the search path.
+bool HasAppPath(const std::string& Name) {
+  if (Name.find_first_of("\\/:") != std::string::npos) return false;
+  const std::string key = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + Name;
+  const std::string exe = Name.find('.') == std::string::npos ? key + ".exe" : key;
+  return TRegistry(raRead, rkCurrentUser).KeyExists(exe) || TRegistry(raRead, rkLocalMachine).KeyExists(exe);
+}
+
+// Names are looked up as the shell starts programs: an absolute name as it
+// is, any other along the search path or among the registered paths. A file
+// names many rows' programs, so each name is looked up once.
+TDefinitionProbe MachineProbe() {
+  TDefinitionProbe probe;
+  probe.Expand = [](const std::string& Text) {
+    const DWORD size = ExpandEnvironmentStringsA(Text.c_str(), nullptr, 0);
+    if (size == 0) return Text;
+    std::string out(size, '\0');
+    const DWORD got = ExpandEnvironmentStringsA(Text.c_str(), out.data(), size);
+    if (got == 0 || got > size) return Text;
+    out.resize(got - 1);
+    return out;
+  };
+  auto found = std::make_shared<std::unordered_map<std::string, bool>>();
+  probe.FileFound = [found](const std::string& Name) {
+    if (const auto known = found->find(Name); known != found->end()) return known->second;
+    const bool absolute =
+        (Name.size() > 2 && Name[1] == ':' && (Name[2] == '\\' || Name[2] == '/')) || Name.rfind("\\\\", 0) == 0;
+    char path[MAX_PATH];
+    const bool exists =
+        absolute ? FileExists(Name)
+                 : SearchPathA(nullptr, Name.c_str(), ".exe", MAX_PATH, path, nullptr) != 0 || HasAppPath(Name);
+    found->emplace(Name, exists);
+    return exists;
+  };
+  return probe;
+}
+
+bool HasExtensionError(const TFileType& FileType) {
+  return std::any_of(FileType.Problems.begin(), FileType.Problems.end(),
+                     [](const TDefinitionProblem& p) { return p.Severity == dsError && p.Field == dfExtension; });
+}
+
+}  // namespace
+
+void CheckFileTypes() {
+  std::vector<TDefinitionRow> rows;
+  rows.reserve(FileTypes.size());
+  for (const TFileType& t : FileTypes)
+    rows.push_back({t.Extension, t.Description, t.Icon, t.Actions.empty() ? std::string() : t.Actions[0],
+                    t.Commands.empty() ? std::string() : t.Commands[0], t.Line});
+  auto problems = CheckDefinitions(rows, MachineProbe());
+  for (size_t i = 0; i < FileTypes.size(); ++i) FileTypes[i].Problems = std::move(problems[i]);
+}
+
+bool RefusedDefinition(const TFileType& FileType, int Mode) {
+  return Mode == rmRegister ? HasDefinitionError(FileType.Problems) : HasExtensionError(FileType);
 }
 
 TfTypekeeper::TfTypekeeper(TComponent* Owner) : TDForm(Owner, "fTypekeeper") {
@@ -163,6 +234,9 @@ TfTypekeeper::TfTypekeeper(TComponent* Owner) : TDForm(Owner, "fTypekeeper") {
   DViewTypekeeper->OnKeyDown = [this](TComponent*, unsigned& Key, unsigned Shift) { FormKeyDown(Key, Shift); };
   DViewTypekeeper->OnGetData = [this](TComponent*, std::string& Text, int Column, int Row, const TDRect& Rect) {
     DViewTypekeeperGetData(Text, Column, Row, Rect);
+  };
+  DViewTypekeeper->OnGetHint = [this](TComponent*, int Column, int Row, std::string& Hint, TColor& Mark) {
+    DViewTypekeeperGetHint(Column, Row, Hint, Mark);
   };
   OnResize = [this](TComponent*) { Layout(); };
   OnClose = [this](TComponent*, TCloseAction& Action) {
@@ -219,6 +293,12 @@ void TfTypekeeper::UpdateRegistered() {
   int registered = 0;
   bool anyScope = false;
   for (TFileType& t : FileTypes) {
+    // Its mark tells what is wrong; the writer would warn at every refresh.
+    if (HasExtensionError(t)) {
+      t.Registered = false;
+      t.Scopes = 0;
+      continue;
+    }
     t.Registered = RegisterFileType(2, t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
     t.Scopes = t.Registered ? RegisteredScopes(t.Extension, t.Actions, t.Commands) : 0;
     if (t.Registered) ++registered;
@@ -255,6 +335,16 @@ void TfTypekeeper::DViewTypekeeperGetData(std::string& Text, int Column, int Row
   }
 }
 
+void TfTypekeeper::DViewTypekeeperGetHint(int Column, int Row, std::string& Hint, TColor& Mark) {
+  static_assert(int(dfExtension) == ciExtension && int(dfCommand) == ciActionFilename, "problem fields are columns");
+  if (Row < 0 || Row >= FileTypeCount) return;
+  std::vector<TDefinitionProblem> here;
+  for (const TDefinitionProblem& p : FileTypes[static_cast<size_t>(Row)].Problems)
+    if (int(p.Field) == Column) here.push_back(p);
+  Hint = DefinitionReasons(here);
+  Mark = HasDefinitionError(here) ? clRed : WarningMark;
+}
+
 void TfTypekeeper::Register1Click(TMenuItem* Sender) {
   if (FBatchRunning) {
     FCommandAfterBatch = Sender;  // runs once this batch has ended
@@ -281,7 +371,10 @@ void TfTypekeeper::RunBatch(int Mode, const std::vector<int>& Rows) {
   bool first = true;  // the first definition shows at once that something runs
   for (size_t i = 0; i < Rows.size() && !FStopBatch && !Application->Terminated(); ++i) {
     const TFileType& t = FileTypes[static_cast<size_t>(Rows[i])];
-    batch.Run(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
+    if (RefusedDefinition(t, Mode))
+      batch.Refuse(t.Line, t.Extension, DefinitionErrors(t.Problems));
+    else
+      batch.Run(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
     if (first || GetTickCount() - shown >= ShowEvery) {
       first = false;
       SetCaption(progress + NumToStr(int32_t(i + 1), 2) + total);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/uReg.h"
+#include "files/uDefinitionCheck.h"
 
 struct TFileType {
   std::string Extension;    // without the dot, or a shell name ("Folder", "Directory")
@@ -14,6 +15,8 @@ struct TFileType {
   std::vector<std::string> Actions;   // shell action names (menu texts)
   std::vector<std::string> Commands;  // command line of each action
   unsigned Scopes = 0;                // where it is registered (RegisteredScopes), when Registered
+  int Line = 0;                       // in the definitions file; 0 when not read from it
+  std::vector<TDefinitionProblem> Problems = {};  // of the last CheckFileTypes
 };
 
 // The definition list; entries keep the order of the file. FileTypeCount is
@@ -30,8 +33,15 @@ void ClearFileTypes();
 // leaves it empty. While the file-extension window runs a batch, the reload
 // waits until the batch has ended. Lines that cannot be definitions (no extension, a backslash
 // in the extension or action name, control characters) are left out and
-// named in one warning.
+// named in one warning. The definitions read are checked (CheckFileTypes).
 void ReadFileTypes(const std::string& FileName);
+// Checks every definition against the others and this machine (programs
+// and icon files found, environment variables expanded) and keeps the
+// problems with it; ReadFileTypes does so after reading.
+void CheckFileTypes();
+// Whether registering the definition is refused for its problems;
+// unregistering only when its extension cannot name its keys.
+bool RefusedDefinition(const TFileType& FileType, int Mode);
 
 // ---------------------------------------------------------------------------
 // The file-extension window: a grid of the definitions, the extension of
@@ -78,6 +88,8 @@ class TfTypekeeper : public TDForm {
   void Register1Click(TMenuItem* Sender);
   void CurrentUser1Click(TMenuItem* Sender);
   void DViewTypekeeperGetData(std::string& Text, int Column, int Row, const TDRect& Rect);
+  // The reasons of the row's problems in that cell, marked red for errors.
+  void DViewTypekeeperGetHint(int Column, int Row, std::string& Hint, TColor& Mark);
 
   // A batch of registrations runs; it keeps the window painting.
   bool BatchRunning() const { return FBatchRunning; }

@@ -503,6 +503,7 @@ TDView::THitResult TDView::HitTestView(int X, int Y) const {
 void TDView::TrackMouse(int X, int Y) {
   const THitResult hit = HitTestView(X, Y);
   bool repaint = hit.Kind != FHit;
+  const int oldColumn = FHitColumn, oldRow = FHitRow;
   FHit = hit.Kind;
   FHitColumn = hit.Column;
   FHitRow = hit.Row;
@@ -517,6 +518,8 @@ void TDView::TrackMouse(int X, int Y) {
   } else {
     SetNormalCursor(crDefault);
   }
+  // Each cell may have a hint of its own.
+  if (OnGetHint && (hit.Column != oldColumn || hit.Row != oldRow)) repaint = true;
   const int hotRow = HotTrack() && hit.Kind == vhCell ? hit.Row : -1;
   if (hotRow != FHotRow) {
     FHotRow = hotRow;
@@ -791,6 +794,18 @@ TLResult TDView::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
   return TDImage::WndProc(Msg, WParam, LParam);
 }
 
+void TDView::DrawCellMark(int Column, int Row, bool UnderMouse, const TRect& Cell, std::string& Hint) {
+  std::string text;
+  TColor mark = clRed;
+  OnGetHint(this, Column, Row, text, mark);
+  if (text.empty()) return;
+  // A triangle in the top right corner, as wide as a third of the row.
+  const int size = std::max(3, FRowHeight / 3);
+  for (int k = 0; k < size && Cell.Top + k <= Cell.Bottom; ++k)
+    Bitmap()->Line(std::max(Cell.Left, Cell.Right - size + k + 1), Cell.Top + k, Cell.Right, Cell.Top + k, mark, ef16);
+  if (UnderMouse) Hint = Hint.empty() ? text : Hint + "\n\n" + text;
+}
+
 void TDView::SetHint(const std::string& Text) {
   FHint = Text;
   FHintWindow->SetText(Text);
@@ -847,6 +862,8 @@ void TDView::DrawGrid() {
                                             column.Alignment, 0);
         if (shortened && p == FHotColumn && j == FHotRow) hint = text;
       }
+      if (OnGetHint)
+        DrawCellMark(ci, r, p == FHitColumn && j == FHitRow && FHit == vhCell, {x, y, x + w - 2, y + RH - 2}, hint);
       column.MaxTextWidth = std::max(column.MaxTextWidth, canvas.TextWidth(text) + 6);
       b.Line(x, y + RH - 1, x + w - 1, y + RH - 1, clBtnFace, ef16);
       b.Line(x + w - 1, y, x + w - 1, y + RH - 1, clBtnFace, ef16);

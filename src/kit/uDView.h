@@ -143,8 +143,16 @@ class TDView : public TDImage {
   // the bitmap canvas font is reset before each cell.
   void SetCellStrikeOut(bool Value);
 
-  // Text of the shortened cell or caption under the mouse, shown as a tooltip.
+  // Text of the shortened cell or caption under the mouse, and the hint of
+  // the cell under it, shown as a tooltip.
   const std::string& Hint() const { return FHint; }
+
+  // A cell's own hint, asked for as the cell is drawn (Hint arrives empty,
+  // Mark as clRed): a cell with a hint gets a mark of that colour in its
+  // top right corner, and its hint shows while the mouse rests on it.
+  using TOnGetHint =
+      std::function<void(TComponent* Sender, int ColIndex, int RowIndex, std::string& Hint, TColor& Mark)>;
+  TOnGetHint OnGetHint;
 
  protected:
   TLResult WndProc(unsigned Msg, TWParam WParam, TLParam LParam) override;
@@ -176,6 +184,9 @@ class TDView : public TDImage {
   // The bitmap font: the control font scaled by Zoom; RowHeight from it.
   void ApplyFont();
   void SetHint(const std::string& Text);
+  // Asks OnGetHint for the cell (data column and row) and marks it; adds its
+  // hint to Hint when the mouse is on it.
+  void DrawCellMark(int Column, int Row, bool UnderMouse, const TRect& Cell, std::string& Hint);
   void ShowPopup(int ScreenX, int ScreenY);
   int PageRows() const;
   void ResizeStorage(int N);

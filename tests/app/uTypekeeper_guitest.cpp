@@ -393,3 +393,66 @@ TEST_F(TypekeeperWindow, AReloadDuringABatchWaitsUntilTheBatchHasEnded) {
     RegisterFileType(rmUnregister, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsAll);
   }
 }
+
+namespace {
+
+// The grid's hint with the mouse resting on a cell, as painted by the message loop.
+std::string HintAt(TDView& Grid, int Column, int DisplayRow) {
+  int x = 0;
+  for (int p = 0; p < Grid.ColumnCount() && Grid.ColumnOrder[static_cast<size_t>(p)] != Column; ++p)
+    if (Grid.Columns[static_cast<size_t>(Grid.ColumnOrder[static_cast<size_t>(p)])].Visible)
+      x += Grid.Columns[static_cast<size_t>(Grid.ColumnOrder[static_cast<size_t>(p)])].DisplayWidth;
+  const int y = Grid.RowHeight() * (DisplayRow + 1) + Grid.RowHeight() / 2;
+  SendMessageA(Grid.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(x + 10, y));
+  Grid.Invalidate();
+  PumpUntil([&] { return !Grid.NeedRender; });
+  return Grid.Hint();
+}
+
+}  // namespace
+
+TEST_F(TypekeeperWindow, RowsWithProblemsAreMarkedAndRegisteringRefusesTheFaultyByLineAndExtension) {
+  ScratchDir dir;
+  const std::string file = dir.Write("defs.csv",
+                                     "# Extension, Description, Icon, Action Name, Action Filename\n"
+                                     "tkchk0,Sound,shell32.dll,Open,\"notepad.exe \"\"%1\"\"\"\n"
+                                     "tkchk1,Gone,,Open,\"tk-gone.exe \"\"%1\"\"\"\n"
+                                     ".tkchk2,Dot,,Open,\"notepad.exe \"\"%1\"\"\"\n"
+                                     // The quotes of an unquoted cell are dropped.
+                                     "tkchk3,Unquoted,,Open,notepad.exe \"%1\"\n");
+  ScriptedPresenter presenter;
+  ReadFileTypes(file);
+  ASSERT_EQ(FileTypeCount, 4);
+  SetElevationQuery([] { return true; });
+  WhileShown([&](TfTypekeeper& w) {
+    TDView& grid = *w.DViewTypekeeper;
+    // Columns: extension 0, icon 2, command 4.
+    EXPECT_EQ(HintAt(grid, 0, 0), "");
+    EXPECT_EQ(HintAt(grid, 4, 1), "The program 'tk-gone.exe' does not exist.");
+    EXPECT_EQ(HintAt(grid, 0, 2), "Write the extension without its leading dot.");
+    EXPECT_EQ(HintAt(grid, 4, 2), "");
+    EXPECT_EQ(HintAt(grid, 4, 3), "The command's '%1' is not in quotes: a file name with blanks would break it.");
+    // Refreshing says nothing: the marks do.
+    w.UpdateRegistered();
+    EXPECT_TRUE(presenter.Shown.empty()) << presenter.Shown[0];
+
+    w.RegisterAll1->Click();
+    EXPECT_EQ(w.Caption(), "Typekeeper 2 / 4");
+    ASSERT_EQ(presenter.Shown.size(), 1u);
+    EXPECT_EQ(presenter.Shown[0],
+              "Definitions refused: '2' of '4'.\n"
+              "Line '3', extension 'tkchk1': The program 'tk-gone.exe' does not exist.\n"
+              "Line '4', extension '.tkchk2': Write the extension without its leading dot.");
+    EXPECT_TRUE(InRegistry(FileTypes[0]));
+    EXPECT_FALSE(InRegistry(FileTypes[1]));
+    EXPECT_TRUE(InRegistry(FileTypes[3]));  // a warning does not refuse
+
+    // Unregistering needs only keys the extension can name.
+    w.UnregisterAll1->Click();
+    ASSERT_EQ(presenter.Shown.size(), 2u);
+    EXPECT_EQ(presenter.Shown[1],
+              "Definitions refused: '1' of '4'.\n"
+              "Line '4', extension '.tkchk2': Write the extension without its leading dot.");
+    EXPECT_EQ(w.Caption(), "Typekeeper 0 / 4");
+  });
+}

@@ -9,8 +9,10 @@
 #include "app/uReg.h"
 #include "files/uCSVFile.h"
 #include "files/uWatch.h"
+#include "platform/uEnvironment.h"
 #include "support/ScratchDir.h"
 #include "support/ScriptedPresenter.h"
+#include "toolkit/uRegistry.h"
 
 namespace {
 
@@ -122,8 +124,35 @@ TEST(ReadFileTypes, TheShippedSampleReadsCompletely) {
     folder |= t.Extension == "Folder";
     blanks |= t.Actions[0].find(' ') != std::string::npos;
     comma |= t.Icon.find(',') != std::string::npos;
+    // Its programs and icon files are found (Wine has no Paint).
+    if (!t.Commands[0].starts_with("mspaint.exe")) {
+      EXPECT_EQ(DefinitionReasons(t.Problems), "") << t.Extension;
+    }
   }
   EXPECT_TRUE(folder && blanks && comma);
+  ClearFileTypes();
+}
+
+// Programs as the shell finds them: along the search path, by an absolute
+// name after expanding variables, or by a registered path of the user.
+TEST(ReadFileTypes, ProgramsAreFoundAsTheShellFindsThemAndEachRowKeepsItsProblems) {
+  const std::string appPath = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\tkapp.exe";
+  TRegistry(raReadWrite, rkCurrentUser).CreateKey(appPath);
+  ScratchDir dir;
+  std::string name =
+      dir.Write("defs.csv",
+                "tkp0,,shell32.dll,Open,\"notepad \"\"%1\"\"\"\n"
+                "tkp1,,%SystemRoot%\\notepad.exe,Open,\"%SystemRoot%\\system32\\notepad.exe \"\"%1\"\"\"\n"
+                "tkp2,,,Open,\"tkapp \"\"%1\"\"\"\n"
+                "tkp3,,%SystemRoot%\\tk-gone.dll,Open,\"%TK_NO_SUCH_VARIABLE%\\x.exe \"\"%1\"\"\"\n");
+  ReadFileTypes(name);
+  TRegistry(raReadWrite, rkCurrentUser).DeleteKey(appPath);
+  ASSERT_EQ(FileTypeCount, 4);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(DefinitionReasons(FileTypes[i].Problems), "") << FileTypes[i].Extension;
+  EXPECT_EQ(DefinitionReasons(FileTypes[3].Problems), "The icon file '" + GetEnvVar("SystemRoot") +
+                                                          "\\tk-gone.dll' does not exist.\n"
+                                                          "The program '%TK_NO_SUCH_VARIABLE%\\x.exe' does not exist.");
+  EXPECT_EQ(FileTypes[3].Line, 4);
   ClearFileTypes();
 }
 

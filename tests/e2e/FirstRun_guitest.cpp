@@ -65,6 +65,14 @@ void SaveScreenshot(const std::string& Name) {
 TEST(EndToEnd, ANewUserRegistersEverySampleTypeWithThePopupMenu) {
   ScratchDir dir;
   auto profile = NewUserProfileIn(dir.Path());
+  // Every Windows has Paint, which the sample's pictures open; Wine has none,
+  // and a definition whose program is missing is refused.
+  char windows[MAX_PATH] = {};
+  GetWindowsDirectoryA(windows, MAX_PATH);
+  ASSERT_TRUE(CopyFileA((std::string(windows) + "\\notepad.exe").c_str(), dir.File("mspaint.exe").c_str(), FALSE));
+  char path[32768] = {};
+  GetEnvironmentVariableA("PATH", path, sizeof path);
+  profile["PATH"] = dir.Path() + ";" + path;
   ReadFileTypes(DistDir() + "Sample\\Typekeeper.csv");
   const int count = FileTypeCount;
   ASSERT_GT(count, 10);

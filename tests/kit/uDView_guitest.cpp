@@ -603,3 +603,35 @@ TEST_F(GridTest, ScreenshotOfASortedGridWithAFocusedRow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridTest, CellsWithAHintAreMarkedAndShowItWhileTheMouseRestsOnThem) {
+  // The pixel in the top right corner of a cell (display column and row).
+  auto corner = [&](int Position, int DisplayRow) {
+    Paint();
+    return Grid->Bitmap()->Pixel(ColumnLeft(Position + 1) - 2, RH() * (DisplayRow + 1));
+  };
+  const uint32_t plain = corner(1, 2), plainOther = corner(0, 4), unmarked = corner(0, 2);
+  Grid->SetHotTrack(false);  // the hint follows the mouse all the same
+  Grid->OnGetHint = [](TComponent*, int Col, int Row, std::string& Hint, TColor& Mark) {
+    if (Row == 2 && Col == 1) Hint = "Not a fruit";
+    if (Row == 4 && Col == 0) {
+      Hint = "Short";
+      Mark = clBlue;
+    }
+  };
+  EXPECT_NE(corner(1, 2), plain);
+  EXPECT_NE(corner(0, 4), plainOther);
+  EXPECT_NE(corner(1, 2), corner(0, 4));  // each in its own colour
+  EXPECT_EQ(corner(0, 2), unmarked);
+  const std::pair<int, int> cells[] = {{1, 2}, {0, 2}, {0, 4}, {1, 4}};
+  const char* hints[] = {"Not a fruit", "", "Short", ""};
+  for (size_t i = 0; i < std::size(cells); ++i) {
+    Move(HeaderX(cells[i].first), RowY(cells[i].second));
+    UpdateWindow(Grid->Handle());
+    EXPECT_EQ(Grid->Hint(), hints[i]) << "cell " << cells[i].first << ", " << cells[i].second;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// Checks of the definitions read from the definitions file: what would make
+// a registration fail or harm the shell (errors, refused when registering)
+// and what is likely a mistake (warnings, shown only). The machine is asked
+// through TDefinitionProbe, so the checks themselves stay portable.
+#include <functional>
+#include <string>
+#include <vector>
+
+// One definition as the file gives it: one action and its command.
+struct TDefinitionRow {
+  std::string Extension;
+  std::string Description;
+  std::string Icon;
+  std::string Action;
+  std::string Command;
+  int Line = 0;  // in the file
+};
+
+enum TDefinitionSeverity { dsWarning, dsError };
+
+// The cell a problem lies in, as the grid's columns count them.
+enum TDefinitionField { dfExtension, dfDescription, dfIcon, dfAction, dfCommand };
+
+struct TDefinitionProblem {
+  TDefinitionSeverity Severity;
+  TDefinitionField Field;
+  std::string Reason;  // translated, arguments filled in
+};
+
+struct TDefinitionProbe {
+  // Environment variables expanded ("%SystemRoot%"); unknown ones stay.
+  std::function<std::string(const std::string& Text)> Expand;
+  // An absolute file name that exists, or a name found where programs are searched.
+  std::function<bool(const std::string& Name)> FileFound;
+};
+
+// The problems of each row, in the order of Rows; none when it is sound.
+std::vector<std::vector<TDefinitionProblem>> CheckDefinitions(const std::vector<TDefinitionRow>& Rows,
+                                                              const TDefinitionProbe& Probe);
+
+// Whether any of Problems is an error.
+bool HasDefinitionError(const std::vector<TDefinitionProblem>& Problems);
+// The reasons, one per line, errors first.
+std::string DefinitionReasons(const std::vector<TDefinitionProblem>& Problems);
+// The reasons of the errors only, on one line.
+std::string DefinitionErrors(const std::vector<TDefinitionProblem>& Problems);
