@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "app/uRegBackup.h"
 #include "app/uRegRecord.h"
 #include "diag/uMsg.h"
+#include "files/uFiles.h"
 #include "platform/uSysError.h"
 #include "text/uStrings.h"
 #include "toolkit/uHandles.h"
@@ -485,11 +487,12 @@ void TRegBatch::Run(const std::string& Extension, const std::string& Description
 void TRegBatch::Finish() {
   if (FFinished) return;
   FFinished = true;
-  if (FChanged) {
-    if (ShellNotify)
-      ShellNotify();
+  if (FChanged) NotifyAssociationsChanged();
+  if (!FBackup.empty()) {
+    if (FChanged)
+      PruneRegBackups();
     else
-      SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+      DeleteFileLogged(FBackup);
   }
   if (FRefused == 0) return;
   const std::vector<std::string> counts{std::to_string(FRefused), std::to_string(FDone)};
@@ -497,6 +500,71 @@ void TRegBatch::Finish() {
     Warning("Definitions not written: %1 of %2.\nRegistering for all users needs administrator rights.", counts);
   else
     Warning("Definitions not written: %1 of %2.\n%3", {counts[0], counts[1], SystemErrorText(FError)});
+}
+
+void TRegBatch::Plan(const std::string& Extension, const std::vector<std::string>& Actions) {
+  for (const std::string& key : RegTouchedKeys(FScope, Extension, Actions))
+    if (std::none_of(FKeys.begin(), FKeys.end(), [&](const std::string& k) { return SameRegName(k, key); }))
+      FKeys.push_back(key);
+}
+
+bool TRegBatch::BackUp() {
+  if (FKeys.empty() || !FBackup.empty()) return true;
+  return SaveRegBackup(FScope, FKeys, FBackup);
+}
+
+void NotifyAssociationsChanged() {
+  if (ShellNotify)
+    ShellNotify();
+  else
+    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+}
+
+std::vector<std::string> RegTouchedKeys(TRegScope Scope, const std::string& Extension,
+                                        const std::vector<std::string>& Actions) {
+  std::vector<std::string> keys;
+  auto add = [&](const std::string& Key) {
+    if (IsKeyName(Key) && std::none_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameRegName(k, Key); }))
+      keys.push_back(Key);
+  };
+  if (IsShellFolderType(Extension)) {
+    add(Extension);
+  } else if (IsKeyName(Extension)) {
+    add(ExtensionKey(Extension));
+    std::string typeName;
+    // As WriteFileType names it.
+    ReadTypeName(Extension, typeName);
+    add(typeName.empty() ? Extension + "file" : typeName);
+    ReadTypeName(Extension, typeName, ScopeRoot(Scope));
+    add(typeName);
+  }
+  TRegRecord record;
+  const std::string fileName = RegRecordFileName(Scope);
+  if (!fileName.empty() && record.Load(fileName))
+    if (const TDefinitionRecord* d = record.Find(Extension, Actions))
+      for (const TRecordEntry& e : d->Entries) add(e.Key.substr(0, e.Key.find('\\')));
+  return keys;
+}
+
+TOpeningType OpeningType(const std::string& Extension) {
+  TOpeningType t;
+  if (IsShellFolderType(Extension)) {
+    t.Name = t.TypeName = Extension;
+    return t;
+  }
+  if (!IsKeyName(Extension)) return t;
+  ReadTypeName(Extension, t.TypeName);
+  t.Name = t.TypeName;
+  TRegistry reg(raRead, rkCurrentUser);
+  if (!reg.OpenKeyReadOnly("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\" + ExtensionKey(Extension) +
+                           "\\UserChoice"))
+    return t;
+  const std::string choice = reg.ReadString("ProgId");
+  if (choice.empty()) return t;
+  t.Name = choice;
+  t.UserChoice = true;
+  t.Overrides = !SameRegName(choice, t.TypeName);
+  return t;
 }
 
 void SetShellNotify(std::function<void()> Notify) { ShellNotify = std::move(Notify); }

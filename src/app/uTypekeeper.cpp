@@ -4,7 +4,9 @@
 
 #include <utility>
 
+#include "app/uAPI.h"
 #include "app/uReg.h"
+#include "app/uRegBackup.h"
 #include "config/uDIniFile.h"
 #include "diag/uLogger.h"
 #include "diag/uMsg.h"
@@ -23,7 +25,16 @@ TfTypekeeper* fTypekeeper = nullptr;
 
 namespace {
 
-enum TColumnIndex { ciExtension, ciDescription, ciIcon, ciActionName, ciActionFilename, ciScope };
+enum TColumnIndex { ciExtension, ciDescription, ciIcon, ciActionName, ciActionFilename, ciScope, ciOpensWith };
+
+// The user's own choice can be changed only by the user, in these settings.
+constexpr const char* DefaultAppsSettings = "ms-settings:defaultapps";
+
+void UpdateOpensWith(TFileType& T) {
+  const TOpeningType opening = OpeningType(T.Extension);
+  T.OpensWith = opening.Name;
+  T.ChoiceOverrides = T.Registered && opening.Overrides;
+}
 
 // Told once per run: the stored choice needs rights the program lacks.
 bool AllUsersRefusedLogged = false;
@@ -150,7 +161,12 @@ TfTypekeeper::TfTypekeeper(TComponent* Owner) : TDForm(Owner, "fTypekeeper") {
     item->RadioItem = true;
     RegisterFor1->Add(item);
   }
-  for (TMenuItem* item : {Register1, Unregister1, N1, RegisterAll1, UnregisterAll1, N2, RegisterFor1})
+  N3 = new TMenuItem(this, "N3", "-");
+  UndoLastChange1 = new TMenuItem(this, "UndoLastChange1", "Undo Last Change", [this](TComponent*) { UndoLastChange1Click(); });
+  OpenDefaultApps1 = new TMenuItem(this, "OpenDefaultApps1", "Open Default Apps Settings",
+                                   [this](TComponent*) { OpenDefaultApps1Click(); });
+  for (TMenuItem* item :
+       {Register1, Unregister1, N1, RegisterAll1, UnregisterAll1, N2, RegisterFor1, N3, UndoLastChange1, OpenDefaultApps1})
     PopupMenuTypekeeper->Items()->Add(item);
   PopupMenuTypekeeper->Window = Handle();
   PrepareMenu(PopupMenuTypekeeper);
@@ -164,6 +180,7 @@ TfTypekeeper::TfTypekeeper(TComponent* Owner) : TDForm(Owner, "fTypekeeper") {
   DViewTypekeeper->OnGetData = [this](TComponent*, std::string& Text, int Column, int Row, const TDRect& Rect) {
     DViewTypekeeperGetData(Text, Column, Row, Rect);
   };
+  DViewTypekeeper->OnGetHint = [this](TComponent*, int Column, int Row) { return DViewTypekeeperGetHint(Column, Row); };
   OnResize = [this](TComponent*) { Layout(); };
   OnClose = [this](TComponent*, TCloseAction& Action) {
     if (!FormCloseQuery()) Action = caNone;
@@ -185,6 +202,7 @@ void TfTypekeeper::FormCreate() {
   DViewTypekeeper->AddColumn("Action Name", 128);
   DViewTypekeeper->AddColumn("Action Filename", 128);
   DViewTypekeeper->AddColumn("Scope", DViewTypekeeper->ColumnWidthFor("All Users"));
+  DViewTypekeeper->AddColumn("Opens With", 128);
   if (MainIni) {
     MainIni->RWFormPos(this, false);
     DViewTypekeeper->RWOptions(*MainIni, false);
@@ -221,6 +239,7 @@ void TfTypekeeper::UpdateRegistered() {
   for (TFileType& t : FileTypes) {
     t.Registered = RegisterFileType(2, t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
     t.Scopes = t.Registered ? RegisteredScopes(t.Extension, t.Actions, t.Commands) : 0;
+    UpdateOpensWith(t);
     if (t.Registered) ++registered;
     anyScope |= t.Scopes != 0;
   }
@@ -243,6 +262,10 @@ void TfTypekeeper::DViewTypekeeperGetData(std::string& Text, int Column, int Row
     case ciIcon: Text = t.Icon; break;
     case ciActionName: Text = t.Actions.empty() ? std::string() : t.Actions[0]; break;
     case ciActionFilename: Text = t.Commands.empty() ? std::string() : t.Commands[0]; break;
+    case ciOpensWith:
+      Text = t.OpensWith;
+      if (t.ChoiceOverrides) DViewTypekeeper->Bitmap()->Canvas().Font.Style |= fsBold;
+      break;
     case ciScope:
       if (t.Scopes == (rsfUser | rsfAll))
         Text = Translate("Both");
@@ -273,6 +296,11 @@ void TfTypekeeper::Register1Click(TMenuItem* Sender) {
 void TfTypekeeper::RunBatch(int Mode, const std::vector<int>& Rows) {
   constexpr DWORD ShowEvery = 100;  // ms between progress captions and message handling
   TRegBatch batch(Mode, RegisterScope());
+  for (int row : Rows) {
+    const TFileType& t = FileTypes[static_cast<size_t>(row)];
+    batch.Plan(t.Extension, t.Actions);
+  }
+  if (!batch.BackUp()) return;
   FBatchRunning = true;
   FStopBatch = false;
   const std::string progress = Translate(Mode == rmRegister ? "Registering" : "Unregistering") + " ";
@@ -317,6 +345,24 @@ void TfTypekeeper::ReloadAfterBatch(const std::string& FileName) {
 
 void TfTypekeeper::CurrentUser1Click(TMenuItem* Sender) { SetRegisterScope(static_cast<TRegScope>(Sender->Tag)); }
 
+void TfTypekeeper::UndoLastChange1Click() {
+  if (FBatchRunning) return;
+  UndoLastChange();
+  UpdateRegistered();
+  DViewTypekeeper->Invalidate();
+}
+
+void TfTypekeeper::OpenDefaultApps1Click() { ShellOpen(DefaultAppsSettings); }
+
+std::string TfTypekeeper::DViewTypekeeperGetHint(int Column, int Row) const {
+  if (Column != ciOpensWith || Row < 0 || Row >= FileTypeCount) return {};
+  const TFileType& t = FileTypes[static_cast<size_t>(Row)];
+  if (!t.ChoiceOverrides) return {};
+  return ReplaceArgs(Translate("Your own choice in Windows opens .%1 files with %2, not with the registered type; "
+                               "only you can change it, in Default Apps settings."),
+                     {t.Extension, t.OpensWith});
+}
+
 void TfTypekeeper::PopupMenuTypekeeperPopup() {
   int row = DViewTypekeeper->FocusedRow();
   bool valid = row >= 0 && row < FileTypeCount;
@@ -331,6 +377,8 @@ void TfTypekeeper::PopupMenuTypekeeperPopup() {
   const TRegScope scope = RegisterScope();
   AllUsers1->SetCaption(Translate(elevated ? "All Users" : "All Users (needs administrator rights)"));
   AllUsers1->SetEnabled(elevated);
+  UndoLastChange1->SetEnabled(!RegBackupFiles().empty());
+  OpenDefaultApps1->SetEnabled(valid && FileTypes[static_cast<size_t>(row)].ChoiceOverrides);
   CurrentUser1->SetChecked(scope == rsUser);
   AllUsers1->SetChecked(scope == rsAll);
 }

@@ -14,6 +14,8 @@ struct TFileType {
   std::vector<std::string> Actions;   // shell action names (menu texts)
   std::vector<std::string> Commands;  // command line of each action
   unsigned Scopes = 0;                // where it is registered (RegisteredScopes), when Registered
+  std::string OpensWith;              // the type Explorer uses (OpeningType)
+  bool ChoiceOverrides = false;       // registered, but the user's own choice opens another type
 };
 
 // The definition list; entries keep the order of the file. FileTypeCount is
@@ -67,6 +69,9 @@ class TfTypekeeper : public TDForm {
   TMenuItem* RegisterFor1;
   TMenuItem* CurrentUser1;
   TMenuItem* AllUsers1;
+  TMenuItem* N3;
+  TMenuItem* UndoLastChange1;
+  TMenuItem* OpenDefaultApps1;
 
   // Checks every definition against the registry and sets the caption.
   void UpdateRegistered();
@@ -77,6 +82,11 @@ class TfTypekeeper : public TDForm {
   void PopupMenuTypekeeperPopup();
   void Register1Click(TMenuItem* Sender);
   void CurrentUser1Click(TMenuItem* Sender);
+  // Puts back the registry as it was before the last batch, and refreshes.
+  void UndoLastChange1Click();
+  void OpenDefaultApps1Click();
+  // The reason of a marked cell.
+  std::string DViewTypekeeperGetHint(int Column, int Row) const;
   void DViewTypekeeperGetData(std::string& Text, int Column, int Row, const TDRect& Rect);
 
   // A batch of registrations runs; it keeps the window painting.

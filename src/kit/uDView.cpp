@@ -847,6 +847,8 @@ void TDView::DrawGrid() {
                                             column.Alignment, 0);
         if (shortened && p == FHotColumn && j == FHotRow) hint = text;
       }
+      if (OnGetHint && p == FHotColumn && j == FHotRow && r < FRowCount)
+        if (std::string own = OnGetHint(this, ci, r); !own.empty()) hint = std::move(own);
       column.MaxTextWidth = std::max(column.MaxTextWidth, canvas.TextWidth(text) + 6);
       b.Line(x, y + RH - 1, x + w - 1, y + RH - 1, clBtnFace, ef16);
       b.Line(x + w - 1, y, x + w - 1, y + RH - 1, clBtnFace, ef16);

@@ -53,6 +53,9 @@ class TDView : public TDImage {
   using TColumnClickEvent = std::function<void(TComponent* Sender, TColumn& Column)>;
   // Display column and row; -1, -1 and no shift for select all / none.
   using TOnCellClick = std::function<void(TComponent* Sender, int ColumnIndex, int RowIndex, unsigned Shift)>;
+  // The hint of a cell (column and data row), shown while the mouse is over
+  // it; "" for none, which leaves the shortened text's hint.
+  using TOnGetHint = std::function<std::string(TComponent* Sender, int ColIndex, int RowIndex)>;
 
   TDView(TComponent* Owner, TWinControl* Parent, std::string Name);
   ~TDView() override;
@@ -134,6 +137,7 @@ class TDView : public TDImage {
   TOnGetRowCount OnGetRowCount;
   TColumnClickEvent OnColumnClick;
   TOnCellClick OnCellClick;
+  TOnGetHint OnGetHint;
   // A double click, and the Enter key.
   TNotifyEvent OnDblClick;
   // Shown on a right click and on the context-menu key.
