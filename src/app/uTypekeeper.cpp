@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "app/uAPI.h"
@@ -243,10 +244,14 @@ void TfTypekeeper::UpdateRegistered() {
     if (t.Registered) ++registered;
     anyScope |= t.Scopes != 0;
   }
-  // The column shows only when it has something to say.
+  // The columns show only when they have something to say.
+  const bool anyOpensWith =
+      std::any_of(FileTypes.begin(), FileTypes.end(), [](const TFileType& t) { return !t.OpensWith.empty(); });
   TColumn& scope = DViewTypekeeper->Columns[ciScope];
-  if (scope.Visible != anyScope) {
+  TColumn& opensWith = DViewTypekeeper->Columns[ciOpensWith];
+  if (scope.Visible != anyScope || opensWith.Visible != anyOpensWith) {
     scope.Visible = anyScope;
+    opensWith.Visible = anyOpensWith;
     DViewTypekeeper->LayoutColumns();
   }
   SetCaption(Translate("Typekeeper") + " " + NumToStr(int32_t(registered), 2) + " / " + NumToStr(int32_t(FileTypeCount), 2));
@@ -358,9 +363,9 @@ std::string TfTypekeeper::DViewTypekeeperGetHint(int Column, int Row) const {
   if (Column != ciOpensWith || Row < 0 || Row >= FileTypeCount) return {};
   const TFileType& t = FileTypes[static_cast<size_t>(Row)];
   if (!t.ChoiceOverrides) return {};
-  return ReplaceArgs(Translate("Your own choice in Windows opens .%1 files with %2, not with the registered type; "
-                               "only you can change it, in Default Apps settings."),
-                     {t.Extension, t.OpensWith});
+  return ReplaceArgs(Translate("Your own choice in Windows opens these files with %1, not with the registered type. "
+                               "Only you can change it, in Default Apps settings."),
+                     {t.OpensWith});
 }
 
 void TfTypekeeper::PopupMenuTypekeeperPopup() {
