@@ -524,7 +524,8 @@ std::vector<std::string> RegTouchedKeys(TRegScope Scope, const std::string& Exte
                                         const std::vector<std::string>& Actions) {
   std::vector<std::string> keys;
   auto add = [&](const std::string& Key) {
-    if (IsKeyName(Key) && std::none_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameRegName(k, Key); }))
+    if (IsKeyName(Key) &&
+        std::none_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameRegName(k, Key); }))
       keys.push_back(Key);
   };
   if (IsShellFolderType(Extension)) {
@@ -556,8 +557,8 @@ TOpeningType OpeningType(const std::string& Extension) {
   ReadTypeName(Extension, t.TypeName);
   t.Name = t.TypeName;
   TRegistry reg(raRead, rkCurrentUser);
-  if (!reg.OpenKeyReadOnly("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\" + ExtensionKey(Extension) +
-                           "\\UserChoice"))
+  if (!reg.OpenKeyReadOnly("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\" +
+                           ExtensionKey(Extension) + "\\UserChoice"))
     return t;
   const std::string choice = reg.ReadString("ProgId");
   if (choice.empty()) return t;

@@ -45,7 +45,8 @@ std::vector<uint8_t> AnsiBytesToWide(const std::vector<uint8_t>& Data) {
 
 std::vector<uint8_t> WideBytesToAnsi(const std::vector<uint8_t>& Bytes) {
   std::u16string wide;
-  for (size_t i = 0; i + 1 < Bytes.size(); i += 2) wide.push_back(static_cast<char16_t>(Bytes[i] | (Bytes[i + 1] << 8)));
+  for (size_t i = 0; i + 1 < Bytes.size(); i += 2)
+    wide.push_back(static_cast<char16_t>(Bytes[i] | (Bytes[i + 1] << 8)));
   const std::string ansi = WideToAnsi(wide);
   return {ansi.begin(), ansi.end()};
 }
@@ -70,7 +71,8 @@ std::string ValueText(const TRegFileValue& V) {
   std::string line = V.Name.empty() ? std::string("@") : Quoted(V.Name);
   line += '=';
   if (V.Deleted) return line + '-';
-  if (IsPlainString(V)) return line + Quoted(std::string_view(reinterpret_cast<const char*>(V.Data.data()), V.Data.size() - 1));
+  if (IsPlainString(V))
+    return line + Quoted(std::string_view(reinterpret_cast<const char*>(V.Data.data()), V.Data.size() - 1));
   char buffer[16];
   if (V.Type == REG_DWORD && V.Data.size() == 4) {
     const uint32_t value = V.Data[0] | (V.Data[1] << 8) | (V.Data[2] << 16) | (uint32_t(V.Data[3]) << 24);
@@ -125,7 +127,8 @@ bool ParseHexBytes(std::string_view Text, std::vector<uint8_t>& Bytes) {
     if (pos >= Text.size()) break;
     unsigned value = 0;
     int digits = 0;
-    for (int digit; pos < Text.size() && (digit = HexDigit(Text[pos])) >= 0; ++pos, ++digits) value = value * 16 + unsigned(digit);
+    for (int digit; pos < Text.size() && (digit = HexDigit(Text[pos])) >= 0; ++pos, ++digits)
+      value = value * 16 + unsigned(digit);
     if (digits == 0 || digits > 2) return false;
     Bytes.push_back(static_cast<uint8_t>(value));
   }

@@ -17,7 +17,7 @@
 // One value line; Data as the registry object reads it (strings in the ANSI
 // code page with their terminator).
 struct TRegFileValue {
-  std::string Name;  // "" for the default value
+  std::string Name;      // "" for the default value
   bool Deleted = false;  // "name"=-
   uint32_t Type = 0;
   std::vector<uint8_t> Data;

@@ -163,11 +163,12 @@ TfTypekeeper::TfTypekeeper(TComponent* Owner) : TDForm(Owner, "fTypekeeper") {
     RegisterFor1->Add(item);
   }
   N3 = new TMenuItem(this, "N3", "-");
-  UndoLastChange1 = new TMenuItem(this, "UndoLastChange1", "Undo Last Change", [this](TComponent*) { UndoLastChange1Click(); });
+  UndoLastChange1 =
+      new TMenuItem(this, "UndoLastChange1", "Undo Last Change", [this](TComponent*) { UndoLastChange1Click(); });
   OpenDefaultApps1 = new TMenuItem(this, "OpenDefaultApps1", "Open Default Apps Settings",
                                    [this](TComponent*) { OpenDefaultApps1Click(); });
-  for (TMenuItem* item :
-       {Register1, Unregister1, N1, RegisterAll1, UnregisterAll1, N2, RegisterFor1, N3, UndoLastChange1, OpenDefaultApps1})
+  for (TMenuItem* item : {Register1, Unregister1, N1, RegisterAll1, UnregisterAll1, N2, RegisterFor1, N3,
+                          UndoLastChange1, OpenDefaultApps1})
     PopupMenuTypekeeper->Items()->Add(item);
   PopupMenuTypekeeper->Window = Handle();
   PrepareMenu(PopupMenuTypekeeper);

@@ -42,7 +42,8 @@ void SetValue(const std::string& Key, const std::string& Name, DWORD Type, const
   ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, ("Software\\Classes\\" + Key).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
                             &key, nullptr),
             ERROR_SUCCESS);
-  RegSetValueExA(key, Name.c_str(), 0, Type, reinterpret_cast<const BYTE*>(Data.data()), static_cast<DWORD>(Data.size()));
+  RegSetValueExA(key, Name.c_str(), 0, Type, reinterpret_cast<const BYTE*>(Data.data()),
+                 static_cast<DWORD>(Data.size()));
   RegCloseKey(key);
 }
 
@@ -219,9 +220,10 @@ TEST_F(RegBackup, AnUndoOnlyChangesTheClassesOfTheUserOrOfAllUsers) {
   ScriptedPresenter messages;
   RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\TkbElsewhere");
   TRegFile file;
-  ASSERT_TRUE(file.Parse("Windows Registry Editor Version 5.00\r\n\r\n"
-                         "[HKEY_CURRENT_USER\\Software\\TkbElsewhere]\r\n@=\"x\"\r\n\r\n"
-                         "[HKEY_CURRENT_USER\\Software\\Classes\\.tkbnew]\r\n@=\"tkbnewfile\"\r\n"));
+  ASSERT_TRUE(
+      file.Parse("Windows Registry Editor Version 5.00\r\n\r\n"
+                 "[HKEY_CURRENT_USER\\Software\\TkbElsewhere]\r\n@=\"x\"\r\n\r\n"
+                 "[HKEY_CURRENT_USER\\Software\\Classes\\.tkbnew]\r\n@=\"tkbnewfile\"\r\n"));
   uint32_t error = 0;
   EXPECT_FALSE(file.Apply(error));
   EXPECT_EQ(error, static_cast<uint32_t>(ERROR_INVALID_DATA));

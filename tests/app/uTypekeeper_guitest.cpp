@@ -413,7 +413,8 @@ TEST_F(TypekeeperWindow, UndoLastChangeWorksAfterARestartAndThenHasNothingLeft) 
     ASSERT_TRUE(w.UndoLastChange1->Enabled());
     w.UndoLastChange1->Click();
     EXPECT_EQ(w.Caption(), "Typekeeper 0 / 4");
-    for (const TFileType& t : FileTypes) EXPECT_FALSE(ClassesHold(HKEY_CURRENT_USER, t.Extension + "file")) << t.Extension;
+    for (const TFileType& t : FileTypes)
+      EXPECT_FALSE(ClassesHold(HKEY_CURRENT_USER, t.Extension + "file")) << t.Extension;
     w.PopupMenuTypekeeperPopup();
     EXPECT_FALSE(w.UndoLastChange1->Enabled());
   });
