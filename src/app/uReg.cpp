@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "app/uRegBackup.h"
 #include "app/uRegRecord.h"
 #include "diag/uMsg.h"
+#include "files/uFiles.h"
 #include "platform/uSysError.h"
 #include "text/uStrings.h"
 #include "text/uTranslate.h"
@@ -493,11 +495,12 @@ void TRegBatch::Refuse(int Line, const std::string& Extension, const std::string
 void TRegBatch::Finish() {
   if (FFinished) return;
   FFinished = true;
-  if (FChanged) {
-    if (ShellNotify)
-      ShellNotify();
+  if (FChanged) NotifyAssociationsChanged();
+  if (!FBackup.empty()) {
+    if (FChanged)
+      PruneRegBackups();
     else
-      SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+      DeleteFileLogged(FBackup);
   }
   // One message: the definitions refused for their content, then those the registry refused.
   std::string text;
@@ -520,6 +523,72 @@ void TRegBatch::Finish() {
                           {counts[0], counts[1], SystemErrorText(FError)});
   }
   if (!text.empty()) Warning(text);
+}
+
+void TRegBatch::Plan(const std::string& Extension, const std::vector<std::string>& Actions) {
+  for (const std::string& key : RegTouchedKeys(FScope, Extension, Actions))
+    if (std::none_of(FKeys.begin(), FKeys.end(), [&](const std::string& k) { return SameRegName(k, key); }))
+      FKeys.push_back(key);
+}
+
+bool TRegBatch::BackUp() {
+  if (FKeys.empty() || !FBackup.empty()) return true;
+  return SaveRegBackup(FScope, FKeys, FBackup);
+}
+
+void NotifyAssociationsChanged() {
+  if (ShellNotify)
+    ShellNotify();
+  else
+    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+}
+
+std::vector<std::string> RegTouchedKeys(TRegScope Scope, const std::string& Extension,
+                                        const std::vector<std::string>& Actions) {
+  std::vector<std::string> keys;
+  auto add = [&](const std::string& Key) {
+    if (IsKeyName(Key) &&
+        std::none_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameRegName(k, Key); }))
+      keys.push_back(Key);
+  };
+  if (IsShellFolderType(Extension)) {
+    add(Extension);
+  } else if (IsKeyName(Extension)) {
+    add(ExtensionKey(Extension));
+    std::string typeName;
+    // As WriteFileType names it.
+    ReadTypeName(Extension, typeName);
+    add(typeName.empty() ? Extension + "file" : typeName);
+    ReadTypeName(Extension, typeName, ScopeRoot(Scope));
+    add(typeName);
+  }
+  TRegRecord record;
+  const std::string fileName = RegRecordFileName(Scope);
+  if (!fileName.empty() && record.Load(fileName))
+    if (const TDefinitionRecord* d = record.Find(Extension, Actions))
+      for (const TRecordEntry& e : d->Entries) add(e.Key.substr(0, e.Key.find('\\')));
+  return keys;
+}
+
+TOpeningType OpeningType(const std::string& Extension) {
+  TOpeningType t;
+  if (IsShellFolderType(Extension)) {
+    t.Name = t.TypeName = Extension;
+    return t;
+  }
+  if (!IsKeyName(Extension)) return t;
+  ReadTypeName(Extension, t.TypeName);
+  t.Name = t.TypeName;
+  TRegistry reg(raRead, rkCurrentUser);
+  if (!reg.OpenKeyReadOnly("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\" +
+                           ExtensionKey(Extension) + "\\UserChoice"))
+    return t;
+  const std::string choice = reg.ReadString("ProgId");
+  if (choice.empty()) return t;
+  t.Name = choice;
+  t.UserChoice = true;
+  t.Overrides = !SameRegName(choice, t.TypeName);
+  return t;
 }
 
 void SetShellNotify(std::function<void()> Notify) { ShellNotify = std::move(Notify); }

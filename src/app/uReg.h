@@ -93,6 +93,14 @@ class TRegBatch {
   // by its line in the definitions file and its extension.
   void Refuse(int Line, const std::string& Extension, const std::string& Reason);
   // The message and the notification; once.
+  // Names a definition the batch will run, so that BackUp saves its keys.
+  void Plan(const std::string& Extension, const std::vector<std::string>& Actions);
+  // Saves the planned keys as the newest backup before the first Run. False
+  // when it could not be saved (the file functions have said why): the batch
+  // must not run then, as it could not be undone.
+  bool BackUp();
+  // The message and the notification; once. A backup of a batch that
+  // changed nothing is dropped, so that undo takes the last real change.
   void Finish();
   int Refused() const { return FRefused; }
   bool Changed() const { return FChanged; }
@@ -108,7 +116,30 @@ class TRegBatch {
   static constexpr int RowsNamed = 10;  // a longer list would not fit the message window
   int FRowsRefused = 0;
   std::string FRefusedRows;  // the named ones, a line each
+  std::vector<std::string> FKeys;  // planned, relative to the scope's classes
+  std::string FBackup;             // the backup's file name; "" when none was saved
 };
+
+// The keys (relative to the scope's classes) registering or unregistering
+// the definition may create, change or delete: the extension key and every
+// type key it may name, and the keys the registration record notes.
+std::vector<std::string> RegTouchedKeys(TRegScope Scope, const std::string& Extension,
+                                        const std::vector<std::string>& Actions);
+
+// The type Explorer opens files of the extension with: the user's own choice
+// (HKEY_CURRENT_USER\...\Explorer\FileExts\.ext\UserChoice, value ProgId),
+// which no program may change, or else the type the merged view names.
+struct TOpeningType {
+  std::string Name;
+  bool UserChoice = false;  // Name is the user's choice
+  bool Overrides = false;   // the choice names another type than the merged view
+  std::string TypeName;     // the merged view's type
+};
+TOpeningType OpeningType(const std::string& Extension);
+
+// Tells the shell that associations changed (SHChangeNotify, or the test's
+// function set by SetShellNotify).
+void NotifyAssociationsChanged();
 
 // Tells the shell that associations changed; tests count the calls. An empty
 // function restores SHChangeNotify.

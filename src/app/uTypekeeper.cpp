@@ -7,7 +7,9 @@
 #include <unordered_map>
 #include <utility>
 
+#include "app/uAPI.h"
 #include "app/uReg.h"
+#include "app/uRegBackup.h"
 #include "config/uDIniFile.h"
 #include "diag/uLogger.h"
 #include "diag/uMsg.h"
@@ -28,7 +30,16 @@ TfTypekeeper* fTypekeeper = nullptr;
 
 namespace {
 
-enum TColumnIndex { ciExtension, ciDescription, ciIcon, ciActionName, ciActionFilename, ciScope };
+enum TColumnIndex { ciExtension, ciDescription, ciIcon, ciActionName, ciActionFilename, ciScope, ciOpensWith };
+
+// The user's own choice can be changed only by the user, in these settings.
+constexpr const char* DefaultAppsSettings = "ms-settings:defaultapps";
+
+void UpdateOpensWith(TFileType& T) {
+  const TOpeningType opening = OpeningType(T.Extension);
+  T.OpensWith = opening.Name;
+  T.ChoiceOverrides = T.Registered && opening.Overrides;
+}
 
 // Warnings are marked in orange, errors in red.
 constexpr TColor WarningMark = 0x0080FF;
@@ -221,7 +232,13 @@ TfTypekeeper::TfTypekeeper(TComponent* Owner) : TDForm(Owner, "fTypekeeper") {
     item->RadioItem = true;
     RegisterFor1->Add(item);
   }
-  for (TMenuItem* item : {Register1, Unregister1, N1, RegisterAll1, UnregisterAll1, N2, RegisterFor1})
+  N3 = new TMenuItem(this, "N3", "-");
+  UndoLastChange1 =
+      new TMenuItem(this, "UndoLastChange1", "Undo Last Change", [this](TComponent*) { UndoLastChange1Click(); });
+  OpenDefaultApps1 = new TMenuItem(this, "OpenDefaultApps1", "Open Default Apps Settings",
+                                   [this](TComponent*) { OpenDefaultApps1Click(); });
+  for (TMenuItem* item : {Register1, Unregister1, N1, RegisterAll1, UnregisterAll1, N2, RegisterFor1, N3,
+                          UndoLastChange1, OpenDefaultApps1})
     PopupMenuTypekeeper->Items()->Add(item);
   PopupMenuTypekeeper->Window = Handle();
   PrepareMenu(PopupMenuTypekeeper);
@@ -259,6 +276,7 @@ void TfTypekeeper::FormCreate() {
   DViewTypekeeper->AddColumn("Action Name", 128);
   DViewTypekeeper->AddColumn("Action Filename", 128);
   DViewTypekeeper->AddColumn("Scope", DViewTypekeeper->ColumnWidthFor("All Users"));
+  DViewTypekeeper->AddColumn("Opens With", 128);
   if (MainIni) {
     MainIni->RWFormPos(this, false);
     DViewTypekeeper->RWOptions(*MainIni, false);
@@ -301,13 +319,18 @@ void TfTypekeeper::UpdateRegistered() {
     }
     t.Registered = RegisterFileType(2, t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
     t.Scopes = t.Registered ? RegisteredScopes(t.Extension, t.Actions, t.Commands) : 0;
+    UpdateOpensWith(t);
     if (t.Registered) ++registered;
     anyScope |= t.Scopes != 0;
   }
-  // The column shows only when it has something to say.
+  // The columns show only when they have something to say.
+  const bool anyOpensWith =
+      std::any_of(FileTypes.begin(), FileTypes.end(), [](const TFileType& t) { return !t.OpensWith.empty(); });
   TColumn& scope = DViewTypekeeper->Columns[ciScope];
-  if (scope.Visible != anyScope) {
+  TColumn& opensWith = DViewTypekeeper->Columns[ciOpensWith];
+  if (scope.Visible != anyScope || opensWith.Visible != anyOpensWith) {
     scope.Visible = anyScope;
+    opensWith.Visible = anyOpensWith;
     DViewTypekeeper->LayoutColumns();
   }
   SetCaption(Translate("Typekeeper") + " " + NumToStr(int32_t(registered), 2) + " / " + NumToStr(int32_t(FileTypeCount), 2));
@@ -323,6 +346,10 @@ void TfTypekeeper::DViewTypekeeperGetData(std::string& Text, int Column, int Row
     case ciIcon: Text = t.Icon; break;
     case ciActionName: Text = t.Actions.empty() ? std::string() : t.Actions[0]; break;
     case ciActionFilename: Text = t.Commands.empty() ? std::string() : t.Commands[0]; break;
+    case ciOpensWith:
+      Text = t.OpensWith;
+      if (t.ChoiceOverrides) DViewTypekeeper->Bitmap()->Canvas().Font.Style |= fsBold;
+      break;
     case ciScope:
       if (t.Scopes == (rsfUser | rsfAll))
         Text = Translate("Both");
@@ -338,8 +365,18 @@ void TfTypekeeper::DViewTypekeeperGetData(std::string& Text, int Column, int Row
 void TfTypekeeper::DViewTypekeeperGetHint(int Column, int Row, std::string& Hint, TColor& Mark) {
   static_assert(int(dfExtension) == ciExtension && int(dfCommand) == ciActionFilename, "problem fields are columns");
   if (Row < 0 || Row >= FileTypeCount) return;
+  const TFileType& t = FileTypes[static_cast<size_t>(Row)];
+  if (Column == ciOpensWith) {
+    // Not a fault of the definition: the user's own choice wins over it.
+    if (!t.ChoiceOverrides) return;
+    Hint = ReplaceArgs(Translate("Your own choice in Windows opens these files with %1, not with the registered type. "
+                                 "Only you can change it, in Default Apps settings."),
+                       {t.OpensWith});
+    Mark = WarningMark;
+    return;
+  }
   std::vector<TDefinitionProblem> here;
-  for (const TDefinitionProblem& p : FileTypes[static_cast<size_t>(Row)].Problems)
+  for (const TDefinitionProblem& p : t.Problems)
     if (int(p.Field) == Column) here.push_back(p);
   Hint = DefinitionReasons(here);
   Mark = HasDefinitionError(here) ? clRed : WarningMark;
@@ -363,6 +400,11 @@ void TfTypekeeper::Register1Click(TMenuItem* Sender) {
 void TfTypekeeper::RunBatch(int Mode, const std::vector<int>& Rows) {
   constexpr DWORD ShowEvery = 100;  // ms between progress captions and message handling
   TRegBatch batch(Mode, RegisterScope());
+  for (int row : Rows) {
+    const TFileType& t = FileTypes[static_cast<size_t>(row)];
+    batch.Plan(t.Extension, t.Actions);
+  }
+  if (!batch.BackUp()) return;
   FBatchRunning = true;
   FStopBatch = false;
   const std::string progress = Translate(Mode == rmRegister ? "Registering" : "Unregistering") + " ";
@@ -410,6 +452,15 @@ void TfTypekeeper::ReloadAfterBatch(const std::string& FileName) {
 
 void TfTypekeeper::CurrentUser1Click(TMenuItem* Sender) { SetRegisterScope(static_cast<TRegScope>(Sender->Tag)); }
 
+void TfTypekeeper::UndoLastChange1Click() {
+  if (FBatchRunning) return;
+  UndoLastChange();
+  UpdateRegistered();
+  DViewTypekeeper->Invalidate();
+}
+
+void TfTypekeeper::OpenDefaultApps1Click() { ShellOpen(DefaultAppsSettings); }
+
 void TfTypekeeper::PopupMenuTypekeeperPopup() {
   int row = DViewTypekeeper->FocusedRow();
   bool valid = row >= 0 && row < FileTypeCount;
@@ -424,6 +475,8 @@ void TfTypekeeper::PopupMenuTypekeeperPopup() {
   const TRegScope scope = RegisterScope();
   AllUsers1->SetCaption(Translate(elevated ? "All Users" : "All Users (needs administrator rights)"));
   AllUsers1->SetEnabled(elevated);
+  UndoLastChange1->SetEnabled(!RegBackupFiles().empty());
+  OpenDefaultApps1->SetEnabled(valid && FileTypes[static_cast<size_t>(row)].ChoiceOverrides);
   CurrentUser1->SetChecked(scope == rsUser);
   AllUsers1->SetChecked(scope == rsAll);
 }

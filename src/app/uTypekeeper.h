@@ -17,6 +17,8 @@ struct TFileType {
   unsigned Scopes = 0;                // where it is registered (RegisteredScopes), when Registered
   int Line = 0;                       // in the definitions file; 0 when not read from it
   std::vector<TDefinitionProblem> Problems = {};  // of the last CheckFileTypes
+  std::string OpensWith;              // the type Explorer uses (OpeningType)
+  bool ChoiceOverrides = false;       // registered, but the user's own choice opens another type
 };
 
 // The definition list; entries keep the order of the file. FileTypeCount is
@@ -77,6 +79,9 @@ class TfTypekeeper : public TDForm {
   TMenuItem* RegisterFor1;
   TMenuItem* CurrentUser1;
   TMenuItem* AllUsers1;
+  TMenuItem* N3;
+  TMenuItem* UndoLastChange1;
+  TMenuItem* OpenDefaultApps1;
 
   // Checks every definition against the registry and sets the caption.
   void UpdateRegistered();
@@ -87,6 +92,10 @@ class TfTypekeeper : public TDForm {
   void PopupMenuTypekeeperPopup();
   void Register1Click(TMenuItem* Sender);
   void CurrentUser1Click(TMenuItem* Sender);
+  // Puts back the registry as it was before the last batch, and refreshes.
+  void UndoLastChange1Click();
+  void OpenDefaultApps1Click();
+  // The reason of a marked cell.
   void DViewTypekeeperGetData(std::string& Text, int Column, int Row, const TDRect& Rect);
   // The reasons of the row's problems in that cell, marked red for errors.
   void DViewTypekeeperGetHint(int Column, int Row, std::string& Hint, TColor& Mark);

@@ -456,3 +456,77 @@ TEST_F(TypekeeperWindow, RowsWithProblemsAreMarkedAndRegisteringRefusesTheFaulty
     EXPECT_EQ(w.Caption(), "Typekeeper 0 / 4");
   });
 }
+
+TEST_F(TypekeeperWindow, UndoLastChangeWorksAfterARestartAndThenHasNothingLeft) {
+  ScratchDir dir;
+  SetRegRecordFolder(dir.Path());
+  SetElevationQuery([] { return false; });
+  ScriptedPresenter messages;
+  WhileShown([](TfTypekeeper& w) {
+    w.PopupMenuTypekeeperPopup();
+    EXPECT_FALSE(w.UndoLastChange1->Enabled());
+    w.RegisterAll1->Click();
+    EXPECT_EQ(w.Caption(), "Typekeeper 4 / 4");
+  });
+  // As after a restart: a new list and a new window; only the backup file tells.
+  ReloadTestTypes();
+  WhileShown([](TfTypekeeper& w) {
+    EXPECT_EQ(w.Caption(), "Typekeeper 4 / 4");
+    w.PopupMenuTypekeeperPopup();
+    ASSERT_TRUE(w.UndoLastChange1->Enabled());
+    w.UndoLastChange1->Click();
+    EXPECT_EQ(w.Caption(), "Typekeeper 0 / 4");
+    for (const TFileType& t : FileTypes)
+      EXPECT_FALSE(ClassesHold(HKEY_CURRENT_USER, t.Extension + "file")) << t.Extension;
+    w.PopupMenuTypekeeperPopup();
+    EXPECT_FALSE(w.UndoLastChange1->Enabled());
+  });
+  EXPECT_TRUE(messages.Shown.empty());
+  SetRegRecordFolder("");
+}
+
+TEST_F(TypekeeperWindow, OpensWithShowsTheUsersOwnChoiceAndMarksTheRowsItOverrides) {
+  const std::string choiceKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.tkwin1";
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, (choiceKey + "\\UserChoice").c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, "ProgId", 0, REG_SZ, reinterpret_cast<const BYTE*>("TkwinOtherApp"), 14);
+  RegCloseKey(key);
+  SetElevationQuery([] { return false; });
+  WhileShown([](TfTypekeeper& w) {
+    constexpr int OpensWith = 6;
+    auto cell = [&](int Row) {
+      std::string text;
+      w.DViewTypekeeperGetData(text, OpensWith, Row, {});
+      return text;
+    };
+    // Not registered: the choice overrides nothing of ours yet.
+    EXPECT_EQ(cell(1), "TkwinOtherApp");
+    EXPECT_FALSE(FileTypes[1].ChoiceOverrides);
+    w.RegisterAll1->Click();
+    EXPECT_EQ(cell(0), "tkwin0file");
+    EXPECT_EQ(cell(1), "TkwinOtherApp");
+    EXPECT_FALSE(FileTypes[0].ChoiceOverrides);
+    EXPECT_TRUE(FileTypes[1].ChoiceOverrides);
+    auto hintOf = [&w](int Column, int Row) {
+      std::string hint;
+      TColor mark = clRed;
+      w.DViewTypekeeperGetHint(Column, Row, hint, mark);
+      return hint;
+    };
+    EXPECT_EQ(hintOf(OpensWith, 0), "");
+    const std::string hint = hintOf(OpensWith, 1);
+    EXPECT_NE(hint.find("TkwinOtherApp"), std::string::npos) << hint;
+    EXPECT_EQ(hintOf(0, 1), "");
+
+    w.DViewTypekeeper->ClickCell(0, 1, 0);
+    w.PopupMenuTypekeeperPopup();
+    EXPECT_TRUE(w.OpenDefaultApps1->Enabled());
+    w.DViewTypekeeper->ClickCell(0, 0, 0);
+    w.PopupMenuTypekeeperPopup();
+    EXPECT_FALSE(w.OpenDefaultApps1->Enabled());
+  });
+  RegDeleteTreeA(HKEY_CURRENT_USER, choiceKey.c_str());
+  RegDeleteKeyA(HKEY_CURRENT_USER, choiceKey.c_str());
+}
