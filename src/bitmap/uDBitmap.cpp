@@ -90,6 +90,25 @@ void FadeTwice(uint32_t* __restrict Out, const uint32_t* __restrict Across, int6
   for (int64_t i = 0; i < Count; ++i) Out[i] = ((Across[i] & 0xFEFEFE) >> 1) + half + (Across[i] & low);
 }
 
+// Narrows From .. To to the x with -65536 < N0 + x * Step < Limit.
+void InsideRun(int64_t N0, int64_t Step, int64_t Limit, int64_t& From, int64_t& To) {
+  int64_t lo = -65536, hi = Limit;
+  if (Step < 0) {
+    Step = -Step;
+    N0 = -N0;
+    std::swap(lo, hi);
+    lo = -lo;
+    hi = -hi;
+  }
+  if (Step == 0) {
+    if (N0 <= lo || N0 >= hi) To = From - 1;
+    return;
+  }
+  auto floorDiv = [](int64_t A, int64_t B) { return A / B - (A % B != 0 && A < 0); };
+  From = std::max(From, floorDiv(lo - N0, Step) + 1);
+  To = std::min(To, -floorDiv(N0 - hi, Step) - 1);
+}
+
 }  // namespace
 
 void SeedGradientRandom(uint32_t Seed) { RandomState = 0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(Seed) << 1 | 1); }
@@ -698,20 +717,36 @@ void TDBitmap::RotateInto(TDBitmap& Dest, const TDBitmap& Source, int Type, TEff
   const int64_t cx = Dest.FWidth / 2, cy = Dest.FHeight / 2;
   const bool keyed = Source.Transparent && Source.TransparentColor != clNone;
   const uint32_t key = ColorToPixel(Source.TransparentColor);
-  for (int64_t y = 0; y < sh; ++y) {
-    const uint32_t* s = Source.ScanLine(static_cast<int32_t>(y));
-    const int64_t dy = 2 * y - (sh - 1);
-    const int64_t bx = cx * 65536 + dy * f[1], by = cy * 65536 + dy * f[3];
-    for (int64_t x = 0; x < sw; ++x) {
-      const uint32_t p = s[x];
-      if (keyed && (p & 0xFFFFFF) == key) continue;
-      const int64_t dx = 2 * x - (sw - 1);
-      const int64_t X = (bx + dx * f[0]) / 65536, Y = (by + dx * f[2]) / 65536;
-      if (X < 0 || Y < 0 || X >= Dest.FWidth || Y >= Dest.FHeight) continue;
-      uint32_t& d = Dest.Pixel(static_cast<int32_t>(X), static_cast<int32_t>(Y));
-      d = BlendPixelTrunc(Effect, d, p);
+  uint32_t* const bits = Dest.ScanLine(0);
+  const int64_t dw = Dest.FWidth, dh = Dest.FHeight;
+  // Along a row both numerators step by a constant. A quotient truncated
+  // toward zero lies in 0 .. size-1 exactly when its numerator lies strictly
+  // between -65536 and size*65536, so each row's pixels inside the picture
+  // form one run of x, found before the loop.
+  auto rows = [&](auto Put) {
+    const int64_t stepX = 2 * int64_t{f[0]}, stepY = 2 * int64_t{f[2]};
+    for (int64_t y = 0; y < sh; ++y) {
+      const uint32_t* s = Source.ScanLine(static_cast<int32_t>(y));
+      const int64_t dy = 2 * y - (sh - 1);
+      const int64_t nx0 = cx * 65536 + dy * f[1] - (sw - 1) * f[0], ny0 = cy * 65536 + dy * f[3] - (sw - 1) * f[2];
+      int64_t from = 0, to = sw - 1;
+      InsideRun(nx0, stepX, dw * 65536, from, to);
+      InsideRun(ny0, stepY, dh * 65536, from, to);
+      int64_t nx = nx0 + from * stepX, ny = ny0 + from * stepY;
+      for (int64_t x = from; x <= to; ++x, nx += stepX, ny += stepY) {
+        const uint32_t p = s[x];
+        if (keyed && (p & 0xFFFFFF) == key) continue;
+        // Numerators above -65536: truncation makes the negative ones 0.
+        uint32_t& d = bits[(std::max<int64_t>(ny, 0) >> 16) * dw + (std::max<int64_t>(nx, 0) >> 16)];
+        d = Put(d, p);
+      }
     }
-  }
+  };
+  // A plain copy, the usual case, without a call per pixel.
+  if (Effect == ef16)
+    rows([](uint32_t, uint32_t p) { return p; });
+  else
+    rows([Effect](uint32_t d, uint32_t p) { return BlendPixelTrunc(Effect, d, p); });
 }
 
 void TDBitmap::ArrowButton(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool Down, bool Hot, int Direction,
