@@ -511,6 +511,8 @@ struct ResampleSpan {
   std::vector<int64_t> Weights;
   // The same source and weights as the span before: the same pixels.
   bool SameAsPrevious = false;
+  // All weights equal (whole-number shrinking): sums need no products.
+  bool Even = false;
 };
 
 std::vector<ResampleSpan> ResampleSpans(int64_t Count, int64_t SourceSize) {
@@ -523,6 +525,7 @@ std::vector<ResampleSpan> ResampleSpans(int64_t Count, int64_t SourceSize) {
       s.Weights.push_back(std::min(g2, (x + 1) * Count) - std::max(g1, x * Count));
     const ResampleSpan* before = i > 0 ? &out[static_cast<size_t>(i - 1)] : nullptr;
     s.SameAsPrevious = before && before->From == s.From && before->Weights == s.Weights;
+    s.Even = std::all_of(s.Weights.begin(), s.Weights.end(), [&s](int64_t w) { return w == s.Weights[0]; });
   }
   return out;
 }
@@ -570,14 +573,30 @@ void ResampleRow(const TDBitmap& Source, const ResampleSpan& Row, const std::vec
   Acc* __restrict red = Sums[2].data();
   Acc* __restrict keyed = Sums[3].data();
   if (Keyed) std::fill_n(keyed, sw, Acc{0});
+  // Equal row weights come out of the sums and into the column weights: the
+  // row loops then only add, which vectorises.
+  const bool even = Row.Even;
+  const uint64_t rowFactor = even ? static_cast<uint64_t>(Row.Weights[0]) : 1;
   for (size_t ry = 0; ry < Row.Weights.size(); ++ry) {
     const uint32_t* __restrict s = Source.ScanLine(Row.From + static_cast<int32_t>(ry));
-    const auto wy = static_cast<Acc>(Row.Weights[ry]);
-    if (ry == 0) {
+    const auto wy = static_cast<Acc>(even ? 1 : Row.Weights[ry]);
+    if (ry == 0 && even) {
+      for (size_t x = 0; x < sw; ++x) {
+        blue[x] = s[x] & 0xFF;
+        green[x] = (s[x] >> 8) & 0xFF;
+        red[x] = (s[x] >> 16) & 0xFF;
+      }
+    } else if (ry == 0) {
       for (size_t x = 0; x < sw; ++x) {
         blue[x] = (s[x] & 0xFF) * wy;
         green[x] = ((s[x] >> 8) & 0xFF) * wy;
         red[x] = ((s[x] >> 16) & 0xFF) * wy;
+      }
+    } else if (even) {
+      for (size_t x = 0; x < sw; ++x) {
+        blue[x] += s[x] & 0xFF;
+        green[x] += (s[x] >> 8) & 0xFF;
+        red[x] += (s[x] >> 16) & 0xFF;
       }
     } else {
       for (size_t x = 0; x < sw; ++x) {
@@ -607,14 +626,26 @@ void ResampleRow(const TDBitmap& Source, const ResampleSpan& Row, const std::vec
     uint64_t b = 0, g = 0, r = 0, k = 0;
     const int64_t* w = cs.Weights.data();
     const size_t x0 = static_cast<size_t>(cs.From), n = cs.Weights.size();
-    for (size_t cx = 0; cx < n; ++cx) {
-      const auto wx = static_cast<uint64_t>(w[cx]);
-      b += wx * blue[x0 + cx];
-      g += wx * green[x0 + cx];
-      r += wx * red[x0 + cx];
+    if (cs.Even) {
+      for (size_t cx = 0; cx < n; ++cx) {
+        b += blue[x0 + cx];
+        g += green[x0 + cx];
+        r += red[x0 + cx];
+      }
+      const uint64_t f = static_cast<uint64_t>(w[0]) * rowFactor;
+      b *= f;
+      g *= f;
+      r *= f;
+    } else {
+      for (size_t cx = 0; cx < n; ++cx) {
+        const uint64_t wx = static_cast<uint64_t>(w[cx]) * rowFactor;
+        b += wx * blue[x0 + cx];
+        g += wx * green[x0 + cx];
+        r += wx * red[x0 + cx];
+      }
     }
     if (Keyed) {
-      for (size_t cx = 0; cx < n; ++cx) k += static_cast<uint64_t>(w[cx]) * keyed[x0 + cx];
+      for (size_t cx = 0; cx < n; ++cx) k += static_cast<uint64_t>(w[cx]) * rowFactor * keyed[x0 + cx];
       // At least half key colour keeps the key, so transparent edges stay sharp.
       if (2 * k >= total) {
         Dest[i] = Key;
