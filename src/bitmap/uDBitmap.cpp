@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <type_traits>
 #include <vector>
 
 #include "bitmap/uPicture.h"
@@ -754,7 +755,7 @@ void TDBitmap::RotateInto(TDBitmap& Dest, const TDBitmap& Source, int Type, TEff
   // toward zero lies in 0 .. size-1 exactly when its numerator lies strictly
   // between -65536 and size*65536, so each row's pixels inside the picture
   // form one run of x, found before the loop.
-  auto rows = [&](auto Put) {
+  auto rows = [&](auto Put, auto Keyed) {
     const int64_t stepX = 2 * int64_t{f[0]}, stepY = 2 * int64_t{f[2]};
     for (int64_t y = 0; y < sh; ++y) {
       const uint32_t* s = Source.ScanLine(static_cast<int32_t>(y));
@@ -766,7 +767,7 @@ void TDBitmap::RotateInto(TDBitmap& Dest, const TDBitmap& Source, int Type, TEff
       int64_t nx = nx0 + from * stepX, ny = ny0 + from * stepY;
       for (int64_t x = from; x <= to; ++x, nx += stepX, ny += stepY) {
         const uint32_t p = s[x];
-        if (keyed && (p & 0xFFFFFF) == key) continue;
+        if (Keyed && (p & 0xFFFFFF) == key) continue;
         // Numerators above -65536: truncation makes the negative ones 0.
         uint32_t& d = bits[(std::max<int64_t>(ny, 0) >> 16) * dw + (std::max<int64_t>(nx, 0) >> 16)];
         d = Put(d, p);
@@ -774,10 +775,12 @@ void TDBitmap::RotateInto(TDBitmap& Dest, const TDBitmap& Source, int Type, TEff
     }
   };
   // A plain copy, the usual case, without a call per pixel.
-  if (Effect == ef16)
-    rows([](uint32_t, uint32_t p) { return p; });
+  auto copy = [](uint32_t, uint32_t p) { return p; };
+  auto blend = [Effect](uint32_t d, uint32_t p) { return BlendPixelTrunc(Effect, d, p); };
+  if (Effect != ef16)
+    keyed ? rows(blend, std::true_type{}) : rows(blend, std::false_type{});
   else
-    rows([Effect](uint32_t d, uint32_t p) { return BlendPixelTrunc(Effect, d, p); });
+    keyed ? rows(copy, std::true_type{}) : rows(copy, std::false_type{});
 }
 
 void TDBitmap::ArrowButton(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool Down, bool Hot, int Direction,
