@@ -565,9 +565,15 @@ class TRoundDivider {
 // of area times channel over the covered pixels, so the pixels are those of
 // the direct double sum. Acc holds 255 times the source height.
 template <class Acc>
-void ResampleRow(const TDBitmap& Source, const ResampleSpan& Row, const std::vector<ResampleSpan>& Cols, bool Keyed,
+void ResampleRow(const TDBitmap& Source, const ResampleSpan& Row, const std::vector<ResampleSpan>& Cols, bool SingleCols, bool Keyed,
                  uint32_t Key, const TRoundDivider& Divide, std::vector<Acc> (&Sums)[4], uint32_t* Dest) {
   const size_t sw = static_cast<size_t>(Source.Width());
+  // Whole-number enlarging: every target pixel lies in one source pixel.
+  if (Row.Weights.size() == 1 && SingleCols) {
+    const uint32_t* s = Source.ScanLine(Row.From);
+    for (size_t i = 0; i < Cols.size(); ++i) Dest[i] = s[Cols[i].From] & 0xFFFFFF;
+    return;
+  }
   for (auto& s : Sums) s.resize(sw);
   Acc* __restrict blue = Sums[0].data();
   Acc* __restrict green = Sums[1].data();
@@ -689,6 +695,7 @@ void TDBitmap::Resample(int32_t NewWidth, int32_t NewHeight, const TProgress& Pr
   // covers x*NW .. (x+1)*NW-1: the overlaps, once per column.
   const std::vector<ResampleSpan> cols = ResampleSpans(NewWidth, sw), rows = ResampleSpans(NewHeight, sh);
   const TRoundDivider divide(static_cast<uint64_t>(sw * sh));
+  const bool singleCols = std::all_of(cols.begin(), cols.end(), [](const ResampleSpan& c) { return c.Weights.size() == 1; });
   // Column sums of one target row fit 32 bits unless the source is very tall.
   const bool narrow = 255 * sh <= int64_t{UINT32_MAX};
   std::vector<uint32_t> narrowSums[4];
@@ -701,9 +708,9 @@ void TDBitmap::Resample(int32_t NewWidth, int32_t NewHeight, const TProgress& Pr
       continue;
     }
     if (narrow)
-      ResampleRow<uint32_t>(*src, rows[static_cast<size_t>(j)], cols, keyed, key & 0xFFFFFF, divide, narrowSums, d);
+      ResampleRow<uint32_t>(*src, rows[static_cast<size_t>(j)], cols, singleCols, keyed, key & 0xFFFFFF, divide, narrowSums, d);
     else
-      ResampleRow<uint64_t>(*src, rows[static_cast<size_t>(j)], cols, keyed, key & 0xFFFFFF, divide, wideSums, d);
+      ResampleRow<uint64_t>(*src, rows[static_cast<size_t>(j)], cols, singleCols, keyed, key & 0xFFFFFF, divide, wideSums, d);
   }
   if (temp) {
     SetSize(NewWidth, NewHeight, clNone);
