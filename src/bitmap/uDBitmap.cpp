@@ -545,8 +545,8 @@ class TRoundDivider {
   uint32_t operator()(uint64_t A) const {
     const uint64_t n = 2 * A + FB;
     // Signed conversions are single instructions; n stays far below 2^63.
-    auto q = static_cast<uint64_t>(
-        static_cast<int64_t>(static_cast<double>(static_cast<int64_t>(n)) * FInverse + 0x1p-40));
+    auto q =
+        static_cast<uint64_t>(static_cast<int64_t>(static_cast<double>(static_cast<int64_t>(n)) * FInverse + 0x1p-40));
     if (!FExact) {
       while (q * FTwiceB > n) --q;
       while ((q + 1) * FTwiceB <= n) ++q;
@@ -565,8 +565,9 @@ class TRoundDivider {
 // of area times channel over the covered pixels, so the pixels are those of
 // the direct double sum. Acc holds 255 times the source height.
 template <class Acc>
-void ResampleRow(const TDBitmap& Source, const ResampleSpan& Row, const std::vector<ResampleSpan>& Cols, bool SingleCols, bool Keyed,
-                 uint32_t Key, const TRoundDivider& Divide, std::vector<Acc> (&Sums)[4], uint32_t* Dest) {
+void ResampleRow(const TDBitmap& Source, const ResampleSpan& Row, const std::vector<ResampleSpan>& Cols,
+                 bool SingleCols, bool Keyed, uint32_t Key, const TRoundDivider& Divide, std::vector<Acc> (&Sums)[4],
+                 uint32_t* Dest) {
   const size_t sw = static_cast<size_t>(Source.Width());
   // Whole-number enlarging: every target pixel lies in one source pixel.
   if (Row.Weights.size() == 1 && SingleCols) {
@@ -695,7 +696,8 @@ void TDBitmap::Resample(int32_t NewWidth, int32_t NewHeight, const TProgress& Pr
   // covers x*NW .. (x+1)*NW-1: the overlaps, once per column.
   const std::vector<ResampleSpan> cols = ResampleSpans(NewWidth, sw), rows = ResampleSpans(NewHeight, sh);
   const TRoundDivider divide(static_cast<uint64_t>(sw * sh));
-  const bool singleCols = std::all_of(cols.begin(), cols.end(), [](const ResampleSpan& c) { return c.Weights.size() == 1; });
+  const bool singleCols =
+      std::all_of(cols.begin(), cols.end(), [](const ResampleSpan& c) { return c.Weights.size() == 1; });
   // Column sums of one target row fit 32 bits unless the source is very tall.
   const bool narrow = 255 * sh <= int64_t{UINT32_MAX};
   std::vector<uint32_t> narrowSums[4];
@@ -708,9 +710,11 @@ void TDBitmap::Resample(int32_t NewWidth, int32_t NewHeight, const TProgress& Pr
       continue;
     }
     if (narrow)
-      ResampleRow<uint32_t>(*src, rows[static_cast<size_t>(j)], cols, singleCols, keyed, key & 0xFFFFFF, divide, narrowSums, d);
+      ResampleRow<uint32_t>(*src, rows[static_cast<size_t>(j)], cols, singleCols, keyed, key & 0xFFFFFF, divide,
+                            narrowSums, d);
     else
-      ResampleRow<uint64_t>(*src, rows[static_cast<size_t>(j)], cols, singleCols, keyed, key & 0xFFFFFF, divide, wideSums, d);
+      ResampleRow<uint64_t>(*src, rows[static_cast<size_t>(j)], cols, singleCols, keyed, key & 0xFFFFFF, divide,
+                            wideSums, d);
   }
   if (temp) {
     SetSize(NewWidth, NewHeight, clNone);

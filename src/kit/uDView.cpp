@@ -277,7 +277,9 @@ void TDView::SortLevel(int Column) {
   const size_t n = static_cast<size_t>(FShownRowCount);
   std::string texts;
   std::vector<size_t> textStart{0};  // text k: texts[textStart[k] .. textStart[k + 1])
-  auto textAt = [&](uint32_t k) { return std::string_view(texts).substr(textStart[k], textStart[k + 1] - textStart[k]); };
+  auto textAt = [&](uint32_t k) {
+    return std::string_view(texts).substr(textStart[k], textStart[k + 1] - textStart[k]);
+  };
   // Open addressing, at most half full: slot holds a text number or None.
   constexpr uint32_t None = UINT32_MAX;
   const size_t mask = std::bit_ceil(2 * n) - 1;

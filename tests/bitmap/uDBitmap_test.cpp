@@ -317,7 +317,8 @@ TEST(DBitmap, ResampleGivesTheAreaAverages) {
   struct Case {
     int SW, SH, NW, NH;
   };
-  const Case cases[] = {{7, 5, 3, 2}, {6, 4, 3, 2}, {3, 2, 7, 5}, {3, 2, 6, 4}, {5, 3, 8, 2}, {9, 1, 4, 3}, {1, 6, 1, 4}};
+  const Case cases[] = {{7, 5, 3, 2}, {6, 4, 3, 2}, {3, 2, 7, 5}, {3, 2, 6, 4},
+                        {5, 3, 8, 2}, {9, 1, 4, 3}, {1, 6, 1, 4}};
   uint32_t seed = 99;
   for (const Case& c : cases) {
     for (bool keyed : {false, true}) {
@@ -340,10 +341,9 @@ TEST(DBitmap, ResampleGivesTheAreaAverages) {
           int64_t sum[3] = {0, 0, 0}, keyArea = 0;
           for (int y = 0; y < c.SH; ++y)
             for (int x = 0; x < c.SW; ++x) {
-              const int64_t area = overlap(int64_t{i} * c.SW, int64_t{i + 1} * c.SW, int64_t{x} * c.NW,
-                                           int64_t{x + 1} * c.NW) *
-                                   overlap(int64_t{j} * c.SH, int64_t{j + 1} * c.SH, int64_t{y} * c.NH,
-                                           int64_t{y + 1} * c.NH);
+              const int64_t area =
+                  overlap(int64_t{i} * c.SW, int64_t{i + 1} * c.SW, int64_t{x} * c.NW, int64_t{x + 1} * c.NW) *
+                  overlap(int64_t{j} * c.SH, int64_t{j + 1} * c.SH, int64_t{y} * c.NH, int64_t{y + 1} * c.NH);
               const uint32_t p = src.Pixel(x, y) & 0xFFFFFF;
               for (int k = 0; k < 3; ++k) sum[k] += area * ((p >> (8 * k)) & 0xFF);
               if (p == ColorToPixel(clLime)) keyArea += area;
@@ -351,9 +351,8 @@ TEST(DBitmap, ResampleGivesTheAreaAverages) {
           uint32_t want = 0;
           for (int k = 0; k < 3; ++k) want |= static_cast<uint32_t>(RoundDiv(sum[k], total)) << (8 * k);
           if (keyed && 2 * keyArea >= total) want = ColorToPixel(clLime);
-          ASSERT_EQ(dst.Pixel(i, j) & 0xFFFFFF, want)
-              << c.SW << "x" << c.SH << " to " << c.NW << "x" << c.NH << (keyed ? " keyed" : "") << " at " << i
-              << "," << j;
+          ASSERT_EQ(dst.Pixel(i, j) & 0xFFFFFF, want) << c.SW << "x" << c.SH << " to " << c.NW << "x" << c.NH
+                                                      << (keyed ? " keyed" : "") << " at " << i << "," << j;
         }
     }
   }
