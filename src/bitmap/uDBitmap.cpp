@@ -566,8 +566,8 @@ class TRoundDivider {
 // the direct double sum. Acc holds 255 times the source height.
 template <class Acc>
 void ResampleRow(const TDBitmap& Source, const ResampleSpan& Row, const std::vector<ResampleSpan>& Cols,
-                 bool SingleCols, bool Keyed, uint32_t Key, const TRoundDivider& Divide, std::vector<Acc> (&Sums)[4],
-                 uint32_t* Dest) {
+                 bool SingleCols, const std::vector<uint8_t>& Shrink, bool Keyed, uint32_t Key,
+                 const TRoundDivider& Divide, std::vector<Acc> (&Sums)[4], uint32_t* Dest) {
   const size_t sw = static_cast<size_t>(Source.Width());
   // Whole-number enlarging: every target pixel lies in one source pixel.
   if (Row.Weights.size() == 1 && SingleCols) {
@@ -616,6 +616,18 @@ void ResampleRow(const TDBitmap& Source, const ResampleSpan& Row, const std::vec
     if (Keyed)
       for (size_t x = 0; x < sw; ++x)
         if ((s[x] & 0xFFFFFF) == Key) keyed[x] += wy;
+  }
+  // Whole-number shrinking: target pixel i sums source columns i*n ..
+  // i*n+n-1 with one weight, and the quotients come from a table.
+  if (!Shrink.empty()) {
+    const size_t n = Cols[0].Weights.size();
+    const uint8_t* q = Shrink.data();
+    for (size_t i = 0; i < Cols.size(); ++i) {
+      Acc b = 0, g = 0, r = 0;
+      for (size_t c = i * n; c < i * n + n; ++c) b += blue[c], g += green[c], r += red[c];
+      Dest[i] = q[b] | uint32_t{q[g]} << 8 | uint32_t{q[r]} << 16;
+    }
+    return;
   }
   // One source pixel covering the whole target pixel: its colour as it is
   // (the key colour too).
@@ -698,6 +710,26 @@ void TDBitmap::Resample(int32_t NewWidth, int32_t NewHeight, const TProgress& Pr
   const TRoundDivider divide(static_cast<uint64_t>(sw * sh));
   const bool singleCols =
       std::all_of(cols.begin(), cols.end(), [](const ResampleSpan& c) { return c.Weights.size() == 1; });
+  // Whole-number shrinking without a key: every target pixel is the sum of
+  // the same number of source pixels, each of the same weight, so the
+  // rounded quotient of each possible sum can be looked up.
+  std::vector<uint8_t> shrink;
+  const int64_t perCol = static_cast<int64_t>(cols[0].Weights.size()),
+                perRow = static_cast<int64_t>(rows[0].Weights.size());
+  auto uniform = [](const std::vector<ResampleSpan>& Spans, int64_t Count) {
+    for (size_t i = 0; i < Spans.size(); ++i) {
+      const ResampleSpan& s = Spans[i];
+      if (!s.Even || static_cast<int64_t>(s.Weights.size()) != Count || s.From != static_cast<int64_t>(i) * Count ||
+          s.Weights[0] != Spans[0].Weights[0])
+        return false;
+    }
+    return true;
+  };
+  if (!keyed && 255 * perCol * perRow < 0x10000 && uniform(cols, perCol) && uniform(rows, perRow)) {
+    const auto f = static_cast<uint64_t>(cols[0].Weights[0] * rows[0].Weights[0]);
+    shrink.resize(static_cast<size_t>(255 * perCol * perRow + 1));
+    for (size_t v = 0; v < shrink.size(); ++v) shrink[v] = static_cast<uint8_t>(divide(v * f));
+  }
   // Column sums of one target row fit 32 bits unless the source is very tall.
   const bool narrow = 255 * sh <= int64_t{UINT32_MAX};
   std::vector<uint32_t> narrowSums[4];
@@ -710,10 +742,10 @@ void TDBitmap::Resample(int32_t NewWidth, int32_t NewHeight, const TProgress& Pr
       continue;
     }
     if (narrow)
-      ResampleRow<uint32_t>(*src, rows[static_cast<size_t>(j)], cols, singleCols, keyed, key & 0xFFFFFF, divide,
+      ResampleRow<uint32_t>(*src, rows[static_cast<size_t>(j)], cols, singleCols, shrink, keyed, key & 0xFFFFFF, divide,
                             narrowSums, d);
     else
-      ResampleRow<uint64_t>(*src, rows[static_cast<size_t>(j)], cols, singleCols, keyed, key & 0xFFFFFF, divide,
+      ResampleRow<uint64_t>(*src, rows[static_cast<size_t>(j)], cols, singleCols, shrink, keyed, key & 0xFFFFFF, divide,
                             wideSums, d);
   }
   if (temp) {

@@ -318,7 +318,7 @@ TEST(DBitmap, ResampleGivesTheAreaAverages) {
     int SW, SH, NW, NH;
   };
   const Case cases[] = {{7, 5, 3, 2}, {6, 4, 3, 2}, {3, 2, 7, 5}, {3, 2, 6, 4},
-                        {5, 3, 8, 2}, {9, 1, 4, 3}, {1, 6, 1, 4}};
+                        {5, 3, 8, 2}, {9, 1, 4, 3}, {1, 6, 1, 4}, {9, 6, 3, 2}};
   uint32_t seed = 99;
   for (const Case& c : cases) {
     for (bool keyed : {false, true}) {
