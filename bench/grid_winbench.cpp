@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "kit/uDView.h"
+#include "platform/uCollation.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uForm.h"
 
@@ -105,6 +107,17 @@ int main(int argc, char** argv) {
     baseline = std::min(baseline, Ms(Clock::now() - t0));
   }
 
+  // The locale's part: one collation key per distinct text of the two levels.
+  std::set<std::string> texts;
+  for (const auto& r : rows) texts.insert(r[0]), texts.insert(r[1]);
+  double keysOnly = 1e30;
+  for (int round = 0; round < rounds; ++round) {
+    auto t0 = Clock::now();
+    size_t bytes = 0;
+    for (const std::string& t : texts) bytes += CollationKey(t).size();
+    keysOnly = std::min(keysOnly, Ms(Clock::now() - t0) + (bytes == 0 ? 1 : 0));
+  }
+
   // The first row shown gets a description of a megabyte.
   const size_t longRow = static_cast<size_t>(grid->RowOrder()[0]);
   while (rows[longRow][1].size() < (1u << 20)) rows[longRow][1] += " and a description that goes on";
@@ -124,6 +137,7 @@ int main(int argc, char** argv) {
   std::printf("  DataChanged            %9.1f ms  (%lld cells asked)\n", changed, askedPerChange);
   std::printf("    of which the sort      %9.1f ms\n", sortOnly);
   std::printf("    of which hiding        %9.1f ms\n", hideOnly);
+  std::printf("  collation keys alone   %9.1f ms  (%zu distinct texts)\n", keysOnly, texts.size());
   std::printf("  one full paint         %9.1f ms\n", paint);
   std::printf("  std::stable_sort bytes %9.1f ms  (baseline)\n", baseline);
   std::printf("  DataChanged / baseline %9.2f\n", changed / baseline);

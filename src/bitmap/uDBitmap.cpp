@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <type_traits>
 #include <vector>
 
 #include "bitmap/uPicture.h"
@@ -82,6 +83,31 @@ uint32_t Channel(uint32_t Pixel, int K) { return (Pixel >> (8 * K)) & 0xFF; }
 uint32_t PackClamped(const int64_t* C) {
   auto c = [](int64_t v) { return static_cast<uint32_t>(std::clamp<int64_t>(v, 0, 255)); };
   return c(C[0]) | c(C[1]) << 8 | c(C[2]) << 16;
+}
+
+// Halves of both sums at once: the low bit of each channel drops out.
+void FadeTwice(uint32_t* __restrict Out, const uint32_t* __restrict Across, int64_t Count, uint32_t Down) {
+  const uint32_t half = (Down & 0xFEFEFE) >> 1, low = Down & 0x010101;
+  for (int64_t i = 0; i < Count; ++i) Out[i] = ((Across[i] & 0xFEFEFE) >> 1) + half + (Across[i] & low);
+}
+
+// Narrows From .. To to the x with -65536 < N0 + x * Step < Limit.
+void InsideRun(int64_t N0, int64_t Step, int64_t Limit, int64_t& From, int64_t& To) {
+  int64_t lo = -65536, hi = Limit;
+  if (Step < 0) {
+    Step = -Step;
+    N0 = -N0;
+    std::swap(lo, hi);
+    lo = -lo;
+    hi = -hi;
+  }
+  if (Step == 0) {
+    if (N0 <= lo || N0 >= hi) To = From - 1;
+    return;
+  }
+  auto floorDiv = [](int64_t A, int64_t B) { return A / B - (A % B != 0 && A < 0); };
+  From = std::max(From, floorDiv(lo - N0, Step) + 1);
+  To = std::min(To, -floorDiv(N0 - hi, Step) - 1);
 }
 
 }  // namespace
@@ -318,14 +344,17 @@ void TDBitmap::Gradient(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int Type
     const int64_t tr = tri(v);
     int64_t u = u0;
     if (Type == 12) {
-      // The common window background: a tight loop over the two fades.
+      // The common window background: a tight loop over the two fades, in
+      // two straight pieces around the offset's wrap so that it vectorises,
+      // and straight into the picture when nothing is blended.
       const uint32_t t = vt[static_cast<size_t>(v)];
-      for (int64_t i = 0; i < wn; ++i) {
-        const uint32_t h = hz[static_cast<size_t>(u)];
-        // Halves of both sums at once: the low bit of each channel drops out.
-        row[static_cast<size_t>(i)] = ((h & 0xFEFEFE) >> 1) + ((t & 0xFEFEFE) >> 1) + (h & t & 0x010101);
-        if (++u == wn) u = 0;
-      }
+      const bool direct = !keyed && Effect == ef16;
+      uint32_t* out = direct ? ScanLine(y) + X1 : row.data();
+      const uint32_t* from = hz.data() + u0;
+      const int64_t first = wn - u0;
+      FadeTwice(out, from, first, t);
+      FadeTwice(out + first, hz.data(), u0, t);
+      if (direct) continue;
     } else {
       for (int64_t i = 0; i < wn; ++i) {
         int64_t px[3] = {0, 0, 0};  // blue, green, red
@@ -474,6 +503,181 @@ void TDBitmap::TileBitmap(const TDBitmap* Source, TEffect Effect) {
       DrawBitmap(static_cast<int32_t>(c * sw), static_cast<int32_t>(r * sh), Source, Effect);
 }
 
+namespace {
+
+// A target row or column of Resample: the first source row or column it
+// overlaps and the overlap with each, in grid units.
+struct ResampleSpan {
+  int32_t From = 0;
+  std::vector<int64_t> Weights;
+  // The same source and weights as the span before: the same pixels.
+  bool SameAsPrevious = false;
+  // All weights equal (whole-number shrinking): sums need no products.
+  bool Even = false;
+};
+
+std::vector<ResampleSpan> ResampleSpans(int64_t Count, int64_t SourceSize) {
+  std::vector<ResampleSpan> out(static_cast<size_t>(Count));
+  for (int64_t i = 0; i < Count; ++i) {
+    const int64_t g1 = i * SourceSize, g2 = (i + 1) * SourceSize;
+    ResampleSpan& s = out[static_cast<size_t>(i)];
+    s.From = static_cast<int32_t>(g1 / Count);
+    for (int64_t x = s.From; x * Count < g2; ++x)
+      s.Weights.push_back(std::min(g2, (x + 1) * Count) - std::max(g1, x * Count));
+    const ResampleSpan* before = i > 0 ? &out[static_cast<size_t>(i - 1)] : nullptr;
+    s.SameAsPrevious = before && before->From == s.From && before->Weights == s.Weights;
+    s.Even = std::all_of(s.Weights.begin(), s.Weights.end(), [&s](int64_t w) { return w == s.Weights[0]; });
+  }
+  return out;
+}
+
+// RoundDiv(A, B) of one B for non-negative A, by multiplying with the
+// reciprocal: a division per channel and pixel was most of the time. The
+// quotients are at most 255, so below 2^32 for 2B the error of the product
+// stays under the nudge and under the gap to the next integer: the guess is
+// exact. Larger divisors correct it.
+class TRoundDivider {
+ public:
+  explicit TRoundDivider(uint64_t B)
+      : FB(B), FTwiceB(2 * B), FInverse(1.0 / static_cast<double>(2 * B)), FExact(2 * B < (uint64_t{1} << 32)) {}
+  uint64_t Divisor() const { return FB; }
+  // Half up: floor((2A + B) / 2B).
+  uint32_t operator()(uint64_t A) const {
+    const uint64_t n = 2 * A + FB;
+    // Signed conversions are single instructions; n stays far below 2^63.
+    auto q =
+        static_cast<uint64_t>(static_cast<int64_t>(static_cast<double>(static_cast<int64_t>(n)) * FInverse + 0x1p-40));
+    if (!FExact) {
+      while (q * FTwiceB > n) --q;
+      while ((q + 1) * FTwiceB <= n) ++q;
+    }
+    return static_cast<uint32_t>(q);
+  }
+
+ private:
+  uint64_t FB, FTwiceB;
+  double FInverse;
+  bool FExact;
+};
+
+// One target row: the rows it covers are summed per source column once,
+// then the column sums are weighted per target pixel. Every sum is the one
+// of area times channel over the covered pixels, so the pixels are those of
+// the direct double sum. Acc holds 255 times the source height.
+template <class Acc>
+void ResampleRow(const TDBitmap& Source, const ResampleSpan& Row, const std::vector<ResampleSpan>& Cols,
+                 bool SingleCols, const std::vector<uint8_t>& Shrink, bool Keyed, uint32_t Key,
+                 const TRoundDivider& Divide, std::vector<Acc> (&Sums)[4], uint32_t* Dest) {
+  const size_t sw = static_cast<size_t>(Source.Width());
+  // Whole-number enlarging: every target pixel lies in one source pixel.
+  if (Row.Weights.size() == 1 && SingleCols) {
+    const uint32_t* s = Source.ScanLine(Row.From);
+    for (size_t i = 0; i < Cols.size(); ++i) Dest[i] = s[Cols[i].From] & 0xFFFFFF;
+    return;
+  }
+  for (auto& s : Sums) s.resize(sw);
+  Acc* __restrict blue = Sums[0].data();
+  Acc* __restrict green = Sums[1].data();
+  Acc* __restrict red = Sums[2].data();
+  Acc* __restrict keyed = Sums[3].data();
+  if (Keyed) std::fill_n(keyed, sw, Acc{0});
+  // Equal row weights come out of the sums and into the column weights: the
+  // row loops then only add, which vectorises.
+  const bool even = Row.Even;
+  const uint64_t rowFactor = even ? static_cast<uint64_t>(Row.Weights[0]) : 1;
+  for (size_t ry = 0; ry < Row.Weights.size(); ++ry) {
+    const uint32_t* __restrict s = Source.ScanLine(Row.From + static_cast<int32_t>(ry));
+    const auto wy = static_cast<Acc>(even ? 1 : Row.Weights[ry]);
+    if (ry == 0 && even) {
+      for (size_t x = 0; x < sw; ++x) {
+        blue[x] = s[x] & 0xFF;
+        green[x] = (s[x] >> 8) & 0xFF;
+        red[x] = (s[x] >> 16) & 0xFF;
+      }
+    } else if (ry == 0) {
+      for (size_t x = 0; x < sw; ++x) {
+        blue[x] = (s[x] & 0xFF) * wy;
+        green[x] = ((s[x] >> 8) & 0xFF) * wy;
+        red[x] = ((s[x] >> 16) & 0xFF) * wy;
+      }
+    } else if (even) {
+      for (size_t x = 0; x < sw; ++x) {
+        blue[x] += s[x] & 0xFF;
+        green[x] += (s[x] >> 8) & 0xFF;
+        red[x] += (s[x] >> 16) & 0xFF;
+      }
+    } else {
+      for (size_t x = 0; x < sw; ++x) {
+        blue[x] += (s[x] & 0xFF) * wy;
+        green[x] += ((s[x] >> 8) & 0xFF) * wy;
+        red[x] += ((s[x] >> 16) & 0xFF) * wy;
+      }
+    }
+    if (Keyed)
+      for (size_t x = 0; x < sw; ++x)
+        if ((s[x] & 0xFFFFFF) == Key) keyed[x] += wy;
+  }
+  // Whole-number shrinking: target pixel i sums source columns i*n ..
+  // i*n+n-1 with one weight, and the quotients come from a table.
+  if (!Shrink.empty()) {
+    const size_t n = Cols[0].Weights.size();
+    const uint8_t* q = Shrink.data();
+    for (size_t i = 0; i < Cols.size(); ++i) {
+      Acc b = 0, g = 0, r = 0;
+      for (size_t c = i * n; c < i * n + n; ++c) b += blue[c], g += green[c], r += red[c];
+      Dest[i] = q[b] | uint32_t{q[g]} << 8 | uint32_t{q[r]} << 16;
+    }
+    return;
+  }
+  // One source pixel covering the whole target pixel: its colour as it is
+  // (the key colour too).
+  const uint32_t* single = Row.Weights.size() == 1 ? Source.ScanLine(Row.From) : nullptr;
+  const uint64_t total = Divide.Divisor();
+  for (size_t i = 0; i < Cols.size(); ++i) {
+    const ResampleSpan& cs = Cols[i];
+    if (cs.SameAsPrevious) {
+      Dest[i] = Dest[i - 1];
+      continue;
+    }
+    if (single && cs.Weights.size() == 1) {
+      Dest[i] = single[cs.From] & 0xFFFFFF;
+      continue;
+    }
+    uint64_t b = 0, g = 0, r = 0, k = 0;
+    const int64_t* w = cs.Weights.data();
+    const size_t x0 = static_cast<size_t>(cs.From), n = cs.Weights.size();
+    if (cs.Even) {
+      for (size_t cx = 0; cx < n; ++cx) {
+        b += blue[x0 + cx];
+        g += green[x0 + cx];
+        r += red[x0 + cx];
+      }
+      const uint64_t f = static_cast<uint64_t>(w[0]) * rowFactor;
+      b *= f;
+      g *= f;
+      r *= f;
+    } else {
+      for (size_t cx = 0; cx < n; ++cx) {
+        const uint64_t wx = static_cast<uint64_t>(w[cx]) * rowFactor;
+        b += wx * blue[x0 + cx];
+        g += wx * green[x0 + cx];
+        r += wx * red[x0 + cx];
+      }
+    }
+    if (Keyed) {
+      for (size_t cx = 0; cx < n; ++cx) k += static_cast<uint64_t>(w[cx]) * rowFactor * keyed[x0 + cx];
+      // At least half key colour keeps the key, so transparent edges stay sharp.
+      if (2 * k >= total) {
+        Dest[i] = Key;
+        continue;
+      }
+    }
+    Dest[i] = Divide(b) | Divide(g) << 8 | Divide(r) << 16;
+  }
+}
+
+}  // namespace
+
 void TDBitmap::Resample(int32_t NewWidth, int32_t NewHeight, const TProgress& Progress, const TDBitmap* Source) {
   if (NewWidth <= 0 || NewHeight <= 0) return;
   const TDBitmap* src = Source ? Source : this;
@@ -502,51 +706,47 @@ void TDBitmap::Resample(int32_t NewWidth, int32_t NewHeight, const TProgress& Pr
 
   // Target column i covers grid columns i*SW .. (i+1)*SW-1, source column x
   // covers x*NW .. (x+1)*NW-1: the overlaps, once per column.
-  struct Span {
-    int32_t From;
-    std::vector<int64_t> Weights;
-  };
-  auto spans = [](int64_t Count, int64_t SourceSize) {
-    std::vector<Span> out(static_cast<size_t>(Count));
-    for (int64_t i = 0; i < Count; ++i) {
-      int64_t g1 = i * SourceSize, g2 = (i + 1) * SourceSize;
-      Span& s = out[static_cast<size_t>(i)];
-      s.From = static_cast<int32_t>(g1 / Count);
-      for (int64_t x = s.From; x * Count < g2; ++x)
-        s.Weights.push_back(std::min(g2, (x + 1) * Count) - std::max(g1, x * Count));
+  const std::vector<ResampleSpan> cols = ResampleSpans(NewWidth, sw), rows = ResampleSpans(NewHeight, sh);
+  const TRoundDivider divide(static_cast<uint64_t>(sw * sh));
+  const bool singleCols =
+      std::all_of(cols.begin(), cols.end(), [](const ResampleSpan& c) { return c.Weights.size() == 1; });
+  // Whole-number shrinking without a key: every target pixel is the sum of
+  // the same number of source pixels, each of the same weight, so the
+  // rounded quotient of each possible sum can be looked up.
+  std::vector<uint8_t> shrink;
+  const int64_t perCol = static_cast<int64_t>(cols[0].Weights.size()),
+                perRow = static_cast<int64_t>(rows[0].Weights.size());
+  auto uniform = [](const std::vector<ResampleSpan>& Spans, int64_t Count) {
+    for (size_t i = 0; i < Spans.size(); ++i) {
+      const ResampleSpan& s = Spans[i];
+      if (!s.Even || static_cast<int64_t>(s.Weights.size()) != Count || s.From != static_cast<int64_t>(i) * Count ||
+          s.Weights[0] != Spans[0].Weights[0])
+        return false;
     }
-    return out;
+    return true;
   };
-  const std::vector<Span> cols = spans(NewWidth, sw), rows = spans(NewHeight, sh);
-  const int64_t total = sw * sh;
-  const uint32_t keyPixel = key & 0xFFFFFF;
-
+  if (!keyed && 255 * perCol * perRow < 0x10000 && uniform(cols, perCol) && uniform(rows, perRow)) {
+    const auto f = static_cast<uint64_t>(cols[0].Weights[0] * rows[0].Weights[0]);
+    shrink.resize(static_cast<size_t>(255 * perCol * perRow + 1));
+    for (size_t v = 0; v < shrink.size(); ++v) shrink[v] = static_cast<uint8_t>(divide(v * f));
+  }
+  // Column sums of one target row fit 32 bits unless the source is very tall.
+  const bool narrow = 255 * sh <= int64_t{UINT32_MAX};
+  std::vector<uint32_t> narrowSums[4];
+  std::vector<uint64_t> wideSums[4];
   for (int32_t j = 0; j < NewHeight; ++j) {
     if (Progress && Progress(static_cast<int>(int64_t{j} * 1024 / NewHeight))) break;
-    const Span& rs = rows[static_cast<size_t>(j)];
     uint32_t* d = target->ScanLine(j);
-    for (int32_t i = 0; i < NewWidth; ++i) {
-      const Span& cs = cols[static_cast<size_t>(i)];
-      int64_t sum[3] = {0, 0, 0}, keyArea = 0;
-      for (size_t ry = 0; ry < rs.Weights.size(); ++ry) {
-        const uint32_t* s = src->ScanLine(rs.From + static_cast<int32_t>(ry)) + cs.From;
-        const int64_t wy = rs.Weights[ry];
-        for (size_t cx = 0; cx < cs.Weights.size(); ++cx) {
-          const int64_t area = wy * cs.Weights[cx];
-          const uint32_t p = s[cx];
-          sum[0] += (p & 0xFF) * area;
-          sum[1] += ((p >> 8) & 0xFF) * area;
-          sum[2] += ((p >> 16) & 0xFF) * area;
-          if (keyed && (p & 0xFFFFFF) == keyPixel) keyArea += area;
-        }
-      }
-      // At least half key colour keeps the key, so transparent edges stay sharp.
-      if (keyed && 2 * keyArea >= total)
-        d[i] = keyPixel;
-      else
-        d[i] = static_cast<uint32_t>(RoundDiv(sum[0], total) | RoundDiv(sum[1], total) << 8 |
-                                     RoundDiv(sum[2], total) << 16);
+    if (rows[static_cast<size_t>(j)].SameAsPrevious) {
+      std::memcpy(d, target->ScanLine(j - 1), static_cast<size_t>(NewWidth) * 4);
+      continue;
     }
+    if (narrow)
+      ResampleRow<uint32_t>(*src, rows[static_cast<size_t>(j)], cols, singleCols, shrink, keyed, key & 0xFFFFFF, divide,
+                            narrowSums, d);
+    else
+      ResampleRow<uint64_t>(*src, rows[static_cast<size_t>(j)], cols, singleCols, shrink, keyed, key & 0xFFFFFF, divide,
+                            wideSums, d);
   }
   if (temp) {
     SetSize(NewWidth, NewHeight, clNone);
@@ -592,20 +792,38 @@ void TDBitmap::RotateInto(TDBitmap& Dest, const TDBitmap& Source, int Type, TEff
   const int64_t cx = Dest.FWidth / 2, cy = Dest.FHeight / 2;
   const bool keyed = Source.Transparent && Source.TransparentColor != clNone;
   const uint32_t key = ColorToPixel(Source.TransparentColor);
-  for (int64_t y = 0; y < sh; ++y) {
-    const uint32_t* s = Source.ScanLine(static_cast<int32_t>(y));
-    const int64_t dy = 2 * y - (sh - 1);
-    const int64_t bx = cx * 65536 + dy * f[1], by = cy * 65536 + dy * f[3];
-    for (int64_t x = 0; x < sw; ++x) {
-      const uint32_t p = s[x];
-      if (keyed && (p & 0xFFFFFF) == key) continue;
-      const int64_t dx = 2 * x - (sw - 1);
-      const int64_t X = (bx + dx * f[0]) / 65536, Y = (by + dx * f[2]) / 65536;
-      if (X < 0 || Y < 0 || X >= Dest.FWidth || Y >= Dest.FHeight) continue;
-      uint32_t& d = Dest.Pixel(static_cast<int32_t>(X), static_cast<int32_t>(Y));
-      d = BlendPixelTrunc(Effect, d, p);
+  uint32_t* const bits = Dest.ScanLine(0);
+  const int64_t dw = Dest.FWidth, dh = Dest.FHeight;
+  // Along a row both numerators step by a constant. A quotient truncated
+  // toward zero lies in 0 .. size-1 exactly when its numerator lies strictly
+  // between -65536 and size*65536, so each row's pixels inside the picture
+  // form one run of x, found before the loop.
+  auto rows = [&](auto Put, auto Keyed) {
+    const int64_t stepX = 2 * int64_t{f[0]}, stepY = 2 * int64_t{f[2]};
+    for (int64_t y = 0; y < sh; ++y) {
+      const uint32_t* s = Source.ScanLine(static_cast<int32_t>(y));
+      const int64_t dy = 2 * y - (sh - 1);
+      const int64_t nx0 = cx * 65536 + dy * f[1] - (sw - 1) * f[0], ny0 = cy * 65536 + dy * f[3] - (sw - 1) * f[2];
+      int64_t from = 0, to = sw - 1;
+      InsideRun(nx0, stepX, dw * 65536, from, to);
+      InsideRun(ny0, stepY, dh * 65536, from, to);
+      int64_t nx = nx0 + from * stepX, ny = ny0 + from * stepY;
+      for (int64_t x = from; x <= to; ++x, nx += stepX, ny += stepY) {
+        const uint32_t p = s[x];
+        if (Keyed && (p & 0xFFFFFF) == key) continue;
+        // Numerators above -65536: truncation makes the negative ones 0.
+        uint32_t& d = bits[(std::max<int64_t>(ny, 0) >> 16) * dw + (std::max<int64_t>(nx, 0) >> 16)];
+        d = Put(d, p);
+      }
     }
-  }
+  };
+  // A plain copy, the usual case, without a call per pixel.
+  auto copy = [](uint32_t, uint32_t p) { return p; };
+  auto blend = [Effect](uint32_t d, uint32_t p) { return BlendPixelTrunc(Effect, d, p); };
+  if (Effect != ef16)
+    keyed ? rows(blend, std::true_type{}) : rows(blend, std::false_type{});
+  else
+    keyed ? rows(copy, std::true_type{}) : rows(copy, std::false_type{});
 }
 
 void TDBitmap::ArrowButton(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool Down, bool Hot, int Direction,

@@ -1,12 +1,13 @@
 #include "kit/uDView.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <exception>
 #include <limits>
 #include <numeric>
-#include <unordered_map>
+#include <string_view>
 
 #include "config/uDIniFile.h"
 #include "diag/uMsg.h"
@@ -267,29 +268,56 @@ void TDView::DataChanged() {
 // One stable sort of the shown rows by the texts of Column, in the locale's
 // order. Each cell is asked for once; each distinct text is turned into a
 // collation key once, the distinct keys are ranked, and the rows are sorted
-// by rank, so the locale is asked once per distinct text.
+// by rank, so the locale is asked once per distinct text. The distinct texts
+// and their keys lie end to end in one buffer each: an allocation (and a
+// release) per text cost more than the locale.
 void TDView::SortLevel(int Column) {
   // A level naming no column (a stale setting) orders nothing.
   if (Column < 0 || Column >= ColumnCount()) return;
   const size_t n = static_cast<size_t>(FShownRowCount);
-  std::unordered_map<std::string, uint32_t> distinct;
+  std::string texts;
+  std::vector<size_t> textStart{0};  // text k: texts[textStart[k] .. textStart[k + 1])
+  auto textAt = [&](uint32_t k) {
+    return std::string_view(texts).substr(textStart[k], textStart[k + 1] - textStart[k]);
+  };
+  // Open addressing, at most half full: slot holds a text number or None.
+  constexpr uint32_t None = UINT32_MAX;
+  const size_t mask = std::bit_ceil(2 * n) - 1;
+  std::vector<uint32_t> slots(mask + 1, None);
   std::vector<uint32_t> textOf(n);
   std::string text;  // one buffer for every cell: no allocation per row
-  for (size_t i = 0; i < n; ++i) {
-    FetchCell(Column, FRowOrder[i], NoRect, text);
-    auto it = distinct.find(text);
-    if (it == distinct.end()) it = distinct.emplace(text, static_cast<uint32_t>(distinct.size())).first;
-    textOf[i] = it->second;
+  // Cells are asked for by row, the order the data usually lies in memory.
+  std::vector<int32_t> shownAt(static_cast<size_t>(FRowCount), -1);
+  for (size_t i = 0; i < n; ++i) shownAt[static_cast<size_t>(FRowOrder[i])] = static_cast<int32_t>(i);
+  for (int32_t row = 0; row < FRowCount; ++row) {
+    if (shownAt[static_cast<size_t>(row)] < 0) continue;
+    const auto i = static_cast<size_t>(shownAt[static_cast<size_t>(row)]);
+    FetchCell(Column, row, NoRect, text);
+    size_t h = std::hash<std::string_view>{}(text) & mask;
+    while (slots[h] != None && textAt(slots[h]) != text) h = (h + 1) & mask;
+    if (slots[h] == None) {
+      slots[h] = static_cast<uint32_t>(textStart.size() - 1);
+      texts += text;
+      textStart.push_back(texts.size());
+    }
+    textOf[i] = slots[h];
   }
-  std::vector<std::string> keys(distinct.size());
-  for (const auto& [text, id] : distinct) keys[id] = CollationKey(text);
-  std::vector<uint32_t> byKey(keys.size());
+  const size_t count = textStart.size() - 1;
+  std::string keys;
+  std::vector<size_t> keyStart{0};
+  keyStart.reserve(count + 1);
+  for (uint32_t k = 0; k < count; ++k) {
+    keys += CollationKey(textAt(k));
+    keyStart.push_back(keys.size());
+  }
+  auto keyAt = [&](uint32_t k) { return std::string_view(keys).substr(keyStart[k], keyStart[k + 1] - keyStart[k]); };
+  std::vector<uint32_t> byKey(count);
   std::iota(byKey.begin(), byKey.end(), 0u);
-  std::sort(byKey.begin(), byKey.end(), [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+  std::sort(byKey.begin(), byKey.end(), [&](uint32_t a, uint32_t b) { return keyAt(a) < keyAt(b); });
   // Texts with equal keys share a rank, so their rows keep their order.
-  std::vector<uint32_t> rank(keys.size());
+  std::vector<uint32_t> rank(count);
   for (size_t k = 0, r = 0; k < byKey.size(); ++k) {
-    if (k > 0 && keys[byKey[k]] != keys[byKey[k - 1]]) ++r;
+    if (k > 0 && keyAt(byKey[k]) != keyAt(byKey[k - 1])) ++r;
     rank[byKey[k]] = static_cast<uint32_t>(r);
   }
   // Rank first, then the present position: a plain sort of these is stable.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 const char* const CharsetNames[CharsetCount] = {"ASCII", "windows-1250", "IBM852", "ISO-8859-2", "utf-8"};
 
@@ -194,9 +195,20 @@ void ConvertCharset(std::string& Text, TCharset From, TCharset To) {
 }
 
 void TUtf8Check::Add(std::string_view Bytes) {
-  for (const char C : Bytes) {
+  const char* p = Bytes.data();
+  const char* const end = p + Bytes.size();
+  while (p < end) {
     if (!Valid) return;
-    const auto B = static_cast<uint8_t>(C);
+    // Runs of ASCII, 16 bytes at a time: a file is checked whole on opening.
+    if (Left == 0) {
+      for (uint64_t a, b; end - p >= 16; p += 16) {
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + 8, 8);
+        if ((a | b) & 0x8080808080808080ULL) break;
+      }
+      if (p == end) return;
+    }
+    const auto B = static_cast<uint8_t>(*p++);
     if (Left > 0) {
       Valid = B >= Low && B <= High;
       Low = 0x80;

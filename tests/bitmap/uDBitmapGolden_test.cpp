@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "bitmap/uDBitmap.h"
 
@@ -67,6 +68,31 @@ TEST(DBitmapGolden, Rotations) {
     b.RotateDraw(&src, type, ef16, 100);
     Keep(b, "rotate" + std::to_string(type));
     EXPECT_EQ(Checksum(b), want[type]) << "type " << type << ": 0x" << std::hex << Checksum(b);
+  }
+}
+
+// Pictures smaller than the turned source and of odd sizes: every edge
+// clips; a second, keyed source blends over the first.
+TEST(DBitmapGolden, ClippedRotations) {
+  const uint32_t want[15] = {
+      0xa6c79889, 0xfd661c9a, 0xfbc76071, 0x01159f3b, 0x9c66de54, 0x8435e059, 0x40c1d494, 0xb19d7366,
+      0x7292aa0d, 0xc04cfa8e, 0x53b33376, 0x2c935b4e, 0xdf0e304a, 0x9032fe62, 0xdaf7abfa,
+  };
+  TDBitmap src, keyed;
+  MakeSource(src);
+  MakeSource(keyed);
+  keyed.Transparent = true;
+  keyed.TransparentColor = clYellow;
+  for (int type = 0; type < 15; ++type) {
+    uint32_t h = 0;
+    for (auto [w, ht] : {std::pair{30, 20}, std::pair{31, 57}}) {
+      TDBitmap b;
+      b.SetSize(w, ht, clGray);
+      b.RotateDraw(&src, type, ef16, 100);
+      b.RotateDraw(&keyed, type, ef08, 700);
+      h = h * 31 + Checksum(b);
+    }
+    EXPECT_EQ(h, want[type]) << "type " << type << ": 0x" << std::hex << h;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -308,6 +309,53 @@ TEST(DBitmap, Resample) {
   EXPECT_EQ(empty.Width(), 5);
   empty.Resample(0, 4);
   EXPECT_EQ(empty.Width(), 5);
+}
+
+// Every target pixel is the area average of the source pixels it covers, in
+// exact arithmetic, whichever way the work is split up.
+TEST(DBitmap, ResampleGivesTheAreaAverages) {
+  struct Case {
+    int SW, SH, NW, NH;
+  };
+  const Case cases[] = {{7, 5, 3, 2}, {6, 4, 3, 2}, {3, 2, 7, 5}, {3, 2, 6, 4},
+                        {5, 3, 8, 2}, {9, 1, 4, 3}, {1, 6, 1, 4}, {9, 6, 3, 2}};
+  uint32_t seed = 99;
+  for (const Case& c : cases) {
+    for (bool keyed : {false, true}) {
+      Picture src(c.SW, c.SH);
+      for (int y = 0; y < c.SH; ++y)
+        for (int x = 0; x < c.SW; ++x) {
+          seed = seed * 1103515245u + 12345u;
+          src.Pixel(x, y) = seed % 5 == 0 ? ColorToPixel(clLime) : (seed >> 8) & 0xFFFFFF;
+        }
+      src.Transparent = keyed;
+      src.TransparentColor = clLime;
+      TDBitmap dst;
+      dst.Resample(c.NW, c.NH, {}, &src);
+      const int64_t total = int64_t{c.SW} * c.SH;
+      auto overlap = [](int64_t a1, int64_t a2, int64_t b1, int64_t b2) {
+        return std::max<int64_t>(0, std::min(a2, b2) - std::max(a1, b1));
+      };
+      for (int j = 0; j < c.NH; ++j)
+        for (int i = 0; i < c.NW; ++i) {
+          int64_t sum[3] = {0, 0, 0}, keyArea = 0;
+          for (int y = 0; y < c.SH; ++y)
+            for (int x = 0; x < c.SW; ++x) {
+              const int64_t area =
+                  overlap(int64_t{i} * c.SW, int64_t{i + 1} * c.SW, int64_t{x} * c.NW, int64_t{x + 1} * c.NW) *
+                  overlap(int64_t{j} * c.SH, int64_t{j + 1} * c.SH, int64_t{y} * c.NH, int64_t{y + 1} * c.NH);
+              const uint32_t p = src.Pixel(x, y) & 0xFFFFFF;
+              for (int k = 0; k < 3; ++k) sum[k] += area * ((p >> (8 * k)) & 0xFF);
+              if (p == ColorToPixel(clLime)) keyArea += area;
+            }
+          uint32_t want = 0;
+          for (int k = 0; k < 3; ++k) want |= static_cast<uint32_t>(RoundDiv(sum[k], total)) << (8 * k);
+          if (keyed && 2 * keyArea >= total) want = ColorToPixel(clLime);
+          ASSERT_EQ(dst.Pixel(i, j) & 0xFFFFFF, want) << c.SW << "x" << c.SH << " to " << c.NW << "x" << c.NH
+                                                      << (keyed ? " keyed" : "") << " at " << i << "," << j;
+        }
+    }
+  }
 }
 
 TEST(DBitmap, RotateByZeroCopies) {

@@ -142,6 +142,11 @@ TEST(TFile, UnmarkedFilesAreUtf8OnlyWhenEveryByteIsWellFormed) {
       {"caf\xC3", fcAnsi},          // cut short
       {window + "\xC3\xA9", fcUtf8},  // a sequence across the first window's end
       {"\xC3\xA9" + window + "\xE9", fcAnsi},  // a stray byte past the first window
+      // Long ASCII runs before, between and after sequences
+      {std::string(37, 'a') + "\xC3\xA9" + std::string(40, 'b'), fcUtf8},
+      {std::string(32, 'a') + "\xE9", fcAnsi},
+      {std::string(20, 'a') + "\xC3" + std::string(20, 'b'), fcAnsi},
+      {std::string(20, 'a') + "\xC3\xA9" + std::string(17, 'b') + "\xFF" + std::string(3, 'c'), fcAnsi},
   };
   ScratchDir dir;
   for (const auto& c : cases) {
