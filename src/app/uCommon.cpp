@@ -4,6 +4,7 @@
 #include "app/uFolders.h"
 #include "app/uMultiIns.h"
 #include "app/uProgram.h"
+#include "app/uScript.h"
 #include "app/uShortcuts.h"
 #include "app/uTypekeeper.h"
 #include "app/uWebUpdate.h"
@@ -80,6 +81,7 @@ namespace {
 // The framework's own parameters; their handlers run while the main window
 // exists but is not shown yet.
 void RegisterCommonParams() {
+  RegisterScriptParams();  // listed by -Help; a window run never gets them
   RegisterParam("Help", "Displays this help dialog", [](const std::string&, int) { ShowParameters(); });
   RegisterParam("Minimized", "Minimizes application", [](const std::string&, int) {
     if (Application && Application->MainForm()) Application->MainForm()->SetWindowState(wsMinimized);
