@@ -217,10 +217,6 @@ int RunRequest() {
     ScriptLine(Request.Fault, mlError);
     return secNotDone;
   }
-  if (OtherInstanceRuns()) {
-    ScriptLine("Another instance of Typekeeper is running; close it and start again.", mlError);
-    return secOtherInstance;
-  }
   SetRegRecordFolder(UserDataDir);
   ReadFileTypes(UserDataDir + GetProjectInfo(piInternalName) + ".csv");
   std::vector<std::string> unknown;
@@ -266,6 +262,12 @@ bool IsScriptedRun(std::string_view CommandLine) {
 }
 
 int RunScript() {
+  // The running instance's log and settings stay its own: nothing is
+  // opened, nothing handed over.
+  if (OtherInstanceRuns()) {
+    ConsoleText("Another instance of Typekeeper is running; close it and start again.\r\n");
+    return secOtherInstance;
+  }
   TConsolePresenter presenter;
   SetMessagePresenter(&presenter);
   Request = {};
