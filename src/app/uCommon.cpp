@@ -108,8 +108,8 @@ void CommonAfterCreate(TForm* MainForm) {
   HideSplash(false);
 }
 
-bool StartsMinimized(std::string_view CommandLine) {
-  // Words of the command line; quotes only group.
+std::vector<std::string> CommandLineWords(std::string_view CommandLine) {
+  std::vector<std::string> words;
   std::string word;
   bool quoted = false;
   for (size_t i = 0; i <= CommandLine.size(); ++i) {
@@ -122,9 +122,15 @@ bool StartsMinimized(std::string_view CommandLine) {
       word += c;
       continue;
     }
-    if (word.size() > 1 && (word[0] == '-' || word[0] == '/') && SameTextAscii(word.substr(1), "Minimized")) return true;
+    if (!word.empty()) words.push_back(word);
     word.clear();
   }
+  return words;
+}
+
+bool StartsMinimized(std::string_view CommandLine) {
+  for (const std::string& word : CommandLineWords(CommandLine))
+    if (word.size() > 1 && (word[0] == '-' || word[0] == '/') && SameTextAscii(word.substr(1), "Minimized")) return true;
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/uCommon.h"
 #include "app/uFolders.h"
 #include "app/uMultiIns.h"
 #include "app/uReg.h"
@@ -36,27 +37,6 @@ struct TScriptRequest {
   std::string Fault;  // a parameter value that cannot be used
 };
 TScriptRequest Request;
-
-// The words of a command line; quotes only group.
-std::vector<std::string> Words(std::string_view CommandLine) {
-  std::vector<std::string> words;
-  std::string word;
-  bool quoted = false;
-  for (size_t i = 0; i <= CommandLine.size(); ++i) {
-    const char c = i < CommandLine.size() ? CommandLine[i] : ' ';
-    if (c == '"') {
-      quoted = !quoted;
-      continue;
-    }
-    if (quoted || (c != ' ' && c != '\t')) {
-      word += c;
-      continue;
-    }
-    if (!word.empty()) words.push_back(word);
-    word.clear();
-  }
-  return words;
-}
 
 // The output of a GUI-subsystem program: the handle it was given (a pipe or
 // file), else the console of the parent, attached once.
@@ -250,7 +230,7 @@ void RegisterScriptParams() {
 }
 
 bool IsScriptedRun(std::string_view CommandLine) {
-  const std::vector<std::string> words = Words(CommandLine);
+  const std::vector<std::string> words = CommandLineWords(CommandLine);
   for (size_t i = 1; i < words.size(); ++i) {
     const std::string& w = words[i];
     if (w.size() < 2 || (w[0] != '-' && w[0] != '/')) continue;
