@@ -7,9 +7,9 @@
 #include "app/uMain.h"
 #include "app/uProgram.h"
 #include "app/uScript.h"
-#include "platform/uEnvironment.h"
 #include "diag/uMsg.h"
 #include "files/uWatch.h"
+#include "platform/uEnvironment.h"
 #include "toolkit/uApplication.h"
 #include "windows/fMsgDlg.h"
 

@@ -130,7 +130,8 @@ std::vector<std::string> CommandLineWords(std::string_view CommandLine) {
 
 bool StartsMinimized(std::string_view CommandLine) {
   for (const std::string& word : CommandLineWords(CommandLine))
-    if (word.size() > 1 && (word[0] == '-' || word[0] == '/') && SameTextAscii(word.substr(1), "Minimized")) return true;
+    if (word.size() > 1 && (word[0] == '-' || word[0] == '/') && SameTextAscii(word.substr(1), "Minimized"))
+      return true;
   return false;
 }
 

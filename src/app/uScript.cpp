@@ -88,7 +88,8 @@ std::vector<std::string> SplitNames(const std::string& Value) {
 }
 
 void RecordAction(TScriptAction Action, const std::string& Value) {
-  if (Request.Action != saNone && Request.Action != Action) Request.Fault = "Only one of -Register, -Unregister and -Status.";
+  if (Request.Action != saNone && Request.Action != Action)
+    Request.Fault = "Only one of -Register, -Unregister and -Status.";
   Request.Action = Action;
   for (std::string& name : SplitNames(Value)) Request.Names.push_back(std::move(name));
 }
@@ -182,7 +183,9 @@ bool RunRows(const std::vector<size_t>& Rows) {
     const bool done = mode == rmRegister ? held : !held;
     allDone &= done;
     ScriptLine(t.Extension + ": " + (held ? "registered" : "not registered") + where +
-                   (done ? "" : mode == rmRegister ? " (registering failed)" : " (unregistering failed)"),
+                   (done                 ? ""
+                    : mode == rmRegister ? " (registering failed)"
+                                         : " (unregistering failed)"),
                done ? mlInformation : mlWarning);
   }
   return allDone;
