@@ -6,8 +6,10 @@
 #include "app/uCommon.h"
 #include "app/uMain.h"
 #include "app/uProgram.h"
+#include "app/uScript.h"
 #include "diag/uMsg.h"
 #include "files/uWatch.h"
+#include "platform/uEnvironment.h"
 #include "toolkit/uApplication.h"
 #include "windows/fMsgDlg.h"
 
@@ -29,6 +31,17 @@ void ReportException(TComponent* Sender, std::exception_ptr Error) {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   StartUnits();
+  // Before anything could show: a scripted run opens no window at all.
+  if (IsScriptedRun(ProcessCommandLine())) {
+    int code = 0;
+    {
+      TApplication app;
+      app.Initialize();
+      app.SetTitle("Typekeeper");
+      code = RunScript();
+    }
+    Halt(code);
+  }
   {
     TMessageWindowPresenter presenter;
     SetMessagePresenter(&presenter);

@@ -4,6 +4,7 @@
 #include "app/uFolders.h"
 #include "app/uMultiIns.h"
 #include "app/uProgram.h"
+#include "app/uScript.h"
 #include "app/uShortcuts.h"
 #include "app/uTypekeeper.h"
 #include "app/uWebUpdate.h"
@@ -80,6 +81,7 @@ namespace {
 // The framework's own parameters; their handlers run while the main window
 // exists but is not shown yet.
 void RegisterCommonParams() {
+  RegisterScriptParams();  // listed by -Help; a window run never gets them
   RegisterParam("Help", "Displays this help dialog", [](const std::string&, int) { ShowParameters(); });
   RegisterParam("Minimized", "Minimizes application", [](const std::string&, int) {
     if (Application && Application->MainForm()) Application->MainForm()->SetWindowState(wsMinimized);
@@ -106,8 +108,8 @@ void CommonAfterCreate(TForm* MainForm) {
   HideSplash(false);
 }
 
-bool StartsMinimized(std::string_view CommandLine) {
-  // Words of the command line; quotes only group.
+std::vector<std::string> CommandLineWords(std::string_view CommandLine) {
+  std::vector<std::string> words;
   std::string word;
   bool quoted = false;
   for (size_t i = 0; i <= CommandLine.size(); ++i) {
@@ -120,9 +122,16 @@ bool StartsMinimized(std::string_view CommandLine) {
       word += c;
       continue;
     }
-    if (word.size() > 1 && (word[0] == '-' || word[0] == '/') && SameTextAscii(word.substr(1), "Minimized")) return true;
+    if (!word.empty()) words.push_back(word);
     word.clear();
   }
+  return words;
+}
+
+bool StartsMinimized(std::string_view CommandLine) {
+  for (const std::string& word : CommandLineWords(CommandLine))
+    if (word.size() > 1 && (word[0] == '-' || word[0] == '/') && SameTextAscii(word.substr(1), "Minimized"))
+      return true;
   return false;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The start-up and shutdown steps every program of the framework shares.
+#include <string>
 #include <string_view>
+#include <vector>
 
 class TForm;
 
@@ -11,6 +13,8 @@ void CommonAfterCreate(TForm* MainForm);
 // Shutdown work after the message loop has ended.
 void CommonFree();
 
+// The words of a command line; quotes only group.
+std::vector<std::string> CommandLineWords(std::string_view CommandLine);
 // True when the command line asks for a minimised start ("-Minimized" or
 // "/Minimized", any case); that start shows no splash.
 bool StartsMinimized(std::string_view CommandLine);

@@ -77,6 +77,11 @@ bool InitInstance() {
   return true;
 }
 
+bool OtherInstanceRuns() {
+  TKernelHandle mutex(OpenMutexA(SYNCHRONIZE, FALSE, InstanceName(ExecutablePath()).c_str()));
+  return static_cast<bool>(mutex);
+}
+
 void FinishInstance() {
   if (SavedWndProc && Application && Application->Handle())
     SetWindowLongPtrA(Application->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SavedWndProc));

@@ -7,6 +7,9 @@
 // False when another instance of this program file runs (its command line has
 // then been handed over and this instance must stop); true for the first.
 bool InitInstance();
+// Another instance of this program file runs; asks without handing anything
+// over and without becoming the instance itself.
+bool OtherInstanceRuns();
 // The name of mutex and window message: the full program path in its true
 // letter case with every backslash removed (C:\Tools\Typekeeper.exe gives
 // C:ToolsTypekeeper.exe).

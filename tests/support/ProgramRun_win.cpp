@@ -47,6 +47,7 @@ TProgramRun::~TProgramRun() {
     }
     CloseHandle(FProcess);
   }
+  if (FOutputPipe) CloseHandle(FOutputPipe);
 }
 
 bool TProgramRun::Start(const std::string& Exe, const std::string& Arguments,
@@ -59,9 +60,22 @@ bool TProgramRun::Start(const std::string& Exe, const std::string& Arguments,
   PROCESS_INFORMATION pi{};
   std::vector<char> cmd(commandLine.begin(), commandLine.end());
   cmd.push_back('\0');
-  if (!CreateProcessA(Exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, env.data(),
-                      Folder.empty() ? nullptr : Folder.c_str(), &si, &pi))
-    return false;
+  HANDLE write = nullptr;
+  if (FCapture) {
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    HANDLE read = nullptr;
+    if (!CreatePipe(&read, &write, &sa, 0)) return false;
+    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+    FOutputPipe = read;
+    FOutput.clear();
+    si.dwFlags |= STARTF_USESTDHANDLES;
+    si.hStdOutput = si.hStdError = write;
+  }
+  const bool started = CreateProcessA(Exe.c_str(), cmd.data(), nullptr, nullptr, FCapture, 0, env.data(),
+                                      Folder.empty() ? nullptr : Folder.c_str(), &si, &pi);
+  // The child holds its own copy; the pipe ends when the child does.
+  if (write) CloseHandle(write);
+  if (!started) return false;
   CloseHandle(pi.hThread);
   FProcess = pi.hProcess;
   FProcessId = pi.dwProcessId;
@@ -104,9 +118,37 @@ HWND TProgramRun::FindWindowOf(const std::string& Caption, bool Prefix, int Time
   }
 }
 
+void TProgramRun::ReadOutput() {
+  DWORD available = 0;
+  while (FOutputPipe && PeekNamedPipe(FOutputPipe, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+    char buffer[4096];
+    DWORD read = 0;
+    if (!ReadFile(FOutputPipe, buffer, std::min<DWORD>(available, sizeof buffer), &read, nullptr) || read == 0) break;
+    FOutput.append(buffer, read);
+  }
+}
+
 int TProgramRun::WaitForExit(int TimeoutMs) {
   if (!FProcess) return -1;
-  if (WaitForSingleObject(FProcess, static_cast<DWORD>(TimeoutMs)) != WAIT_OBJECT_0) return -1;
+  const DWORD start = GetTickCount();
+  for (;;) {
+    // Short steps: a window that flashes up is still seen, and a full pipe
+    // never blocks the program.
+    const DWORD waited = WaitForSingleObject(FProcess, 20);
+    ReadOutput();
+    EnumWindows(
+        [](HWND Wnd, LPARAM Param) -> BOOL {
+          auto* run = reinterpret_cast<TProgramRun*>(Param);
+          DWORD pid = 0;
+          GetWindowThreadProcessId(Wnd, &pid);
+          if (pid == run->FProcessId && IsWindowVisible(Wnd)) run->FWindowSeen = true;
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(this));
+    if (waited == WAIT_OBJECT_0) break;
+    if (static_cast<int>(GetTickCount() - start) > TimeoutMs) return -1;
+  }
+  ReadOutput();
   DWORD code = 0;
   GetExitCodeProcess(FProcess, &code);
   return static_cast<int>(code);

@@ -14,6 +14,11 @@ class TProgramRun {
   TProgramRun(const TProgramRun&) = delete;
   TProgramRun& operator=(const TProgramRun&) = delete;
 
+  // The next Start gives the program a pipe as its standard output and error,
+  // read while WaitForExit waits.
+  void CaptureOutput() { FCapture = true; }
+  // What the program wrote there, up to its end.
+  const std::string& Output() const { return FOutput; }
   // Starts Exe with Arguments; Environment entries replace or add variables.
   // The command line names the program as Typed (as a user or a shell typed
   // it: "Typekeeper", ".\Typekeeper.exe"; the quoted Exe when empty), and
@@ -28,7 +33,10 @@ class TProgramRun {
   // The same for a caption that starts with Prefix.
   HWND WaitForWindowStartingWith(const std::string& Prefix, int TimeoutMs = 20000) const;
   // Waits for the end of the process; its exit code, or -1 on time-out.
+  // Meanwhile it looks for visible top-level windows of the process.
   int WaitForExit(int TimeoutMs = 20000);
+  // WaitForExit saw a visible top-level window of the process (any kind).
+  bool WindowSeen() const { return FWindowSeen; }
   bool Running() const;
   // A splash window (a visible layered tool window) of the process is up.
   bool SplashShown() const;
@@ -36,7 +44,12 @@ class TProgramRun {
 
  private:
   HWND FindWindowOf(const std::string& Caption, bool Prefix, int TimeoutMs) const;
+  void ReadOutput();
   void* FProcess = nullptr;
+  void* FOutputPipe = nullptr;  // the read end
+  bool FCapture = false;
+  std::string FOutput;
+  bool FWindowSeen = false;
   unsigned long FProcessId = 0;
 };
 

@@ -1,0 +1,274 @@
+#include "app/uScript.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/uCommon.h"
+#include "app/uFolders.h"
+#include "app/uMultiIns.h"
+#include "app/uReg.h"
+#include "app/uTypekeeper.h"
+#include "config/uDIniFile.h"
+#include "config/uParams.h"
+#include "diag/uLogger.h"
+#include "diag/uMsg.h"
+#include "files/uDefinitionCheck.h"
+#include "files/uLog.h"
+#include "files/uProjectInfo.h"
+#include "platform/uEnvironment.h"
+#include "text/uCharset.h"
+#include "text/uStrings.h"
+#include "text/uTranslate.h"
+
+namespace {
+
+enum TScriptAction { saNone, saRegister, saUnregister, saStatus };
+
+// What the command line asked for; the handlers only record it.
+struct TScriptRequest {
+  TScriptAction Action = saNone;
+  std::vector<std::string> Names;  // empty: every definition
+  bool ScopeGiven = false;
+  TRegScope Scope = rsUser;
+  bool Help = false;
+  std::string Fault;  // a parameter value that cannot be used
+};
+TScriptRequest Request;
+
+// The output of a GUI-subsystem program: the handle it was given (a pipe or
+// file), else the console of the parent, attached once.
+HANDLE ConsoleOutput() {
+  static HANDLE Output = [] {
+    HANDLE given = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (given && given != INVALID_HANDLE_VALUE && GetFileType(given) != FILE_TYPE_UNKNOWN) return given;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return INVALID_HANDLE_VALUE;
+    return CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, 0, nullptr);
+  }();
+  return Output;
+}
+
+void ConsoleText(const std::string& Text) {
+  HANDLE output = ConsoleOutput();
+  if (output == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(output, Text.data(), static_cast<DWORD>(Text.size()), &written, nullptr);
+}
+
+// One line on the console and in the log.
+void ScriptLine(const std::string& Text, TMessageLevel Level = mlInformation) {
+  ConsoleText(Text + "\r\n");
+  MainLogAdd(Text, Level);
+}
+
+// Messages of a scripted run go to the console; nobody is there to answer.
+class TConsolePresenter : public TMessagePresenter {
+ public:
+  bool Visible() const override { return false; }
+  size_t Present(size_t Index) override {
+    const TIgnore& message = MessageList[Index];
+    ConsoleText(DisplayText(Translate(message.Text), message.Args).Text + "\r\n");
+    return Index;
+  }
+};
+
+std::vector<std::string> SplitNames(const std::string& Value) {
+  std::vector<std::string> names;
+  size_t start = 0;
+  while (start <= Value.size()) {
+    size_t end = Value.find(';', start);
+    if (end == std::string::npos) end = Value.size();
+    if (end > start) names.push_back(Value.substr(start, end - start));
+    start = end + 1;
+  }
+  return names;
+}
+
+void RecordAction(TScriptAction Action, const std::string& Value) {
+  if (Request.Action != saNone && Request.Action != Action)
+    Request.Fault = "Only one of -Register, -Unregister and -Status.";
+  Request.Action = Action;
+  for (std::string& name : SplitNames(Value)) Request.Names.push_back(std::move(name));
+}
+
+// Folder and Directory exactly; an extension without case and leading dot.
+bool NameMatches(const std::string& Name, const TFileType& Type) {
+  if (IsShellFolderType(Name) || IsShellFolderType(Type.Extension)) return Name == Type.Extension;
+  std::string_view name = Name;
+  if (!name.empty() && name.front() == '.') name.remove_prefix(1);
+  return UpperCaseText(name) == UpperCaseText(Type.Extension);
+}
+
+// The rows the request names, in file order; names not in the file go to
+// Unknown.
+std::vector<size_t> NamedRows(std::vector<std::string>& Unknown) {
+  std::vector<size_t> rows;
+  std::vector<bool> taken(FileTypes.size(), false);
+  if (Request.Names.empty()) {
+    for (size_t i = 0; i < FileTypes.size(); ++i) rows.push_back(i);
+    return rows;
+  }
+  for (const std::string& name : Request.Names) {
+    bool found = false;
+    for (size_t i = 0; i < FileTypes.size(); ++i) {
+      if (!NameMatches(name, FileTypes[i])) continue;
+      found = true;
+      if (!taken[i]) rows.push_back(i);
+      taken[i] = true;
+    }
+    if (!found) Unknown.push_back(name);
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+// The scopes whose own keys hold the definition; none when its extension
+// cannot name keys.
+unsigned ScopesOf(const TFileType& Type) {
+  if (RefusedDefinition(Type, rmUnregister)) return 0;
+  if (!RegisterFileType(rmCheck, Type.Extension, Type.Description, Type.Icon, Type.Actions, Type.Commands)) return 0;
+  return RegisteredScopes(Type.Extension, Type.Actions, Type.Commands);
+}
+
+std::string ScopesText(unsigned Scopes) {
+  if (Scopes == (rsfUser | rsfAll)) return "current user and all users";
+  return Scopes == rsfAll ? "all users" : "current user";
+}
+
+// Registers, unregisters or checks the rows; true when every one ended in
+// the asked state.
+bool RunRows(const std::vector<size_t>& Rows) {
+  const unsigned asked = Request.ScopeGiven ? (Request.Scope == rsAll ? rsfAll : rsfUser) : (rsfUser | rsfAll);
+  bool allDone = true;
+  if (Request.Action == saStatus) {
+    for (size_t row : Rows) {
+      const TFileType& t = FileTypes[row];
+      const unsigned scopes = ScopesOf(t) & asked;
+      allDone &= scopes != 0;
+      ScriptLine(t.Extension + ": " + (scopes ? "registered (" + ScopesText(scopes) + ")" : "not registered"));
+    }
+    return allDone;
+  }
+  const int mode = Request.Action == saRegister ? rmRegister : rmUnregister;
+  const TRegScope scope = Request.ScopeGiven ? Request.Scope : RegisterScope();
+  const unsigned scopeBit = scope == rsAll ? rsfAll : rsfUser;
+  TRegBatch batch(mode, scope);
+  for (size_t row : Rows) batch.Plan(FileTypes[row].Extension, FileTypes[row].Actions);
+  if (!batch.BackUp()) {
+    ScriptLine("Nothing changed: the backup of the registry could not be saved.", mlError);
+    return false;
+  }
+  std::vector<bool> refused(Rows.size(), false);
+  for (size_t i = 0; i < Rows.size(); ++i) {
+    const TFileType& t = FileTypes[Rows[i]];
+    refused[i] = RefusedDefinition(t, mode);
+    if (refused[i])
+      batch.Refuse(t.Line, t.Extension, DefinitionErrors(t.Problems));
+    else
+      batch.Run(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
+  }
+  batch.Finish();
+  const std::string where = scope == rsAll ? " for all users" : " for the current user";
+  for (size_t i = 0; i < Rows.size(); ++i) {
+    const TFileType& t = FileTypes[Rows[i]];
+    if (refused[i]) {
+      allDone = false;
+      ScriptLine(t.Extension + ": refused: " + DefinitionErrors(t.Problems), mlWarning);
+      continue;
+    }
+    const bool held = (ScopesOf(t) & scopeBit) != 0;
+    const bool done = mode == rmRegister ? held : !held;
+    allDone &= done;
+    ScriptLine(t.Extension + ": " + (held ? "registered" : "not registered") + where +
+                   (done                 ? ""
+                    : mode == rmRegister ? " (registering failed)"
+                                         : " (unregistering failed)"),
+               done ? mlInformation : mlWarning);
+  }
+  return allDone;
+}
+
+int RunRequest() {
+  if (Request.Help) {
+    ConsoleText(ParametersText() + "\r\n");
+    return secDone;
+  }
+  if (!Request.Fault.empty()) {
+    ScriptLine(Request.Fault, mlError);
+    return secNotDone;
+  }
+  SetRegRecordFolder(UserDataDir);
+  ReadFileTypes(UserDataDir + GetProjectInfo(piInternalName) + ".csv");
+  std::vector<std::string> unknown;
+  const std::vector<size_t> rows = NamedRows(unknown);
+  for (const std::string& name : unknown) ScriptLine(name + ": not in the definitions file", mlWarning);
+  const bool done = RunRows(rows);
+  if (!unknown.empty()) return secUnknownName;
+  return done ? secDone : secNotDone;
+}
+
+}  // namespace
+
+void RegisterScriptParams() {
+  // Longer names first: names match as prefixes.
+  RegisterParam("Unregister", "Unregisters the definitions (=ext;ext...: only those) without a window",
+                [](const std::string& Value, int) { RecordAction(saUnregister, Value); });
+  RegisterParam("Register", "Registers the definitions (=ext;ext...: only those) without a window",
+                [](const std::string& Value, int) { RecordAction(saRegister, Value); });
+  RegisterParam("Status", "Tells whether the definitions (=ext;ext...: only those) are registered",
+                [](const std::string& Value, int) { RecordAction(saStatus, Value); });
+  RegisterParam("Scope", "=User or =All: where -Register, -Unregister and -Status work",
+                [](const std::string& Value, int) {
+                  Request.ScopeGiven = true;
+                  if (SameTextAscii(Value, "User"))
+                    Request.Scope = rsUser;
+                  else if (SameTextAscii(Value, "All"))
+                    Request.Scope = rsAll;
+                  else
+                    Request.Fault = "-Scope takes User or All, not \"" + Value + "\".";
+                });
+}
+
+bool IsScriptedRun(std::string_view CommandLine) {
+  const std::vector<std::string> words = CommandLineWords(CommandLine);
+  for (size_t i = 1; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (w.size() < 2 || (w[0] != '-' && w[0] != '/')) continue;
+    const size_t equals = w.find('=');
+    const std::string name = UpperCaseText(w.substr(1, equals == std::string::npos ? std::string::npos : equals - 1));
+    if (name == "REGISTER" || name == "UNREGISTER" || name == "STATUS") return true;
+  }
+  return false;
+}
+
+int RunScript() {
+  // The running instance's log and settings stay its own: nothing is
+  // opened, nothing handed over.
+  if (OtherInstanceRuns()) {
+    ConsoleText("Another instance of Typekeeper is running; close it and start again.\r\n");
+    return secOtherInstance;
+  }
+  TConsolePresenter presenter;
+  SetMessagePresenter(&presenter);
+  Request = {};
+  InitMainLog(LogFileName, ExeDir + GetProjectInfo(piInternalName) + ".log");
+  ShowQueuedMessages();
+  MainIni = new TDIniFile(IniFileName);
+  RegisterScriptParams();
+  RegisterParam("Log", LogParamHelp(), [](const std::string& Value, int) { LogParamHandler(Value); });
+  RegisterParam("Help", "Displays this help", [](const std::string&, int) { Request.Help = true; });
+  // The work starts once the whole command line is read.
+  ReadCommandLine(ProcessCommandLine());
+  const int code = RunRequest();
+  MainLogAdd("Scripted run ends with exit code " + std::to_string(code), mlInformation);
+  ClearFileTypes();
+  delete MainIni;
+  MainIni = nullptr;
+  FreeMainLog();
+  ClearParams();
+  SetMessagePresenter(nullptr);
+  return code;
+}
