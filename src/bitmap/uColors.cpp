@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/uSysColors.h"
+#include "text/uStrings.h"
 
 TColor ColorToRGB(TColor Colour) {
   if ((Colour & 0xFF000000) == 0xFF000000) return SysColorRGB(static_cast<int>(Colour & 0xFF));
@@ -195,13 +196,6 @@ constexpr std::array<TColorName, 47> ColorNames = {{
     {clMenuHighlight, "clMenuHighlight"},
     {clMenuBar, "clMenuBar"},
 }};
-
-bool SameTextAscii(std::string_view A, std::string_view B) {
-  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
-           auto lower = [](char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; };
-           return lower(X) == lower(Y);
-         });
-}
 
 }  // namespace
 
