@@ -17,8 +17,11 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+
 #include "app/uReg.h"
 #include "app/uTypekeeper.h"
+#include "diag/uMsg.h"
 
 namespace {
 
@@ -29,8 +32,13 @@ std::vector<TFileType> Definitions(int Count) {
   for (int i = 0; i < Count; ++i) {
     char ext[16];
     std::snprintf(ext, sizeof(ext), "tkb%04d", i);
-    types.push_back({ext, "Benchmark type " + std::to_string(i), "C:\\Bench\\bench.exe," + std::to_string(i), false,
-                     {Action}, {"\"C:\\Bench\\bench.exe\" \"%1\""}});
+    TFileType t;
+    t.Extension = ext;
+    t.Description = "Benchmark type " + std::to_string(i);
+    t.Icon = "C:\\Bench\\bench.exe," + std::to_string(i);
+    t.Actions = {Action};
+    t.Commands = {"\"C:\\Bench\\bench.exe\" \"%1\""};
+    types.push_back(std::move(t));
   }
   return types;
 }
@@ -75,6 +83,27 @@ double Phase(int Mode, const std::vector<TFileType>& Types, int& TrueCount, TReg
 
 void Print(const char* Name, double Ms, int Count) {
   std::printf("%-28s %9.1f ms  %7.1f us/definition\n", Name, Ms, Ms * 1000.0 / Count);
+}
+
+// One batch as the window runs it, with the registration record and the
+// backup: planning and backup, the definitions, and the end (record and
+// notification); milliseconds of each in Ms.
+void Batch(int Mode, const std::vector<TFileType>& Types, TRegScope Scope, double Ms[3]) {
+  using clock = std::chrono::steady_clock;
+  auto since = [](clock::time_point Start) {
+    return std::chrono::duration<double, std::milli>(clock::now() - Start).count();
+  };
+  auto start = clock::now();
+  TRegBatch batch(Mode, Scope);
+  for (const TFileType& t : Types) batch.Plan(t.Extension, t.Actions);
+  batch.BackUp();
+  Ms[0] = since(start);
+  start = clock::now();
+  for (const TFileType& t : Types) batch.Run(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
+  Ms[1] = since(start);
+  start = clock::now();
+  batch.Finish();
+  Ms[2] = since(start);
 }
 
 }  // namespace
@@ -122,6 +151,21 @@ int main(int argc, char** argv) {
     return ok == 0 ? 0 : 1;
   }
   const int rounds = argc > first + 1 ? std::max(1, std::atoi(argv[first + 1])) : 3;
+  if (argc > 1 && std::strcmp(argv[1], "--batch") == 0) {
+    const std::vector<TFileType> batchTypes = Definitions(argc > 2 ? std::atoi(argv[2]) : 1000);
+    char folder[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, folder);
+    SetRegRecordFolder(folder);
+    for (TRegScope scope : {rsAll, rsUser}) {
+      for (int mode : {rmRegister, rmUnregister}) {
+        double ms[3];
+        Batch(mode, batchTypes, scope, ms);
+        std::printf("batch %s %s: plan+backup %.1f ms, run %.1f ms, finish %.1f ms\n", ScopeName(scope),
+                    mode == rmRegister ? "register" : "unregister", ms[0], ms[1], ms[2]);
+      }
+    }
+    return 0;
+  }
 
   for (TRegScope scope : {rsAll, rsUser}) Phase(rmUnregister, types, ok, scope);  // leftovers of a broken run
   WriteRegFile("registry-bench.reg", types, "HKEY_CLASSES_ROOT");

@@ -10,6 +10,7 @@
 #include "app/uRegBackup.h"
 #include "app/uRegRecord.h"
 #include "diag/uMsg.h"
+#include "files/uFile.h"
 #include "files/uFiles.h"
 #include "platform/uSysError.h"
 #include "text/uStrings.h"
@@ -19,10 +20,9 @@
 
 // A registration in progress, noting what its writes replace.
 struct TRecording {
-  TRegRecord Record;
-  TDefinitionRecord* Definition = nullptr;  // within Record
-  std::string FileName;
-  TRegRootKey Root = rkMachineClasses;  // where the noted places are
+  TKeptRecord* Kept = nullptr;
+  TDefinitionRecord* Definition = nullptr;  // within Kept->Record
+  TRegRootKey Root = rkMachineClasses;      // where the noted places are
 };
 
 namespace {
@@ -130,53 +130,60 @@ TRegWrite ExpandableWrite(const std::string& Key, const std::string& Value) {
 // definition noted gets a copy of that note; otherwise the registry tells:
 // a key only when it is missing, a value with its type and bytes, or as
 // missing. Nothing is noted for a value in a key that exists but cannot be
-// read, so that unregistering leaves it alone. True when the record changed.
-bool Note(TRecording& R, TRecordEntry Place) {
-  if (R.Definition->Find(Place)) return false;
-  if (const TRecordEntry* other = R.Record.FindElsewhere(Place, R.Definition)) {
+// read, so that unregistering leaves it alone. Missing tells that the
+// registry said a key above Place's (or Place's own) is not there, so that
+// nothing below it is either; a key found missing sets it.
+void Note(TRecording& R, TRecordEntry Place, bool& Missing) {
+  if (R.Definition->Find(Place)) return;
+  if (const TRecordEntry* other = R.Kept->Record.FindElsewhere(Place, R.Definition)) {
     R.Definition->Entries.push_back(*other);
-    return true;
+    return;
   }
   TRegistry reg(raRead, R.Root);
-  if (Place.IsKey()) {
-    if (reg.KeyExists(Place.Key)) return false;
+  if (Missing) {
+    Place.Kind = Place.IsKey() ? TRecordKind::CreatedKey : TRecordKind::NewValue;
+  } else if (Place.IsKey()) {
+    if (reg.KeyExists(Place.Key)) return;
+    Missing = reg.LastError() == ERROR_FILE_NOT_FOUND;
   } else if (reg.OpenKeyReadOnly(Place.Key)) {
     Place.Kind = reg.ReadData(Place.Name, Place.Type, Place.Data) ? TRecordKind::OldValue : TRecordKind::NewValue;
-  } else if (reg.KeyExists(Place.Key)) {
-    return false;
+  } else if (reg.LastError() != ERROR_FILE_NOT_FOUND && reg.KeyExists(Place.Key)) {
+    return;
   } else {
     Place.Kind = TRecordKind::NewValue;
   }
   R.Definition->Entries.push_back(std::move(Place));
-  return true;
 }
 
 // Notes every key on the write's path and its value.
-bool NoteWrite(TRecording& R, const TRegWrite& W) {
-  bool changed = false;
+void NoteWrite(TRecording& R, const TRegWrite& W) {
   TRecordEntry place;
+  bool missing = false;
   for (size_t end = 0; end != std::string::npos;) {
     end = W.Key.find('\\', end + 1);
     place.Key = W.Key.substr(0, end);
-    changed |= Note(R, place);
+    Note(R, place, missing);
   }
   if (!W.KeyOnly) {
     place.Kind = TRecordKind::NewValue;  // Note tells a new value from an old one
     place.Name = W.Name;
-    changed |= Note(R, place);
+    Note(R, place, missing);
   }
-  return changed;
 }
 
 // Carries out a step's writes under Root; the first write the registry
 // refuses stops the step with false. With a recording, what they replace is
-// noted and saved first: when the record cannot be saved (the file functions
-// have said why) nothing is written and the result is false.
+// noted and added to the record file first: when that fails (the file
+// functions have said why) nothing is written and the result is false.
 bool ApplyWrites(TRegRootKey Root, const std::vector<TRegWrite>& Writes, TRecording* Recording) {
   if (Recording) {
-    bool changed = false;
-    for (const TRegWrite& w : Writes) changed |= NoteWrite(*Recording, w);
-    if (changed && !Recording->Record.Save(Recording->FileName)) return false;
+    TDefinitionRecord& definition = *Recording->Definition;
+    const size_t noted = definition.Entries.size();
+    for (const TRegWrite& w : Writes) NoteWrite(*Recording, w);
+    if (definition.Entries.size() > noted && !Recording->Kept->Append(definition, noted)) {
+      definition.Entries.resize(noted);
+      return false;
+    }
   }
   for (const TRegWrite& w : Writes) {
     TRegistry reg(w.Access, Root);
@@ -201,14 +208,19 @@ bool WarnIfSubKeys(TRegistry& Registry) {
   return hasSubKeys;
 }
 
+// Puts the value back into the key Registry has open.
+void RestoreValueIn(TRegistry& Registry, const TRecordEntry& Entry) {
+  if (Entry.Kind == TRecordKind::OldValue)
+    Changed(Registry, Registry.WriteData(Entry.Name, Entry.Type, Entry.Data.data(), Entry.Data.size()));
+  else
+    Changed(Registry, Registry.DeleteValue(Entry.Name));
+}
+
 void RestoreValue(TRegRootKey Root, const TRecordEntry& Entry) {
   TRegistry reg(raSetValue, Root);
   // Gone meanwhile: nothing to put back into.
   if (!Refusal(reg, reg.OpenKey(Entry.Key, false))) return;
-  if (Entry.Kind == TRecordKind::OldValue)
-    Changed(reg, reg.WriteData(Entry.Name, Entry.Type, Entry.Data.data(), Entry.Data.size()));
-  else
-    Changed(reg, reg.DeleteValue(Entry.Name));
+  RestoreValueIn(reg, Entry);
 }
 
 size_t KeyDepth(const std::string& Key) { return static_cast<size_t>(std::count(Key.begin(), Key.end(), '\\')); }
@@ -241,11 +253,22 @@ void RestoreRecorded(TRegRootKey Root, TRegRecord& Record, TDefinitionRecord& De
       mine.push_back(i);
       created |= e.IsKey();
     }
+    // A created key is opened once for all of its work where it may be written.
     TRegistry reg(raReadWrite, Root);
-    if (created && reg.OpenKey(key, false) && WarnIfSubKeys(reg)) break;
-    for (size_t i : mine)
-      if (!Definition.Entries[i].IsKey()) RestoreValue(Root, Definition.Entries[i]);
-    if (created && reg.OpenKeyReadOnly(key)) {
+    const bool opened = created && reg.OpenKey(key, false);
+    if (opened && reg.HasSubKeys()) {
+      WarnIfSubKeys(reg);
+      break;
+    }
+    for (size_t i : mine) {
+      const TRecordEntry& e = Definition.Entries[i];
+      if (e.IsKey()) continue;
+      if (opened)
+        RestoreValueIn(reg, e);
+      else
+        RestoreValue(Root, e);
+    }
+    if (created && (opened || reg.OpenKeyReadOnly(key))) {
       const bool foreignValues = reg.HasValues();
       reg.CloseKey();
       if (foreignValues) break;
@@ -307,8 +330,8 @@ bool WriteFileAction(const std::string& Extension, const std::string& Action, co
   if (!TRegistry(raRead).KeyExists(typeName)) return true;
 
   const std::string verbKey = VerbKey(typeName, verb);
-  std::vector<TRegWrite> writes{KeyWrite(verbKey)};
-  if (verb != Action) writes.push_back(StringWrite(verbKey, Action));
+  // Writing the menu text creates the verb key too.
+  std::vector<TRegWrite> writes{verb != Action ? StringWrite(verbKey, Action) : KeyWrite(verbKey)};
   if (IsShellFolderType(Extension)) {
     const uint8_t editFlags[4] = {1, 0, 0, 0};  // 1, little-endian
     writes.push_back(ValueWrite(verbKey, "EditFlags", REG_BINARY, editFlags, sizeof(editFlags)));
@@ -399,9 +422,13 @@ bool DeleteKeyIfEmpty(TRegistry& Registry, const std::string& Key) {
   return Changed(Registry, Registry.DeleteKey(Key));
 }
 
-bool RegisterFileType(int Mode, const std::string& Extension, const std::string& Description, const std::string& Icon,
-                      const std::vector<std::string>& Actions, const std::vector<std::string>& Commands,
-                      TRegScope Scope, TRegOutcome* Result) {
+namespace {
+
+// RegisterFileType with the scope's record kept by the caller.
+bool RegisterDefinition(int Mode, const std::string& Extension, const std::string& Description,
+                        const std::string& Icon, const std::vector<std::string>& Actions,
+                        const std::vector<std::string>& Commands, TRegScope Scope, TRegOutcome* Result,
+                        TKeptRecord& Kept) {
   // Every change of the call reports into Result.
   struct TOutcomeScope {
     explicit TOutcomeScope(TRegOutcome* R) { Outcome = R; }
@@ -418,15 +445,15 @@ bool RegisterFileType(int Mode, const std::string& Extension, const std::string&
   }
   switch (Mode) {
     case rmRegister: {
+      // Registering over a record that could not be read would lose what it holds.
+      if (!Kept.Load()) return true;
       // Without a record folder nothing is noted.
       TRecording recording;
-      recording.FileName = RegRecordFileName(Scope);
-      recording.Root = ScopeRoot(Scope);
       TRecording* noting = nullptr;
-      if (!recording.FileName.empty()) {
-        // Registering over a record that could not be read would lose what it holds.
-        if (!recording.Record.Load(recording.FileName)) return true;
-        recording.Definition = &recording.Record.FindOrAdd(Extension, Actions);
+      if (!Kept.FileName().empty()) {
+        recording.Kept = &Kept;
+        recording.Definition = &Kept.Record.FindOrAdd(Extension, Actions);
+        recording.Root = ScopeRoot(Scope);
         noting = &recording;
       }
       if (!WriteFileType(Extension, Description, Icon, Scope, noting)) return true;
@@ -435,13 +462,11 @@ bool RegisterFileType(int Mode, const std::string& Extension, const std::string&
       return true;
     }
     case rmUnregister: {
-      const std::string fileName = RegRecordFileName(Scope);
-      TRegRecord record;
       // Removing keys without a record that exists but could not be read would lose what it holds.
-      if (!fileName.empty() && !record.Load(fileName)) return true;
-      if (TDefinitionRecord* definition = record.Find(Extension, Actions)) {
-        RestoreRecorded(ScopeRoot(Scope), record, *definition);
-        record.Save(fileName);
+      if (!Kept.Load()) return true;
+      if (TDefinitionRecord* definition = Kept.Record.Find(Extension, Actions)) {
+        RestoreRecorded(ScopeRoot(Scope), Kept.Record, *definition);
+        Kept.Touch();
         return true;
       }
       // Registered before the program kept a record: removed as written.
@@ -452,6 +477,48 @@ bool RegisterFileType(int Mode, const std::string& Extension, const std::string&
     case rmCheck: return DefinitionRegisteredIn(rkClassesRoot, Extension, Actions, Commands);
   }
   return true;
+}
+
+}  // namespace
+
+TKeptRecord::TKeptRecord(TRegScope Scope) : FFileName(RegRecordFileName(Scope)) {}
+
+TKeptRecord::~TKeptRecord() = default;
+
+bool TKeptRecord::Append(const TDefinitionRecord& Definition, size_t From) {
+  if (!FAppending) {
+    auto file = std::make_unique<TFile>();
+    file->Charset = fcAnsi;
+    if (!file->Open(FFileName, fmAppend, NoByteOrderMark)) return false;
+    const std::string_view header = TRegRecord::Header();
+    if (file->FileSize() == 0 && !file->WriteBlock(header.data(), static_cast<int64_t>(header.size()))) return false;
+    FAppending = std::move(file);
+  }
+  // Unbuffered: the notes are in the file before the step writes.
+  const std::string text = TRegRecord::DefinitionText(Definition, From);
+  return FAppending->WriteBlock(text.data(), static_cast<int64_t>(text.size()));
+}
+
+bool TKeptRecord::Load() {
+  if (FFileName.empty()) return true;
+  if (FLoad == rlNotRead) FLoad = Record.Load(FFileName) ? rlRead : rlUnreadable;
+  return FLoad == rlRead;
+}
+
+void TKeptRecord::Save() {
+  if (FAppending) FAppending->Close();
+  FAppending.reset();
+  if (FUnsaved) Record.Save(FFileName);
+  FUnsaved = false;
+}
+
+bool RegisterFileType(int Mode, const std::string& Extension, const std::string& Description, const std::string& Icon,
+                      const std::vector<std::string>& Actions, const std::vector<std::string>& Commands,
+                      TRegScope Scope, TRegOutcome* Result) {
+  TKeptRecord record(Scope);
+  const bool result = RegisterDefinition(Mode, Extension, Description, Icon, Actions, Commands, Scope, Result, record);
+  record.Save();
+  return result;
 }
 
 std::string GetShellFolder(const std::string& Name, bool Common) {
@@ -477,7 +544,7 @@ bool HasEnvironmentReference(const std::string& Value) {
 void TRegBatch::Run(const std::string& Extension, const std::string& Description, const std::string& Icon,
                     const std::vector<std::string>& Actions, const std::vector<std::string>& Commands) {
   TRegOutcome outcome;
-  RegisterFileType(FMode, Extension, Description, Icon, Actions, Commands, FScope, &outcome);
+  RegisterDefinition(FMode, Extension, Description, Icon, Actions, Commands, FScope, &outcome, FRecord);
   ++FDone;
   FChanged |= outcome.Changed;
   if (outcome.Error != 0) {
@@ -495,6 +562,7 @@ void TRegBatch::Refuse(int Line, const std::string& Extension, const std::string
 void TRegBatch::Finish() {
   if (FFinished) return;
   FFinished = true;
+  FRecord.Save();
   if (FChanged) NotifyAssociationsChanged();
   if (!FBackup.empty()) {
     if (FChanged)
@@ -526,9 +594,10 @@ void TRegBatch::Finish() {
 }
 
 void TRegBatch::Plan(const std::string& Extension, const std::vector<std::string>& Actions) {
-  for (const std::string& key : RegTouchedKeys(FScope, Extension, Actions))
-    if (std::none_of(FKeys.begin(), FKeys.end(), [&](const std::string& k) { return SameRegName(k, key); }))
-      FKeys.push_back(key);
+  // A record that cannot be read stays empty, and Run then changes nothing.
+  FRecord.Load();
+  for (const std::string& key : RegTouchedKeys(FScope, Extension, Actions, FRecord.Record))
+    if (FKeySet.insert(LowerCaseAscii(key)).second) FKeys.push_back(key);
 }
 
 bool TRegBatch::BackUp() {
@@ -544,7 +613,7 @@ void NotifyAssociationsChanged() {
 }
 
 std::vector<std::string> RegTouchedKeys(TRegScope Scope, const std::string& Extension,
-                                        const std::vector<std::string>& Actions) {
+                                        const std::vector<std::string>& Actions, const TRegRecord& Record) {
   std::vector<std::string> keys;
   auto add = [&](const std::string& Key) {
     if (IsKeyName(Key) &&
@@ -562,11 +631,8 @@ std::vector<std::string> RegTouchedKeys(TRegScope Scope, const std::string& Exte
     ReadTypeName(Extension, typeName, ScopeRoot(Scope));
     add(typeName);
   }
-  TRegRecord record;
-  const std::string fileName = RegRecordFileName(Scope);
-  if (!fileName.empty() && record.Load(fileName))
-    if (const TDefinitionRecord* d = record.Find(Extension, Actions))
-      for (const TRecordEntry& e : d->Entries) add(e.Key.substr(0, e.Key.find('\\')));
+  if (const TDefinitionRecord* d = Record.Find(Extension, Actions))
+    for (const TRecordEntry& e : d->Entries) add(e.Key.substr(0, e.Key.find('\\')));
   return keys;
 }
 

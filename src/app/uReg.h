@@ -11,9 +11,14 @@
 // deletes only the keys the program created (docs/registry.md).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "app/uRegRecord.h"
+
+class TFile;
 class TRegistry;
 struct TRecording;
 
@@ -84,9 +89,43 @@ bool HasEnvironmentReference(const std::string& Value);
 // Registers or unregisters many definitions in one scope: afterwards one
 // message says how many the registry refused and why, and one notification
 // tells the shell that associations changed, when anything did.
+//
+// The batch reads the scope's registration record once: registering adds
+// each step's notes to the end of the file (kept open) before the step
+// writes, and what unregistering takes out is saved once at the end (a record
+// saved late only names keys that are gone, which unregistering again passes
+// over).
+class TKeptRecord {
+ public:
+  explicit TKeptRecord(TRegScope Scope);
+  ~TKeptRecord();
+  // The file; "" when no record is kept.
+  const std::string& FileName() const { return FFileName; }
+  // Reads the file the first time. False when it exists but cannot be read
+  // (the file functions have said why): nothing may be changed then, as that
+  // would lose what the record holds.
+  bool Load();
+  // Adds Definition's entries from From on to the file, where Parse joins
+  // them to its earlier ones. False when that failed (the file functions
+  // have said why).
+  bool Append(const TDefinitionRecord& Definition, size_t From);
+  // Unregistering took something out of Record.
+  void Touch() { FUnsaved = true; }
+  // Ends appending, and writes Record when unregistering changed it.
+  void Save();
+
+  TRegRecord Record;
+
+ private:
+  std::string FFileName;
+  std::unique_ptr<TFile> FAppending;
+  enum { rlNotRead, rlRead, rlUnreadable } FLoad = rlNotRead;
+  bool FUnsaved = false;
+};
+
 class TRegBatch {
  public:
-  TRegBatch(int Mode, TRegScope Scope) : FMode(Mode), FScope(Scope) {}
+  TRegBatch(int Mode, TRegScope Scope) : FMode(Mode), FScope(Scope), FRecord(Scope) {}
   void Run(const std::string& Extension, const std::string& Description, const std::string& Icon,
            const std::vector<std::string>& Actions, const std::vector<std::string>& Commands);
   // A definition the batch does not touch, for Reason; the message names it
@@ -116,15 +155,17 @@ class TRegBatch {
   static constexpr int RowsNamed = 10;  // a longer list would not fit the message window
   int FRowsRefused = 0;
   std::string FRefusedRows;  // the named ones, a line each
-  std::vector<std::string> FKeys;  // planned, relative to the scope's classes
-  std::string FBackup;             // the backup's file name; "" when none was saved
+  TKeptRecord FRecord;
+  std::vector<std::string> FKeys;           // planned, relative to the scope's classes
+  std::unordered_set<std::string> FKeySet;  // FKeys lower-cased
+  std::string FBackup;                      // the backup's file name; "" when none was saved
 };
 
 // The keys (relative to the scope's classes) registering or unregistering
 // the definition may create, change or delete: the extension key and every
-// type key it may name, and the keys the registration record notes.
+// type key it may name, and the keys the scope's registration record notes.
 std::vector<std::string> RegTouchedKeys(TRegScope Scope, const std::string& Extension,
-                                        const std::vector<std::string>& Actions);
+                                        const std::vector<std::string>& Actions, const TRegRecord& Record);
 
 // The type Explorer opens files of the extension with: the user's own choice
 // (HKEY_CURRENT_USER\...\Explorer\FileExts\.ext\UserChoice, value ProgId),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "files/uFile.h"
 #include "files/uFiles.h"
@@ -16,7 +17,7 @@ constexpr std::string_view CreatedKeyWord = "created-key";
 constexpr std::string_view NewValueWord = "new-value";
 constexpr std::string_view OldValueWord = "old-value";
 
-constexpr std::string_view Header =
+constexpr std::string_view HeaderText =
     "# Typekeeper registration record: what registering each definition replaced under HKEY_CLASSES_ROOT,\n"
     "# put back when it is unregistered. Fields are separated by tabs and written with C escapes.\n";
 
@@ -38,6 +39,33 @@ std::vector<std::string> SplitFields(std::string_view Line) {
     pos = tab + 1;
   }
 }
+
+}  // namespace
+
+std::string_view TRegRecord::Header() { return HeaderText; }
+
+std::string TRegRecord::DefinitionText(const TDefinitionRecord& D, size_t From) {
+  std::string text(DefinitionWord);
+  text += Field(D.Extension);
+  for (const std::string& action : D.Actions) text += Field(action);
+  text += '\n';
+  for (size_t i = From; i < D.Entries.size(); ++i) {
+    const TRecordEntry& e = D.Entries[i];
+    switch (e.Kind) {
+      case TRecordKind::CreatedKey: text += CreatedKeyWord; break;
+      case TRecordKind::NewValue: text += NewValueWord; break;
+      case TRecordKind::OldValue: text += OldValueWord; break;
+    }
+    text += Field(e.Key);
+    if (!e.IsKey()) text += Field(e.Name);
+    if (e.Kind == TRecordKind::OldValue)
+      text += Field(std::to_string(e.Type)) + Field(std::string(e.Data.begin(), e.Data.end()));
+    text += '\n';
+  }
+  return text;
+}
+
+namespace {
 
 bool ParseEntry(const std::vector<std::string>& Fields, TRecordEntry& Entry) {
   const std::string& word = Fields[0];
@@ -86,30 +114,14 @@ bool TRegRecord::Save(const std::string& FileName) const {
 }
 
 std::string TRegRecord::Text() const {
-  std::string text(Header);
-  for (const TDefinitionRecord& d : Definitions) {
-    text += DefinitionWord;
-    text += Field(d.Extension);
-    for (const std::string& action : d.Actions) text += Field(action);
-    text += '\n';
-    for (const TRecordEntry& e : d.Entries) {
-      switch (e.Kind) {
-        case TRecordKind::CreatedKey: text += CreatedKeyWord; break;
-        case TRecordKind::NewValue: text += NewValueWord; break;
-        case TRecordKind::OldValue: text += OldValueWord; break;
-      }
-      text += Field(e.Key);
-      if (!e.IsKey()) text += Field(e.Name);
-      if (e.Kind == TRecordKind::OldValue)
-        text += Field(std::to_string(e.Type)) + Field(std::string(e.Data.begin(), e.Data.end()));
-      text += '\n';
-    }
-  }
+  std::string text(HeaderText);
+  for (const TDefinitionRecord& d : Definitions) text += DefinitionText(d, 0);
   return text;
 }
 
 void TRegRecord::Parse(std::string_view Text) {
   Definitions.clear();
+  TDefinitionRecord* current = nullptr;
   size_t pos = 0;
   while (pos < Text.size()) {
     const std::string line = ReadLineAt(Text, pos);
@@ -117,21 +129,24 @@ void TRegRecord::Parse(std::string_view Text) {
     std::vector<std::string> fields = SplitFields(line);
     if (fields[0] == DefinitionWord) {
       if (fields.size() < 2 || fields[1].empty()) continue;
-      TDefinitionRecord& d = Definitions.emplace_back();
-      d.Extension = fields[1];
-      d.Actions.assign(fields.begin() + 2, fields.end());
+      current = &FindOrAdd(fields[1], std::vector<std::string>(fields.begin() + 2, fields.end()));
       continue;
     }
     TRecordEntry entry;
     // An entry before the first definition belongs to none.
-    if (!Definitions.empty() && ParseEntry(fields, entry)) Definitions.back().Entries.push_back(std::move(entry));
+    if (current && ParseEntry(fields, entry)) current->Entries.push_back(std::move(entry));
   }
 }
 
-TDefinitionRecord* TRegRecord::Find(const std::string& Extension, const std::vector<std::string>& Actions) {
-  for (TDefinitionRecord& d : Definitions)
+const TDefinitionRecord* TRegRecord::Find(const std::string& Extension,
+                                          const std::vector<std::string>& Actions) const {
+  for (const TDefinitionRecord& d : Definitions)
     if (SameRegName(d.Extension, Extension) && SameRegNames(d.Actions, Actions)) return &d;
   return nullptr;
+}
+
+TDefinitionRecord* TRegRecord::Find(const std::string& Extension, const std::vector<std::string>& Actions) {
+  return const_cast<TDefinitionRecord*>(std::as_const(*this).Find(Extension, Actions));
 }
 
 TDefinitionRecord& TRegRecord::FindOrAdd(const std::string& Extension, const std::vector<std::string>& Actions) {

@@ -48,13 +48,20 @@ class TRegRecord {
   bool Load(const std::string& FileName);
   // Written safely (through a temporary file); false when that failed.
   bool Save(const std::string& FileName) const;
+  // The lines of Definition's entries from From on, under a line naming the
+  // definition: added to the end of the file, they join its earlier ones.
+  static std::string DefinitionText(const TDefinitionRecord& Definition, size_t From);
+  // The comment a new file starts with.
+  static std::string_view Header();
 
   std::string Text() const;
-  // Lines that are not understood are skipped.
+  // Lines that are not understood are skipped. A definition named again
+  // takes the entries below the new line too.
   void Parse(std::string_view Text);
 
   // The definition's record, matched by extension and action names without
   // case; null when there is none.
+  const TDefinitionRecord* Find(const std::string& Extension, const std::vector<std::string>& Actions) const;
   TDefinitionRecord* Find(const std::string& Extension, const std::vector<std::string>& Actions);
   // Find, or a new empty record appended for the definition.
   TDefinitionRecord& FindOrAdd(const std::string& Extension, const std::vector<std::string>& Actions);

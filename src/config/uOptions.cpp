@@ -19,8 +19,6 @@ constexpr std::array<std::string_view, 12> VisualStyleNames = {
 
 constexpr std::string_view InvalidOptionType = "Invalid option type.";
 
-bool IsTextKind(TVisualStyle Style) { return Style >= vsString && Style <= vsStrings; }
-
 // Red and blue exchanged: 0x00BBGGRR reads as RRGGBB and back.
 int32_t SwapRedBlue(int32_t Colour) {
   const uint32_t C = static_cast<uint32_t>(Colour);

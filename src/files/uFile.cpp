@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "diag/uLogger.h"
 #include "diag/uMsg.h"
@@ -71,6 +74,81 @@ void AppendWithoutCR(std::string& Line, const uint8_t* From, size_t Count) {
     Line.append(p, cr ? cr : end);
     if (!cr) break;
     p = cr + 1;
+  }
+}
+
+// What ScanLine found: the bytes before the first LF (all of them when there
+// is none), and whether they hold a CR or a byte outside ASCII.
+struct TLineScan {
+  size_t Length = 0;
+  bool Ended = false;  // an LF follows
+  bool HasCR = false;
+  bool OnlyFinalCR = false;  // the one CR is the last byte (a CR LF line end)
+  bool NonAscii = false;
+};
+
+// Finds the line end and tells what the line needs, in one pass where the
+// processor has SSE2: most lines of most files are ASCII with at most a CR
+// before the LF.
+TLineScan ScanLine(const uint8_t* Bytes, size_t Count) {
+  TLineScan scan;
+#if defined(__SSE2__)
+  size_t i = 0;
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  __m128i crs = _mm_setzero_si128(), high = _mm_setzero_si128();  // over the blocks passed
+  for (; i + 16 <= Count; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + i));
+    const unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+    if (ends) {
+      const int at = __builtin_ctz(ends);
+      const unsigned before = (1u << at) - 1;  // the bytes of the block before the LF
+      scan.Length = i + static_cast<size_t>(at);
+      scan.Ended = true;
+      const bool crsBefore = _mm_movemask_epi8(crs) != 0;
+      const unsigned crsHere = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr))) & before;
+      scan.HasCR = crsBefore || crsHere != 0;
+      scan.OnlyFinalCR = !crsBefore && at > 0 && crsHere == 1u << (at - 1);
+      scan.NonAscii = _mm_movemask_epi8(high) != 0 || (_mm_movemask_epi8(v) & before) != 0;
+      return scan;
+    }
+    crs = _mm_or_si128(crs, _mm_cmpeq_epi8(v, cr));
+    high = _mm_or_si128(high, v);
+  }
+  scan.HasCR = _mm_movemask_epi8(crs) != 0;
+  scan.NonAscii = _mm_movemask_epi8(high) != 0;
+  for (; i < Count && Bytes[i] != '\n'; ++i) {
+    scan.HasCR |= Bytes[i] == '\r';
+    scan.NonAscii |= Bytes[i] >= 0x80;
+  }
+  scan.Length = i;
+  scan.Ended = i < Count;
+#else
+  const auto* end = static_cast<const uint8_t*>(std::memchr(Bytes, '\n', Count));
+  scan.Length = end ? static_cast<size_t>(end - Bytes) : Count;
+  scan.Ended = end != nullptr;
+  scan.HasCR = std::memchr(Bytes, '\r', scan.Length) != nullptr;
+  scan.NonAscii = !IsAscii(std::string_view(reinterpret_cast<const char*>(Bytes), scan.Length));
+#endif
+  return scan;
+}
+
+// Copies a line into place. Most lines are short, and a call of the
+// runtime's memcpy per line costs more than the copy under some runtimes;
+// constant sizes are copied inline.
+void CopyLine(char* To, const uint8_t* From, size_t Count) {
+  if (Count >= 16) {
+    for (size_t i = 0; i + 16 <= Count; i += 16) std::memcpy(To + i, From + i, 16);
+    std::memcpy(To + Count - 16, From + Count - 16, 16);  // the rest, overlapping
+  } else if (Count >= 8) {
+    std::memcpy(To, From, 8);
+    std::memcpy(To + Count - 8, From + Count - 8, 8);
+  } else if (Count >= 4) {
+    std::memcpy(To, From, 4);
+    std::memcpy(To + Count - 4, From + Count - 4, 4);
+  } else {
+    if (Count > 0) To[0] = static_cast<char>(From[0]);
+    if (Count > 1) To[1] = static_cast<char>(From[1]);
+    if (Count > 2) To[2] = static_cast<char>(From[2]);
   }
 }
 
@@ -151,6 +229,7 @@ bool TFile::Open(const std::string& FileName, TFileMode Mode, uint32_t Flags) {
   FFileSize = 0;
   CharsetWarned = false;
   WriteFailed = false;
+  Charset.FPending = false;
 
   TargetName = FullPathName(FileName);
   bool writing = Mode == fmRewrite || Mode == fmReadAndWrite;
@@ -219,13 +298,33 @@ void TFile::DetectByteOrderMark() {
       break;
     }
   }
-  if (Charset == fcAnsi && FHeaderSize == 0 && UnmarkedUtf8()) Charset = fcUtf8;
+  if (Charset == fcAnsi && FHeaderSize == 0 && FFileSize > 0) {
+    // Only reading may put it off (TFileCharsetField): writes would change what is checked.
+    if (FMode == fmReadOnly)
+      Charset.FPending = true;
+    else if (UnmarkedUtf8())
+      Charset = fcUtf8;
+  }
   Seek(0);
 }
 
+TFileCharsetField::operator TFileCharset() const {
+  if (FPending) FOwner.DecideCharset();
+  return FValue;
+}
+
+void TFile::DecideCharset() {
+  if (!Charset.FPending) return;
+  Charset.FPending = false;
+  const int64_t pos = FFilePos;
+  if (UnmarkedUtf8()) Charset.FValue = fcUtf8;
+  // The check moved the window and the position.
+  ResetWindow();
+  Seek(pos);
+}
+
 // Editors save UTF-8 without a mark: a file whose bytes are all well-formed
-// UTF-8, some of them not ASCII, is read as such. The first window loaded
-// for the check serves the reading that follows.
+// UTF-8, some of them not ASCII, is read as such.
 bool TFile::UnmarkedUtf8() {
   if (FFileSize <= 0 || !Seek(0) || !FillWindow()) return false;
   TUtf8Check check;
@@ -310,7 +409,10 @@ bool TFile::FillWindow() {
   int64_t start = (pos / FileBufferSize) * FileBufferSize;
   int64_t end = std::min(start + FileBufferSize - 1, FFileSize - 1);
   ResetWindow();
-  bool ok = Seek(start) && ReadBlock(Buffer.data(), end - start + 1);
+  // Transfer seeks only when the system's position is elsewhere: reading
+  // on from the last window needs no call for it.
+  FFilePos = start;
+  bool ok = ReadBlock(Buffer.data(), end - start + 1);
   if (ok) {
     BufferStart = start;
     BufferEnd = end;
@@ -321,11 +423,17 @@ bool TFile::FillWindow() {
 }
 
 bool TFile::ReadRawLine(std::string& Line) {
-  Line.clear();
-  if (Eof()) return false;
-  Line.reserve(256);
-  const bool wide = Charset == fcUtf16LE || Charset == fcUtf16BE;
-  const bool bigEndian = Charset == fcUtf16BE;
+  if (Eof()) {
+    Line.clear();
+    return false;
+  }
+  const int64_t lineStart = FFilePos;
+  const bool wide = Charset.FValue == fcUtf16LE || Charset.FValue == fcUtf16BE;
+  const bool bigEndian = Charset.FValue == fcUtf16BE;
+  // Until the first piece is taken, Line still holds the last line: resizing
+  // it in place fills only what it grows by.
+  bool previous = !wide;
+  if (wide) Line.clear();
   while (!Eof()) {
     if (FFilePos < BufferStart || FFilePos > ValidEnd) {
       if (!FillWindow()) {
@@ -337,11 +445,32 @@ bool TFile::ReadRawLine(std::string& Line) {
     const uint8_t* window = Buffer.data() + (FFilePos - BufferStart);
     size_t avail = static_cast<size_t>(std::min(ValidEnd, FFileSize - 1) - FFilePos + 1);
     if (!wide) {
-      const void* lf = std::memchr(window, '\n', avail);
-      size_t n = lf ? static_cast<size_t>(static_cast<const uint8_t*>(lf) - window) : avail;
-      AppendWithoutCR(Line, window, n);
-      FFilePos += static_cast<int64_t>(n);
-      if (lf) {
+      const TLineScan scan = ScanLine(window, avail);
+      if (Charset.FPending && scan.NonAscii) {
+        // The first byte outside ASCII: the charset is settled, and the line read again.
+        FFilePos = lineStart;
+        DecideCharset();
+        Line.clear();
+        previous = false;
+        continue;
+      }
+      const bool noInnerCR = !scan.HasCR || scan.OnlyFinalCR;
+      if (previous && scan.Ended && noInnerCR) {
+        // The usual case: the whole line in the window, no CR but the last byte.
+        const size_t length = scan.Length - scan.OnlyFinalCR;
+        Line.resize(length);
+        CopyLine(Line.data(), window, length);
+        FFilePos += static_cast<int64_t>(scan.Length) + 1;
+        return true;
+      }
+      if (previous) Line.clear();
+      previous = false;
+      if (noInnerCR)
+        Line.append(reinterpret_cast<const char*>(window), scan.Length - scan.OnlyFinalCR);
+      else
+        AppendWithoutCR(Line, window, scan.Length);
+      FFilePos += static_cast<int64_t>(scan.Length);
+      if (scan.Ended) {
         ++FFilePos;
         break;
       }
@@ -378,7 +507,8 @@ bool TFile::ReadRawLine(std::string& Line) {
 
 bool TFile::ReadLine(std::string& Line) {
   bool result = ReadRawLine(Line);
-  if (Charset == fcAnsi) return result;
+  // Still put off: the line is ASCII, the same in either charset.
+  if (Charset.FPending || Charset.FValue == fcAnsi) return result;
   if (ReadableCharset(Charset)) {
     Line = FileTextToAnsi(Line, Charset);
     return result;

@@ -48,6 +48,33 @@ extern std::atomic<int64_t> ReadBytes;
 extern std::atomic<uint32_t> WriteCount;
 extern std::atomic<int64_t> WriteBytes;
 
+class TFile;
+
+// The charset of a file (TFile::Charset). An unmarked file whose default is
+// ANSI may be UTF-8, which takes reading it through to tell; that is put off
+// until the charset is asked for, or until a line read holds a byte outside
+// ASCII (ASCII lines read alike in both), so that reading a file of ASCII
+// lines takes one pass.
+class TFileCharsetField {
+ public:
+  TFileCharsetField(TFile& Owner, TFileCharset Value) : FOwner(Owner), FValue(Value) {}
+  TFileCharsetField(const TFileCharsetField&) = delete;
+  // Decides a charset that is put off.
+  operator TFileCharset() const;
+  TFileCharsetField& operator=(TFileCharset Value) {
+    FValue = Value;
+    FPending = false;
+    return *this;
+  }
+  TFileCharsetField& operator=(const TFileCharsetField& Other) { return *this = static_cast<TFileCharset>(Other); }
+
+ private:
+  friend class TFile;
+  TFile& FOwner;
+  TFileCharset FValue;
+  bool FPending = false;  // FValue is ANSI unless the whole file is well-formed UTF-8
+};
+
 class TFile {
  public:
   TFile();
@@ -92,7 +119,7 @@ class TFile {
   const std::string& OpenedName() const { return FOpenedName; }
 
   // Set by reading from the byte-order mark; a caller may set it before Open.
-  TFileCharset Charset = fcUtf8;
+  TFileCharsetField Charset{*this, fcUtf8};
   // Write through a temporary file that replaces the target at Close.
   bool SafeWrite = true;
   // The charset assumed for a file without byte-order mark; with ANSI, a
@@ -105,6 +132,9 @@ class TFile {
   bool Transfer(void* Buffer, int64_t Count, bool Write);
   void DetectByteOrderMark();
   bool UnmarkedUtf8();
+  friend class TFileCharsetField;
+  // Settles a charset put off at Open; the position stays.
+  void DecideCharset();
   bool WriteMark();
   bool FillWindow();
   bool FlushWindow();

@@ -140,6 +140,12 @@ bool SameTextAscii(std::string_view A, std::string_view B) {
   return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](char X, char Y) { return ToLower(X) == ToLower(Y); });
 }
 
+std::string LowerCaseAscii(std::string_view Text) {
+  std::string R(Text);
+  for (char& C : R) C = ToLower(C);
+  return R;
+}
+
 std::string Capitalize(std::string_view Text) {
   std::string R(Text);
   for (size_t I = 0; I < R.size(); ++I) R[I] = I == 0 ? ToUpper(R[I]) : ToLower(R[I]);

@@ -48,6 +48,8 @@ std::string ReadLineAt(std::string_view Text, size_t& Pos);
 bool StartsWith(std::string_view Prefix, std::string_view Text);
 // Equal when only the case of ASCII letters differs (file and registry names).
 bool SameTextAscii(std::string_view A, std::string_view B);
+// ASCII letters lower-cased: texts SameTextAscii calls equal give equal keys.
+std::string LowerCaseAscii(std::string_view Text);
 // First character upper-cased, the rest lower-cased; "" for texts of at most
 // one character.
 std::string Capitalize(std::string_view Text);

@@ -497,6 +497,33 @@ TEST_F(RegRecord, UnregisteringLeavesTheRegistryAsItWasBefore) {
   }
 }
 
+// Registering adds its notes to the end of the record file; a definition
+// registered again with more to write gets a second section there.
+TEST_F(RegRecord, NotesOfALaterRegisteringJoinTheDefinitionsEarlierOnes) {
+  TScratchKeys keys{".tkrlate", "tkrlatefile"};
+  TFileType t;
+  t.Extension = "tkrlate";
+  t.Description = "Late";
+  t.Actions = {"open"};
+  t.Commands = {"l.exe"};
+  Register(rmRegister, t);
+  t.Icon = "l.ico";
+  Register(rmRegister, t);
+
+  TRegRecord record;
+  ASSERT_TRUE(record.Load(RegRecordFileName()));
+  ASSERT_EQ(record.Definitions.size(), 1u);
+  TRecordEntry icon;
+  icon.Key = "tkrlatefile\\DefaultIcon";
+  EXPECT_NE(record.Definitions[0].Find(icon), nullptr);
+
+  Register(rmUnregister, t);
+  EXPECT_FALSE(KeyExists("tkrlatefile"));
+  EXPECT_FALSE(KeyExists(".tkrlate"));
+  ASSERT_TRUE(record.Load(RegRecordFileName()));
+  EXPECT_TRUE(record.Definitions.empty());
+}
+
 TEST_F(RegRecord, RemovalStopsAtAKeyWithForeignSubkeysAndAnotherAttemptFinishesIt) {
   TScratchKeys keys{".tkrstop", "tkrstopfile"};
   const TFileType t{"tkrstop", "Stop", "s.ico", false, {"open"}, {"s.exe"}};

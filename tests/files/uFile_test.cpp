@@ -92,6 +92,9 @@ TEST(TFile, LineEndsAndCarriageReturns) {
       {"\n\n", {"", ""}},
       {"\r", {""}},
       {"", {}},
+      // Each line read into the last one's string: shorter, longer, emptied, CR inside
+      {"a line of twenty-one\nab\r\nthe longest line of all, past sixteen\n\nx\ry\r\nend",
+       {"a line of twenty-one", "ab", "the longest line of all, past sixteen", "", "xy", "end"}},
   };
   ScratchDir dir;
   for (const auto& c : cases)
@@ -158,6 +161,43 @@ TEST(TFile, UnmarkedFilesAreUtf8OnlyWhenEveryByteIsWellFormed) {
     file.Close();
   }
   EXPECT_EQ(ReadFileLines(dir.Write("utf8.txt", "na\xC3\xAFve\ncaf\xC3\xA9")), (Lines{"na\xEFve", "caf\xE9"}));
+}
+
+// Line reading tells an unmarked file's charset at its first byte outside
+// ASCII, also when that byte is windows into the file, and reads a file of
+// ASCII lines once.
+TEST(TFile, LineReadingSettlesTheCharsetAtTheFirstByteOutsideAscii) {
+  const std::string ascii = std::string(static_cast<size_t>(FileBufferSize) + 10, 'a') + "\n" + "plain\n";
+  struct Case {
+    std::string bytes;
+    Lines lines;
+    TFileCharset charset;
+  };
+  const Case cases[] = {
+      {ascii + "caf\xC3\xA9\nend", {ascii.substr(0, ascii.size() - 7), "plain", "caf\xE9", "end"}, fcUtf8},
+      {ascii + "caf\xE9\nend", {ascii.substr(0, ascii.size() - 7), "plain", "caf\xE9", "end"}, fcAnsi},
+      // Well-formed up to the line, a stray byte after it: ANSI throughout.
+      {ascii + "caf\xC3\xA9\n\xFF", {ascii.substr(0, ascii.size() - 7), "plain", "caf\xC3\xA9", "\xFF"}, fcAnsi},
+  };
+  ScratchDir dir;
+  for (const auto& c : cases) {
+    TFile file;
+    ASSERT_TRUE(file.Open(dir.Write("late.txt", c.bytes), fmReadOnly));
+    std::string line;
+    ASSERT_TRUE(file.ReadLine(line));
+    ASSERT_TRUE(file.ReadLine(line));
+    // Asked for between lines, the charset is settled and the position kept.
+    const int64_t pos = file.FilePos();
+    EXPECT_EQ(file.Charset, c.charset) << c.bytes.substr(ascii.size());
+    EXPECT_EQ(file.FilePos(), pos);
+    file.Close();
+    EXPECT_EQ(ReadFileLines(dir.File("late.txt")), c.lines) << c.bytes.substr(ascii.size());
+  }
+
+  const std::string name = dir.Write("ascii.txt", ascii + ascii);
+  const uint32_t reads = ReadCount;
+  EXPECT_EQ(ReadFileLines(name).size(), 4u);
+  EXPECT_EQ(ReadCount - reads, 1u + 3u);  // the mark test, then each of three windows once
 }
 
 TEST(TFile, Utf16LinesOfBothByteOrdersArriveAsAnsi) {
