@@ -1,6 +1,7 @@
 // Registers, checks and unregisters many definitions through the file-type
 // writer, for all users and for the current user, and prints the time of each
-// phase. It also writes .reg files with the very keys registering writes in
+// phase; then registers and unregisters them again in batches as the window
+// runs them, with the registration record and a backup. It also writes .reg files with the very keys registering writes in
 // each scope, so that scripts/bench-registry.sh can time "reg import" of them
 // as the baselines and then call this program again with --remove-imported,
 // which checks the imported definitions and removes them.
@@ -88,7 +89,7 @@ void Print(const char* Name, double Ms, int Count) {
 // One batch as the window runs it, with the registration record and the
 // backup: planning and backup, the definitions, and the end (record and
 // notification); milliseconds of each in Ms.
-void Batch(int Mode, const std::vector<TFileType>& Types, TRegScope Scope, double Ms[3]) {
+void TimeBatch(int Mode, const std::vector<TFileType>& Types, TRegScope Scope, double Ms[3]) {
   using clock = std::chrono::steady_clock;
   auto since = [](clock::time_point Start) {
     return std::chrono::duration<double, std::milli>(clock::now() - Start).count();
@@ -133,6 +134,42 @@ bool TimeScope(TRegScope Scope, const std::vector<TFileType>& Types, int Rounds,
   return registered == count && left == 0;
 }
 
+// The same through batches as the window runs them, keeping the registration
+// record (and its backups) in the current folder: best of Rounds for the
+// whole of each batch, whose parts are printed. False as for TimeScope.
+bool TimeBatches(TRegScope Scope, const std::vector<TFileType>& Types, int Rounds, double Best[2]) {
+  char folder[MAX_PATH];
+  GetCurrentDirectoryA(MAX_PATH, folder);
+  SetRegRecordFolder(folder);
+  const int count = static_cast<int>(Types.size());
+  int ok = 0, registered = count, left = 0;
+  double bestParts[2][3];
+  Best[0] = Best[1] = 1e300;
+  for (int round = 0; round < Rounds; ++round) {
+    for (int mode : {rmRegister, rmUnregister}) {
+      double ms[3];
+      TimeBatch(mode, Types, Scope, ms);
+      if (ms[0] + ms[1] + ms[2] < Best[mode]) {
+        Best[mode] = ms[0] + ms[1] + ms[2];
+        std::copy(ms, ms + 3, bestParts[mode]);
+      }
+      Phase(rmCheck, Types, ok, Scope);
+      if (mode == rmRegister) registered = std::min(registered, ok);
+      else left = std::max(left, ok);
+    }
+  }
+  SetRegRecordFolder("");
+  std::printf("\n%s, batches with record and backup, best of %d rounds\n",
+              Scope == rsUser ? "current user" : "all users", Rounds);
+  for (int mode : {rmRegister, rmUnregister}) {
+    Print(mode == rmRegister ? "batch register" : "batch unregister", Best[mode], count);
+    std::printf("  planning and backup %.1f ms, definitions %.1f ms, end %.1f ms\n", bestParts[mode][0],
+                bestParts[mode][1], bestParts[mode][2]);
+  }
+  std::printf("registered after register: %d / %d, left after unregister: %d\n", registered, count, left);
+  return registered == count && left == 0;
+}
+
 int main(int argc, char** argv) {
   const bool removeImported = argc > 1 && std::strcmp(argv[1], "--remove-imported") == 0;
   const int first = removeImported ? 2 : 1;
@@ -151,21 +188,6 @@ int main(int argc, char** argv) {
     return ok == 0 ? 0 : 1;
   }
   const int rounds = argc > first + 1 ? std::max(1, std::atoi(argv[first + 1])) : 3;
-  if (argc > 1 && std::strcmp(argv[1], "--batch") == 0) {
-    const std::vector<TFileType> batchTypes = Definitions(argc > 2 ? std::atoi(argv[2]) : 1000);
-    char folder[MAX_PATH];
-    GetCurrentDirectoryA(MAX_PATH, folder);
-    SetRegRecordFolder(folder);
-    for (TRegScope scope : {rsAll, rsUser}) {
-      for (int mode : {rmRegister, rmUnregister}) {
-        double ms[3];
-        Batch(mode, batchTypes, scope, ms);
-        std::printf("batch %s %s: plan+backup %.1f ms, run %.1f ms, finish %.1f ms\n", ScopeName(scope),
-                    mode == rmRegister ? "register" : "unregister", ms[0], ms[1], ms[2]);
-      }
-    }
-    return 0;
-  }
 
   for (TRegScope scope : {rsAll, rsUser}) Phase(rmUnregister, types, ok, scope);  // leftovers of a broken run
   WriteRegFile("registry-bench.reg", types, "HKEY_CLASSES_ROOT");
@@ -179,6 +201,9 @@ int main(int argc, char** argv) {
     good &= TimeScope(scope, types, rounds, best);
     // For the script: the phases in milliseconds.
     std::printf("phases-ms-%s %.3f %.3f %.3f\n", ScopeName(scope), best[0], best[1], best[2]);
+    double batch[2];
+    good &= TimeBatches(scope, types, rounds, batch);
+    std::printf("batches-ms-%s %.3f %.3f\n", ScopeName(scope), batch[0], batch[1]);
   }
   return good ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times the file-type writer on 1,000 definitions (register, check,
-# unregister), for all users and for the current user, against "reg import" of
+# unregister), and batches of them as the window runs them (with the
+# registration record and a backup), for all users and for the current user, against "reg import" of
 # a .reg file with the same keys in the same place (HKEY_CLASSES_ROOT, and
 # HKEY_CURRENT_USER\Software\Classes), in the same Wine prefix, and prints
 # each phase as a ratio to the import of its scope.
@@ -43,6 +44,7 @@ for scope in all user; do
   file=registry-bench.reg
   [ "$scope" = user ] && file=registry-bench-user.reg
   read -r register check unregister < <(echo "$out" | sed -n "s/^phases-ms-$scope //p")
+  read -r batchRegister batchUnregister < <(echo "$out" | sed -n "s/^batches-ms-$scope //p")
   remove_imported() { "$WINE" "$exe" --remove-imported "$count" "$scope"; }
   import=$(after=remove_imported best_ms "$WINE" reg import "$file")
   echo
@@ -53,10 +55,13 @@ for scope in all user; do
   net=$(( import > empty ? import - empty : 1 ))
   echo
   echo "$scope: reg import of the same keys: $import ms ($empty ms of it starting reg with an empty file, $net ms net)"
-  awk -v s="$scope" -v r="$register" -v c="$check" -v u="$unregister" -v i="$import" -v n="$net" 'BEGIN {
-    printf "%-16s %10s %14s %14s\n", "phase", "ms", "/ reg import", "/ import net"
-    printf "%-16s %10.1f %14.3f %14.3f\n", s " register", r, r / i, r / n
-    printf "%-16s %10.1f %14.3f %14.3f\n", s " check", c, c / i, c / n
-    printf "%-16s %10.1f %14.3f %14.3f\n", s " unregister", u, u / i, u / n
+  awk -v s="$scope" -v r="$register" -v c="$check" -v u="$unregister" -v i="$import" -v n="$net" \
+      -v br="$batchRegister" -v bu="$batchUnregister" 'BEGIN {
+    printf "%-24s %10s %14s %14s\n", "phase", "ms", "/ reg import", "/ import net"
+    printf "%-24s %10.1f %14.3f %14.3f\n", s " register", r, r / i, r / n
+    printf "%-24s %10.1f %14.3f %14.3f\n", s " check", c, c / i, c / n
+    printf "%-24s %10.1f %14.3f %14.3f\n", s " unregister", u, u / i, u / n
+    printf "%-24s %10.1f %14.3f %14.3f\n", s " batch register", br, br / i, br / n
+    printf "%-24s %10.1f %14.3f %14.3f\n", s " batch unregister", bu, bu / i, bu / n
   }'
 done

@@ -66,12 +66,18 @@ bool HasBackslash(const std::string& Name) { return Name.find('\\') != std::stri
 bool IsKeyName(const std::string& Name) { return !Name.empty() && !HasBackslash(Name); }
 
 // The extension key's default value, in the merged view unless Root names
-// one scope; false when the key does not open for reading.
-bool ReadTypeName(const std::string& Extension, std::string& TypeName, TRegRootKey Root = rkClassesRoot) {
+// one scope; false when the key does not open for reading, and then Missing
+// (when given) tells whether that is because there is none.
+bool ReadTypeName(const std::string& Extension, std::string& TypeName, TRegRootKey Root = rkClassesRoot,
+                  bool* Missing = nullptr) {
   TypeName.clear();
+  if (Missing) *Missing = false;
   if (!IsKeyName(Extension)) return false;
   TRegistry reg(raRead, Root);
-  if (!reg.OpenKeyReadOnly(ExtensionKey(Extension))) return false;
+  if (!reg.OpenKeyReadOnly(ExtensionKey(Extension))) {
+    if (Missing) *Missing = reg.LastError() == ERROR_FILE_NOT_FOUND;
+    return false;
+  }
   TypeName = reg.ReadString("");
   return true;
 }
@@ -302,32 +308,43 @@ std::string RegRecordFileName(TRegScope Scope) {
 bool IsShellFolderType(const std::string& Extension) { return Extension == "Folder" || Extension == "Directory"; }
 
 bool WriteFileType(const std::string& Extension, const std::string& Description, const std::string& Icon,
-                   TRegScope Scope, TRecording* Recording) {
+                   TRegScope Scope, TRecording* Recording, std::string* TypeWritten) {
   if (!IsKeyName(Extension)) return true;
   std::vector<TRegWrite> writes;
   std::string typeName, ownTypeName;
-  ReadTypeName(Extension, typeName);
+  bool missing = false;
+  ReadTypeName(Extension, typeName, rkClassesRoot, &missing);
   if (HasBackslash(typeName)) return true;
+  // A name read, or no extension key anywhere: after the writes below the
+  // merged view names typeName. (An extension key without a name may be
+  // the user's, which would still hide the name written for all users.)
+  const bool namedAfter = !typeName.empty() || missing;
   if (typeName.empty()) typeName = Extension + "file";
   // The scope's own extension key names the type too, so that the
-  // registration outlives the other scope's keys.
-  ReadTypeName(Extension, ownTypeName, ScopeRoot(Scope));
+  // registration outlives the other scope's keys. The merged view shows
+  // both scopes' keys: one missing there is missing in the scope too.
+  if (!missing) ReadTypeName(Extension, ownTypeName, ScopeRoot(Scope));
   if (ownTypeName.empty()) writes.push_back(StringWrite(ExtensionKey(Extension), typeName, raSetValue));
   if (!Description.empty()) writes.push_back(StringWrite(typeName, Description));
   if (!Icon.empty()) writes.push_back(ExpandableWrite(typeName + "\\DefaultIcon", Icon));
   writes.push_back(KeyWrite(ShellKey(typeName)));  // leaves an existing one as it is
-  return ApplyWrites(ScopeRoot(Scope), writes, Recording);
+  if (!ApplyWrites(ScopeRoot(Scope), writes, Recording)) return false;
+  if (TypeWritten && namedAfter) *TypeWritten = typeName;
+  return true;
 }
 
 bool WriteFileAction(const std::string& Extension, const std::string& Action, const std::string& Command,
-                     TRegScope Scope, TRecording* Recording) {
+                     TRegScope Scope, TRecording* Recording, const std::string& TypeWritten) {
   const std::string verb = Verb(Action);
   // An action of blanks only would write its command into the shell key itself.
   if (!IsKeyName(verb)) return true;
-  std::string typeName;
-  if (!ActionTypeName(Extension, typeName)) return true;
-  // The type may live in the other scope: this scope gets its own copy of the keys written.
-  if (!TRegistry(raRead).KeyExists(typeName)) return true;
+  std::string typeName = TypeWritten;
+  // The shell's folder types keep their actions under their own name.
+  if (typeName.empty() || IsShellFolderType(Extension)) {
+    if (!ActionTypeName(Extension, typeName)) return true;
+    // The type may live in the other scope: this scope gets its own copy of the keys written.
+    if (!TRegistry(raRead).KeyExists(typeName)) return true;
+  }
 
   const std::string verbKey = VerbKey(typeName, verb);
   // Writing the menu text creates the verb key too.
@@ -340,32 +357,55 @@ bool WriteFileAction(const std::string& Extension, const std::string& Action, co
   return ApplyWrites(ScopeRoot(Scope), writes, Recording);
 }
 
-void DeleteFileAction(const std::string& Extension, const std::string& Action, TRegScope Scope) {
+namespace {
+
+// DeleteFileAction and DeleteFileType with the merged view's type name read
+// by the caller ("" when there is none): removing a definition reads it once.
+void DeleteActionKeys(const std::string& Extension, const std::string& TypeName, const std::string& Action,
+                      TRegScope Scope) {
   const std::string verb = Verb(Action);
   if (!IsKeyName(verb)) return;
-  std::string typeName;
-  if (!ActionTypeName(Extension, typeName)) return;
+  const std::string& typeName = IsShellFolderType(Extension) ? Extension : TypeName;
+  if (!IsKeyName(typeName)) return;
   TRegistry reg(raReadWrite, ScopeRoot(Scope));
   // A missing verb key has no command key either: nothing is deleted.
   const std::string verbKey = VerbKey(typeName, verb);
   if (DeleteKeyIfEmpty(reg, verbKey + "\\command")) DeleteKeyIfEmpty(reg, verbKey);
 }
 
-void DeleteFileType(const std::string& Extension, TRegScope Scope) {
-  std::string typeName;
-  if (!ReadTypeName(Extension, typeName) || !IsKeyName(typeName)) return;
+void DeleteTypeKeys(const std::string& Extension, const std::string& typeName, TRegScope Scope) {
+  if (!IsKeyName(typeName)) return;
   // Without a type key there is no shell key, and deleting it fails below.
   TRegistry reg(raReadWrite, ScopeRoot(Scope));
-  if (reg.OpenKeyReadOnly(ShellKey(typeName))) {
-    const bool otherActions = reg.HasSubKeys();
-    reg.CloseKey();
-    if (otherActions) return;  // the type stays registered for them
+  const std::string shellKey = ShellKey(typeName);
+  if (reg.DeleteKey(shellKey)) {
+    Changed(reg, true);
+  } else {
+    if (reg.OpenKeyReadOnly(shellKey)) {
+      const bool otherActions = reg.HasSubKeys();
+      reg.CloseKey();
+      if (otherActions) return;  // the type stays registered for them
+    }
+    if (!DeleteKeyIfEmpty(reg, shellKey)) return;
   }
-  if (!DeleteKeyIfEmpty(reg, ShellKey(typeName))) return;
-  const std::string iconKey = typeName + "\\DefaultIcon";
-  if (reg.KeyExists(iconKey) && !DeleteKeyIfEmpty(reg, iconKey)) return;
+  // A type without icon goes on.
+  if (!DeleteKeyIfEmpty(reg, typeName + "\\DefaultIcon") && reg.LastError() != ERROR_FILE_NOT_FOUND) return;
   if (!DeleteKeyIfEmpty(reg, typeName)) return;
   DeleteKeyIfEmpty(reg, ExtensionKey(Extension));
+}
+
+}  // namespace
+
+void DeleteFileAction(const std::string& Extension, const std::string& Action, TRegScope Scope) {
+  std::string typeName;
+  if (!IsShellFolderType(Extension)) ReadTypeName(Extension, typeName);
+  DeleteActionKeys(Extension, typeName, Action, Scope);
+}
+
+void DeleteFileType(const std::string& Extension, TRegScope Scope) {
+  std::string typeName;
+  ReadTypeName(Extension, typeName);
+  DeleteTypeKeys(Extension, typeName, Scope);
 }
 
 namespace {
@@ -418,6 +458,10 @@ unsigned RegisteredScopes(const std::string& Extension, const std::vector<std::s
 }
 
 bool DeleteKeyIfEmpty(TRegistry& Registry, const std::string& Key) {
+  // The registry refuses to delete a key with subkeys, so deleting comes
+  // first: one call in the usual case, the careful way after a refusal.
+  if (Registry.DeleteKey(Key)) return Changed(Registry, true);
+  if (Registry.LastError() == ERROR_FILE_NOT_FOUND) return false;
   if (!Refusal(Registry, Registry.OpenKey(Key, false)) || WarnIfSubKeys(Registry)) return false;
   return Changed(Registry, Registry.DeleteKey(Key));
 }
@@ -456,9 +500,10 @@ bool RegisterDefinition(int Mode, const std::string& Extension, const std::strin
         recording.Root = ScopeRoot(Scope);
         noting = &recording;
       }
-      if (!WriteFileType(Extension, Description, Icon, Scope, noting)) return true;
+      std::string typeWritten;
+      if (!WriteFileType(Extension, Description, Icon, Scope, noting, &typeWritten)) return true;
       for (size_t i = 0; i < Actions.size(); ++i)
-        if (!WriteFileAction(Extension, Actions[i], Commands[i], Scope, noting)) return true;
+        if (!WriteFileAction(Extension, Actions[i], Commands[i], Scope, noting, typeWritten)) return true;
       return true;
     }
     case rmUnregister: {
@@ -469,9 +514,12 @@ bool RegisterDefinition(int Mode, const std::string& Extension, const std::strin
         Kept.Touch();
         return true;
       }
-      // Registered before the program kept a record: removed as written.
-      for (const std::string& action : Actions) DeleteFileAction(Extension, action, Scope);
-      DeleteFileType(Extension, Scope);
+      // Registered before the program kept a record: removed as written. One
+      // read of the type name serves all: the extension key stays until last.
+      std::string typeName;
+      ReadTypeName(Extension, typeName);
+      for (const std::string& action : Actions) DeleteActionKeys(Extension, typeName, action, Scope);
+      DeleteTypeKeys(Extension, typeName, Scope);
       return true;
     }
     case rmCheck: return DefinitionRegisteredIn(rkClassesRoot, Extension, Actions, Commands);

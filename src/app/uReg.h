@@ -64,13 +64,15 @@ unsigned RegisteredScopes(const std::string& Extension, const std::vector<std::s
 // type name is reused), description, default icon and
 // the shell key, in Scope. With a Recording, what the writes replace is noted
 // first; false, with nothing written, when the record could not be saved, and
-// false when the registry refused a write.
+// false when the registry refused a write. TypeWritten gets the type whose
+// shell key the call wrote, when the merged view is known to name it now.
 bool WriteFileType(const std::string& Extension, const std::string& Description, const std::string& Icon,
-                   TRegScope Scope = rsAll, TRecording* Recording = nullptr);
+                   TRegScope Scope = rsAll, TRecording* Recording = nullptr, std::string* TypeWritten = nullptr);
 // The action's verb key and its command; nothing unless the type exists.
-// Scope and Recording as for WriteFileType.
+// Scope and Recording as for WriteFileType; the type WriteFileType has just
+// written (TypeWritten) is taken without reading the extension key again.
 bool WriteFileAction(const std::string& Extension, const std::string& Action, const std::string& Command,
-                     TRegScope Scope = rsAll, TRecording* Recording = nullptr);
+                     TRegScope Scope = rsAll, TRecording* Recording = nullptr, const std::string& TypeWritten = {});
 // Removes the action's command and verb keys from Scope, stopping at keys with subkeys.
 void DeleteFileAction(const std::string& Extension, const std::string& Action, TRegScope Scope = rsAll);
 // Removes shell, default icon, type and extension keys from Scope, in that
@@ -192,7 +194,8 @@ bool RunsElevated();
 void SetElevationQuery(std::function<bool()> Query);
 
 // Deletes Key (relative to the registry's root) when it has no subkeys. A key
-// with subkeys is kept and named in a warning.
+// with subkeys is kept and named in a warning. False also when there is no
+// such key; the registry's LastError is ERROR_FILE_NOT_FOUND then.
 bool DeleteKeyIfEmpty(TRegistry& Registry, const std::string& Key);
 
 // "Folder" and "Directory": the shell's own types, whose actions live

@@ -207,17 +207,17 @@ bool DeleteTree(TRegistry& Registry, const std::string& Key) {
 }
 
 // The key and its subkeys as file keys, parents first; false when one of
-// them exists but may not be read.
-bool ReadTree(TRegRootKey Root, const std::string& Key, std::vector<TRegFileKey>& Keys) {
+// them exists but may not be read, or when the key does not exist (Missing,
+// when given, tells that).
+bool ReadTree(TRegRootKey Root, const std::string& Key, std::vector<TRegFileKey>& Keys, bool* Missing = nullptr) {
   TRegistry reg(raRead, Root);
-  if (!reg.OpenKeyReadOnly(Key)) return false;
+  if (!reg.OpenKeyReadOnly(Key)) {
+    if (Missing) *Missing = reg.LastError() == ERROR_FILE_NOT_FOUND;
+    return false;
+  }
   TRegFileKey& k = Keys.emplace_back();
   k.Path = RegFilePath(Root, Key);
-  for (const std::string& name : reg.GetValueNames()) {
-    TRegFileValue v;
-    v.Name = name;
-    if (reg.ReadData(name, v.Type, v.Data)) k.Values.push_back(std::move(v));
-  }
+  for (TRegValue& v : reg.ReadValues()) k.Values.push_back({std::move(v.Name), false, v.Type, std::move(v.Data)});
   bool complete = true;
   for (const std::string& name : reg.GetKeyNames()) complete &= ReadTree(Root, Key + "\\" + name, Keys);
   return complete;
@@ -325,12 +325,9 @@ bool TRegFile::Save(const std::string& FileName) const {
 
 void TRegFile::AddKeyTree(TRegRootKey Root, const std::string& Key) {
   const std::string path = RegFilePath(Root, Key);
-  if (!TRegistry(raRead, Root).KeyExists(Key)) {
-    Keys.push_back({path, true, {}});
-    return;
-  }
   std::vector<TRegFileKey> tree;
-  if (ReadTree(Root, Key, tree)) Keys.push_back({path, true, {}});
+  bool missing = false;
+  if (ReadTree(Root, Key, tree, &missing) || missing) Keys.push_back({path, true, {}});
   Keys.insert(Keys.end(), tree.begin(), tree.end());
 }
 

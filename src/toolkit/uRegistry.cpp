@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -253,6 +254,31 @@ std::vector<std::string> TRegistry::GetKeyNames() const {
     names.emplace_back(name, size);
   }
   return names;
+}
+
+std::vector<TRegValue> TRegistry::ReadValues() const {
+  std::vector<TRegValue> values;
+  if (!FCurrentKey) return values;
+  DWORD count = 0, maxName = 0, maxData = 0;
+  if (RegQueryInfoKeyA(FCurrentKey.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &maxName,
+                       &maxData, nullptr, nullptr) != ERROR_SUCCESS)
+    return values;
+  std::string name(maxName + 1, '\0');
+  std::vector<uint8_t> data(std::max<DWORD>(maxData, 1));
+  for (DWORD i = 0; i < count;) {
+    DWORD nameSize = static_cast<DWORD>(name.size()), dataSize = static_cast<DWORD>(data.size()), type = 0;
+    const LONG rc = RegEnumValueA(FCurrentKey.Get(), i, name.data(), &nameSize, nullptr, &type, data.data(), &dataSize);
+    if (rc == ERROR_MORE_DATA) {
+      // The value grew meanwhile: again with room for the longest name and its bytes.
+      name.resize(16384);
+      data.resize(std::max<size_t>(data.size() * 2, dataSize));
+      continue;
+    }
+    if (rc != ERROR_SUCCESS) break;  // values went meanwhile
+    values.push_back({std::string(name.data(), nameSize), type, std::vector<uint8_t>(data.begin(), data.begin() + dataSize)});
+    ++i;
+  }
+  return values;
 }
 
 std::vector<std::string> TRegistry::GetValueNames() const {

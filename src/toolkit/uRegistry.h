@@ -22,6 +22,13 @@ enum TRegAccess {
   raReadWrite,  // read, set values and create subkeys
 };
 
+// A value as ReadData gives it.
+struct TRegValue {
+  std::string Name;
+  uint32_t Type = 0;
+  std::vector<uint8_t> Data;
+};
+
 class TRegistry {
  public:
   explicit TRegistry(TRegAccess Access = raReadWrite, TRegRootKey RootKey = rkClassesRoot);
@@ -78,6 +85,9 @@ class TRegistry {
   bool HasValues() const;
   std::vector<std::string> GetKeyNames() const;
   std::vector<std::string> GetValueNames() const;
+  // Every value of the current key with its type and bytes: one call for
+  // each, where reading names and then values takes two.
+  std::vector<TRegValue> ReadValues() const;
 
  private:
   TRegRootKey FRootKey;
