@@ -7,12 +7,12 @@
 # each phase as a ratio to the import of its scope.
 #   scripts/bench-registry.sh [build folder] [count] [rounds]
 # The build folder defaults to build/windows-x64; its prefix is used. Every
-# figure is the best of the rounds (3): the machine may be shared.
+# figure is the best of the rounds (5): the machine may be shared.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "${1:-build/windows-x64}" && pwd)
 count=${2:-1000}
-rounds=${3:-3}
+rounds=${3:-5}
 cmake --build "$build" --target registry_winbench >/dev/null
 exe="$build/bench/registry_winbench.exe"
 export WINEPREFIX="$build/wineprefix"

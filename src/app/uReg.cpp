@@ -23,6 +23,9 @@ struct TRecording {
   TKeptRecord* Kept = nullptr;
   TDefinitionRecord* Definition = nullptr;  // within Kept->Record
   TRegRootKey Root = rkMachineClasses;      // where the noted places are
+  // Keys the step being noted found missing: nothing is written before its
+  // notes are all taken, so they and the keys below them are still missing.
+  std::vector<std::string> Missing;
 };
 
 namespace {
@@ -140,9 +143,15 @@ TRegWrite ExpandableWrite(const std::string& Key, const std::string& Value) {
 // registry said a key above Place's (or Place's own) is not there, so that
 // nothing below it is either; a key found missing sets it.
 void Note(TRecording& R, TRecordEntry Place, bool& Missing) {
-  if (R.Definition->Find(Place)) return;
+  const auto foundMissing = [&] {
+    return std::any_of(R.Missing.begin(), R.Missing.end(), [&](const std::string& k) { return SameRegName(k, Place.Key); });
+  };
+  if (R.Definition->Find(Place)) {
+    if (Place.IsKey() && !Missing && foundMissing()) Missing = true;
+    return;
+  }
   if (const TRecordEntry* other = R.Kept->Record.FindElsewhere(Place, R.Definition)) {
-    R.Definition->Entries.push_back(*other);
+    R.Kept->Record.AddEntry(*R.Definition, *other);
     return;
   }
   TRegistry reg(raRead, R.Root);
@@ -158,7 +167,8 @@ void Note(TRecording& R, TRecordEntry Place, bool& Missing) {
   } else {
     Place.Kind = TRecordKind::NewValue;
   }
-  R.Definition->Entries.push_back(std::move(Place));
+  if (Missing && Place.IsKey()) R.Missing.push_back(Place.Key);
+  R.Kept->Record.AddEntry(*R.Definition, std::move(Place));
 }
 
 // Notes every key on the write's path and its value.
@@ -185,9 +195,11 @@ bool ApplyWrites(TRegRootKey Root, const std::vector<TRegWrite>& Writes, TRecord
   if (Recording) {
     TDefinitionRecord& definition = *Recording->Definition;
     const size_t noted = definition.Entries.size();
+    Recording->Missing.clear();
     for (const TRegWrite& w : Writes) NoteWrite(*Recording, w);
     if (definition.Entries.size() > noted && !Recording->Kept->Append(definition, noted)) {
-      definition.Entries.resize(noted);
+      const auto& entries = definition.Entries;
+      Recording->Kept->Record.SetEntries(definition, {entries.begin(), entries.begin() + static_cast<long>(noted)});
       return false;
     }
   }
@@ -214,12 +226,11 @@ bool WarnIfSubKeys(TRegistry& Registry) {
   return hasSubKeys;
 }
 
-// Puts the value back into the key Registry has open.
-void RestoreValueIn(TRegistry& Registry, const TRecordEntry& Entry) {
+// Puts the value back into the key Registry has open; true when that changed it.
+bool RestoreValueIn(TRegistry& Registry, const TRecordEntry& Entry) {
   if (Entry.Kind == TRecordKind::OldValue)
-    Changed(Registry, Registry.WriteData(Entry.Name, Entry.Type, Entry.Data.data(), Entry.Data.size()));
-  else
-    Changed(Registry, Registry.DeleteValue(Entry.Name));
+    return Changed(Registry, Registry.WriteData(Entry.Name, Entry.Type, Entry.Data.data(), Entry.Data.size()));
+  return Changed(Registry, Registry.DeleteValue(Entry.Name));
 }
 
 void RestoreValue(TRegRootKey Root, const TRecordEntry& Entry) {
@@ -259,23 +270,33 @@ void RestoreRecorded(TRegRootKey Root, TRegRecord& Record, TDefinitionRecord& De
       mine.push_back(i);
       created |= e.IsKey();
     }
-    // A created key is opened once for all of its work where it may be written.
+    // A created key is opened once for all of its work where it may be
+    // written, and its values are counted with its subkeys: what deleting
+    // leaves of them is known without asking again.
     TRegistry reg(raReadWrite, Root);
     const bool opened = created && reg.OpenKey(key, false);
-    if (opened && reg.HasSubKeys()) {
+    uint32_t subKeys = 0, values = 0;
+    const bool counted = opened && reg.CountEntries(subKeys, values);
+    if (counted && subKeys > 0) {
       WarnIfSubKeys(reg);
       break;
     }
+    uint32_t deleted = 0;
+    bool rewritten = false;
     for (size_t i : mine) {
       const TRecordEntry& e = Definition.Entries[i];
       if (e.IsKey()) continue;
-      if (opened)
-        RestoreValueIn(reg, e);
-      else
+      if (!opened) {
         RestoreValue(Root, e);
+      } else if (e.Kind == TRecordKind::OldValue) {
+        rewritten = true;
+        RestoreValueIn(reg, e);
+      } else if (RestoreValueIn(reg, e)) {
+        ++deleted;
+      }
     }
     if (created && (opened || reg.OpenKeyReadOnly(key))) {
-      const bool foreignValues = reg.HasValues();
+      const bool foreignValues = counted && !rewritten ? values > deleted : reg.HasValues();
       reg.CloseKey();
       if (foreignValues) break;
       // Refused: kept in the record for a later attempt.
@@ -286,11 +307,11 @@ void RestoreRecorded(TRegRootKey Root, TRegRecord& Record, TDefinitionRecord& De
 
   std::vector<TRecordEntry> left;
   for (size_t i = 0; i < Definition.Entries.size(); ++i)
-    if (!handled[i]) left.push_back(std::move(Definition.Entries[i]));
+    if (!handled[i]) left.push_back(Definition.Entries[i]);
   if (left.empty())
     Record.Remove(&Definition);
   else
-    Definition.Entries = std::move(left);
+    Record.SetEntries(Definition, std::move(left));
 }
 
 }  // namespace
@@ -644,7 +665,7 @@ void TRegBatch::Finish() {
 void TRegBatch::Plan(const std::string& Extension, const std::vector<std::string>& Actions) {
   // A record that cannot be read stays empty, and Run then changes nothing.
   FRecord.Load();
-  for (const std::string& key : RegTouchedKeys(FScope, Extension, Actions, FRecord.Record))
+  for (const std::string& key : RegTouchedKeys(FMode, FScope, Extension, Actions, FRecord.Record))
     if (FKeySet.insert(LowerCaseAscii(key)).second) FKeys.push_back(key);
 }
 
@@ -660,7 +681,7 @@ void NotifyAssociationsChanged() {
     SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
 }
 
-std::vector<std::string> RegTouchedKeys(TRegScope Scope, const std::string& Extension,
+std::vector<std::string> RegTouchedKeys(int Mode, TRegScope Scope, const std::string& Extension,
                                         const std::vector<std::string>& Actions, const TRegRecord& Record) {
   std::vector<std::string> keys;
   auto add = [&](const std::string& Key) {
@@ -668,19 +689,25 @@ std::vector<std::string> RegTouchedKeys(TRegScope Scope, const std::string& Exte
         std::none_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameRegName(k, Key); }))
       keys.push_back(Key);
   };
-  if (IsShellFolderType(Extension)) {
-    add(Extension);
-  } else if (IsKeyName(Extension)) {
-    add(ExtensionKey(Extension));
-    std::string typeName;
-    // As WriteFileType names it.
-    ReadTypeName(Extension, typeName);
-    add(typeName.empty() ? Extension + "file" : typeName);
-    ReadTypeName(Extension, typeName, ScopeRoot(Scope));
-    add(typeName);
+  const TDefinitionRecord* recorded = Record.Find(Extension, Actions);
+  // Unregistering a recorded definition changes only the places its record notes.
+  if (Mode != rmUnregister || !recorded) {
+    // The shell's folder types keep their actions under their own key, and
+    // their type step writes the extension's keys like any other.
+    if (IsShellFolderType(Extension)) add(Extension);
+    if (IsKeyName(Extension)) {
+      add(ExtensionKey(Extension));
+      std::string typeName;
+      bool missing = false;
+      // As WriteFileType names it; a key the merged view lacks, the scope lacks too.
+      ReadTypeName(Extension, typeName, rkClassesRoot, &missing);
+      add(typeName.empty() ? Extension + "file" : typeName);
+      if (!missing) ReadTypeName(Extension, typeName, ScopeRoot(Scope));
+      add(typeName);
+    }
   }
-  if (const TDefinitionRecord* d = Record.Find(Extension, Actions))
-    for (const TRecordEntry& e : d->Entries) add(e.Key.substr(0, e.Key.find('\\')));
+  if (recorded)
+    for (const TRecordEntry& e : recorded->Entries) add(e.Key.substr(0, e.Key.find('\\')));
   return keys;
 }
 

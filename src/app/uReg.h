@@ -164,9 +164,10 @@ class TRegBatch {
 };
 
 // The keys (relative to the scope's classes) registering or unregistering
-// the definition may create, change or delete: the extension key and every
-// type key it may name, and the keys the scope's registration record notes.
-std::vector<std::string> RegTouchedKeys(TRegScope Scope, const std::string& Extension,
+// (Mode) the definition may create, change or delete: the keys the scope's
+// registration record notes for it, and, unless it is recorded and being
+// unregistered, the extension key and every type key it may name.
+std::vector<std::string> RegTouchedKeys(int Mode, TRegScope Scope, const std::string& Extension,
                                         const std::vector<std::string>& Actions, const TRegRecord& Record);
 
 // The type Explorer opens files of the extension with: the user's own choice

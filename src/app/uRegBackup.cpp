@@ -215,11 +215,14 @@ bool ReadTree(TRegRootKey Root, const std::string& Key, std::vector<TRegFileKey>
     if (Missing) *Missing = reg.LastError() == ERROR_FILE_NOT_FOUND;
     return false;
   }
+  std::vector<TRegValue> values;
+  std::vector<std::string> subKeys;
+  if (!reg.ReadContent(values, subKeys)) return false;
   TRegFileKey& k = Keys.emplace_back();
   k.Path = RegFilePath(Root, Key);
-  for (TRegValue& v : reg.ReadValues()) k.Values.push_back({std::move(v.Name), false, v.Type, std::move(v.Data)});
+  for (TRegValue& v : values) k.Values.push_back({std::move(v.Name), false, v.Type, std::move(v.Data)});
   bool complete = true;
-  for (const std::string& name : reg.GetKeyNames()) complete &= ReadTree(Root, Key + "\\" + name, Keys);
+  for (const std::string& name : subKeys) complete &= ReadTree(Root, Key + "\\" + name, Keys);
   return complete;
 }
 

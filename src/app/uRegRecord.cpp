@@ -67,6 +67,12 @@ std::string TRegRecord::DefinitionText(const TDefinitionRecord& D, size_t From) 
 
 namespace {
 
+// A place as FEntriesAt counts it: names without case, keys apart from values.
+std::string PlaceKey(const TRecordEntry& Place) {
+  return Place.IsKey() ? "k" + LowerCaseAscii(Place.Key)
+                       : "v" + LowerCaseAscii(Place.Key) + '\0' + LowerCaseAscii(Place.Name);
+}
+
 bool ParseEntry(const std::vector<std::string>& Fields, TRecordEntry& Entry) {
   const std::string& word = Fields[0];
   if (word == CreatedKeyWord && Fields.size() == 2) {
@@ -101,7 +107,8 @@ const TRecordEntry* TDefinitionRecord::Find(const TRecordEntry& Place) const {
 }
 
 bool TRegRecord::Load(const std::string& FileName) {
-  Definitions.clear();
+  FDefinitions.clear();
+  FEntriesAt.clear();
   if (!FileExists(FileName)) return true;
   std::string text;
   if (!ReadFileToString(FileName, text)) return false;
@@ -115,12 +122,13 @@ bool TRegRecord::Save(const std::string& FileName) const {
 
 std::string TRegRecord::Text() const {
   std::string text(HeaderText);
-  for (const TDefinitionRecord& d : Definitions) text += DefinitionText(d, 0);
+  for (const TDefinitionRecord& d : FDefinitions) text += DefinitionText(d, 0);
   return text;
 }
 
 void TRegRecord::Parse(std::string_view Text) {
-  Definitions.clear();
+  FDefinitions.clear();
+  FEntriesAt.clear();
   TDefinitionRecord* current = nullptr;
   size_t pos = 0;
   while (pos < Text.size()) {
@@ -134,13 +142,13 @@ void TRegRecord::Parse(std::string_view Text) {
     }
     TRecordEntry entry;
     // An entry before the first definition belongs to none.
-    if (current && ParseEntry(fields, entry)) current->Entries.push_back(std::move(entry));
+    if (current && ParseEntry(fields, entry)) AddEntry(*current, std::move(entry));
   }
 }
 
 const TDefinitionRecord* TRegRecord::Find(const std::string& Extension,
                                           const std::vector<std::string>& Actions) const {
-  for (const TDefinitionRecord& d : Definitions)
+  for (const TDefinitionRecord& d : FDefinitions)
     if (SameRegName(d.Extension, Extension) && SameRegNames(d.Actions, Actions)) return &d;
   return nullptr;
 }
@@ -151,18 +159,40 @@ TDefinitionRecord* TRegRecord::Find(const std::string& Extension, const std::vec
 
 TDefinitionRecord& TRegRecord::FindOrAdd(const std::string& Extension, const std::vector<std::string>& Actions) {
   if (TDefinitionRecord* d = Find(Extension, Actions)) return *d;
-  TDefinitionRecord& d = Definitions.emplace_back();
+  TDefinitionRecord& d = FDefinitions.emplace_back();
   d.Extension = Extension;
   d.Actions = Actions;
   return d;
 }
 
 void TRegRecord::Remove(const TDefinitionRecord* Definition) {
-  std::erase_if(Definitions, [&](const TDefinitionRecord& d) { return &d == Definition; });
+  if (!Definition) return;
+  for (const TRecordEntry& e : Definition->Entries) CountEntry(e, -1);
+  std::erase_if(FDefinitions, [&](const TDefinitionRecord& d) { return &d == Definition; });
+}
+
+void TRegRecord::AddEntry(TDefinitionRecord& Definition, TRecordEntry Entry) {
+  CountEntry(Entry, 1);
+  Definition.Entries.push_back(std::move(Entry));
+}
+
+void TRegRecord::SetEntries(TDefinitionRecord& Definition, std::vector<TRecordEntry> Entries) {
+  for (const TRecordEntry& e : Definition.Entries) CountEntry(e, -1);
+  for (const TRecordEntry& e : Entries) CountEntry(e, 1);
+  Definition.Entries = std::move(Entries);
+}
+
+void TRegRecord::CountEntry(const TRecordEntry& Entry, int Delta) {
+  const auto at = FEntriesAt.try_emplace(PlaceKey(Entry), 0).first;
+  at->second += Delta;
+  if (at->second == 0) FEntriesAt.erase(at);
 }
 
 const TRecordEntry* TRegRecord::FindElsewhere(const TRecordEntry& Place, const TDefinitionRecord* Except) const {
-  for (const TDefinitionRecord& d : Definitions) {
+  const auto at = FEntriesAt.find(PlaceKey(Place));
+  const int held = at == FEntriesAt.end() ? 0 : at->second;
+  if (held <= (Except && Except->Find(Place) ? 1 : 0)) return nullptr;
+  for (const TDefinitionRecord& d : FDefinitions) {
     if (&d == Except) continue;
     if (const TRecordEntry* e = d.Find(Place)) return e;
   }

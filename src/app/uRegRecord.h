@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Registry names compare without case; ASCII folding covers the names the
@@ -35,7 +36,9 @@ struct TRecordEntry {
 struct TDefinitionRecord {
   std::string Extension;
   std::vector<std::string> Actions;
-  std::vector<TRecordEntry> Entries;  // in the order of the writes
+  // In the order of the writes. Changed only through the record's AddEntry
+  // and SetEntries, which keep its count of places.
+  std::vector<TRecordEntry> Entries;
 
   // The entry for Place's key or value; null when none.
   const TRecordEntry* Find(const TRecordEntry& Place) const;
@@ -66,9 +69,18 @@ class TRegRecord {
   // Find, or a new empty record appended for the definition.
   TDefinitionRecord& FindOrAdd(const std::string& Extension, const std::vector<std::string>& Actions);
   void Remove(const TDefinitionRecord* Definition);
+  void AddEntry(TDefinitionRecord& Definition, TRecordEntry Entry);
+  void SetEntries(TDefinitionRecord& Definition, std::vector<TRecordEntry> Entries);
   // The entry for Place in the record of another definition than Except;
   // null when no other definition holds it.
   const TRecordEntry* FindElsewhere(const TRecordEntry& Place, const TDefinitionRecord* Except) const;
 
-  std::vector<TDefinitionRecord> Definitions;
+  const std::vector<TDefinitionRecord>& Definitions() const { return FDefinitions; }
+
+ private:
+  std::vector<TDefinitionRecord> FDefinitions;
+  // How many entries of all definitions name each place (PlaceKey): most
+  // places are one definition's, and FindElsewhere then looks no further.
+  std::unordered_map<std::string, int> FEntriesAt;
+  void CountEntry(const TRecordEntry& Entry, int Delta);
 };

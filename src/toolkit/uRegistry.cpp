@@ -243,6 +243,16 @@ bool TRegistry::HasSubKeys() const { return FCurrentKey && KeyCounts(FCurrentKey
 
 bool TRegistry::HasValues() const { return FCurrentKey && KeyCounts(FCurrentKey.Get()).Values > 0; }
 
+bool TRegistry::CountEntries(uint32_t& SubKeys, uint32_t& Values) const {
+  DWORD subKeys = 0, values = 0;
+  if (!FCurrentKey || RegQueryInfoKeyA(FCurrentKey.Get(), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values,
+                                       nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+    return false;
+  SubKeys = subKeys;
+  Values = values;
+  return true;
+}
+
 std::vector<std::string> TRegistry::GetKeyNames() const {
   std::vector<std::string> names;
   if (!FCurrentKey) return names;
@@ -256,29 +266,36 @@ std::vector<std::string> TRegistry::GetKeyNames() const {
   return names;
 }
 
-std::vector<TRegValue> TRegistry::ReadValues() const {
-  std::vector<TRegValue> values;
-  if (!FCurrentKey) return values;
-  DWORD count = 0, maxName = 0, maxData = 0;
-  if (RegQueryInfoKeyA(FCurrentKey.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &maxName,
-                       &maxData, nullptr, nullptr) != ERROR_SUCCESS)
-    return values;
-  std::string name(maxName + 1, '\0');
+bool TRegistry::ReadContent(std::vector<TRegValue>& Values, std::vector<std::string>& SubKeys) const {
+  Values.clear();
+  SubKeys.clear();
+  if (!FCurrentKey) return false;
+  DWORD keyCount = 0, maxKeyName = 0, valueCount = 0, maxValueName = 0, maxData = 0;
+  if (RegQueryInfoKeyA(FCurrentKey.Get(), nullptr, nullptr, nullptr, &keyCount, &maxKeyName, nullptr, &valueCount,
+                       &maxValueName, &maxData, nullptr, nullptr) != ERROR_SUCCESS)
+    return false;
+  std::string name(std::max(maxKeyName, maxValueName) + 1, '\0');
   std::vector<uint8_t> data(std::max<DWORD>(maxData, 1));
-  for (DWORD i = 0; i < count;) {
+  for (DWORD i = 0; i < valueCount;) {
     DWORD nameSize = static_cast<DWORD>(name.size()), dataSize = static_cast<DWORD>(data.size()), type = 0;
     const LONG rc = RegEnumValueA(FCurrentKey.Get(), i, name.data(), &nameSize, nullptr, &type, data.data(), &dataSize);
     if (rc == ERROR_MORE_DATA) {
       // The value grew meanwhile: again with room for the longest name and its bytes.
-      name.resize(16384);
+      name.resize(std::max<size_t>(name.size(), 16384));
       data.resize(std::max<size_t>(data.size() * 2, dataSize));
       continue;
     }
     if (rc != ERROR_SUCCESS) break;  // values went meanwhile
-    values.push_back({std::string(name.data(), nameSize), type, std::vector<uint8_t>(data.begin(), data.begin() + dataSize)});
+    Values.push_back({std::string(name.data(), nameSize), type, std::vector<uint8_t>(data.begin(), data.begin() + dataSize)});
     ++i;
   }
-  return values;
+  for (DWORD i = 0; i < keyCount; ++i) {
+    DWORD size = static_cast<DWORD>(name.size());
+    if (RegEnumKeyExA(FCurrentKey.Get(), i, name.data(), &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+      break;  // keys went meanwhile
+    SubKeys.emplace_back(name.data(), size);
+  }
+  return true;
 }
 
 std::vector<std::string> TRegistry::GetValueNames() const {

@@ -83,11 +83,15 @@ class TRegistry {
   bool DeleteValue(const std::string& Name);
   bool HasSubKeys() const;
   bool HasValues() const;
+  // Both counts of the current key in one call; false when it may not be queried.
+  bool CountEntries(uint32_t& SubKeys, uint32_t& Values) const;
   std::vector<std::string> GetKeyNames() const;
   std::vector<std::string> GetValueNames() const;
-  // Every value of the current key with its type and bytes: one call for
-  // each, where reading names and then values takes two.
-  std::vector<TRegValue> ReadValues() const;
+  // Every value of the current key with its type and bytes, and the names
+  // of its subkeys: one query of the key and one call for each, where
+  // reading names and then values takes more. False when the key may not
+  // be queried.
+  bool ReadContent(std::vector<TRegValue>& Values, std::vector<std::string>& SubKeys) const;
 
  private:
   TRegRootKey FRootKey;

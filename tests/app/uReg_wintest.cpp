@@ -491,7 +491,7 @@ TEST_F(RegRecord, UnregisteringLeavesTheRegistryAsItWasBefore) {
       for (const TFileType& t : c.Types) EXPECT_FALSE(Register(rmCheck, t)) << t.Actions[0];
       TRegRecord record;
       ASSERT_TRUE(record.Load(RegRecordFileName()));
-      EXPECT_TRUE(record.Definitions.empty());
+      EXPECT_TRUE(record.Definitions().empty());
       EXPECT_TRUE(messages.Shown.empty());
     }
   }
@@ -512,16 +512,16 @@ TEST_F(RegRecord, NotesOfALaterRegisteringJoinTheDefinitionsEarlierOnes) {
 
   TRegRecord record;
   ASSERT_TRUE(record.Load(RegRecordFileName()));
-  ASSERT_EQ(record.Definitions.size(), 1u);
+  ASSERT_EQ(record.Definitions().size(), 1u);
   TRecordEntry icon;
   icon.Key = "tkrlatefile\\DefaultIcon";
-  EXPECT_NE(record.Definitions[0].Find(icon), nullptr);
+  EXPECT_NE(record.Definitions()[0].Find(icon), nullptr);
 
   Register(rmUnregister, t);
   EXPECT_FALSE(KeyExists("tkrlatefile"));
   EXPECT_FALSE(KeyExists(".tkrlate"));
   ASSERT_TRUE(record.Load(RegRecordFileName()));
-  EXPECT_TRUE(record.Definitions.empty());
+  EXPECT_TRUE(record.Definitions().empty());
 }
 
 TEST_F(RegRecord, RemovalStopsAtAKeyWithForeignSubkeysAndAnotherAttemptFinishesIt) {
