@@ -17,7 +17,7 @@ struct TFileType {
   unsigned Scopes = 0;                // where it is registered (RegisteredScopes), when Registered
   int Line = 0;                       // in the definitions file; 0 when not read from it
   std::vector<TDefinitionProblem> Problems = {};  // of the last CheckFileTypes
-  std::string OpensWith;              // the type Explorer uses (OpeningType)
+  std::string OpensWith = {};         // the type Explorer uses (OpeningType)
   bool ChoiceOverrides = false;       // registered, but the user's own choice opens another type
 };
 

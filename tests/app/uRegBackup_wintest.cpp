@@ -150,7 +150,9 @@ TEST_F(RegBackup, UndoPutsBackEveryKeyValueAndTypeOfTheBatchAndRegImportReadsThe
       ScriptedPresenter messages;
       WriteForeignKeys();
       const std::vector<TRegFileKey> foreignOnly = Export(keys, Exports);
-      if (c.RegisteredBefore) ASSERT_TRUE(RunBatch(rmRegister, c.Definitions));
+      if (c.RegisteredBefore) {
+        ASSERT_TRUE(RunBatch(rmRegister, c.Definitions));
+      }
       const std::vector<TRegFileKey> before = Export(keys, Exports);
       const size_t backups = RegBackupFiles().size();
 
@@ -232,6 +234,24 @@ TEST_F(RegBackup, AnUndoOnlyChangesTheClassesOfTheUserOrOfAllUsers) {
   TRegistry reg(raRead, rkUserClasses);
   ASSERT_TRUE(reg.OpenKeyReadOnly(".tkbnew"));
   EXPECT_EQ(reg.ReadString(""), "tkbnewfile");
+}
+
+// What a batch backs up: a folder type's own key and its extension's keys;
+// for a recorded definition being unregistered, only what its record notes.
+TEST(RegTouchedKeys, FolderTypesAndRecordedRemovals) {
+  auto has = [](const std::vector<std::string>& Keys, const std::string& Key) {
+    return std::find(Keys.begin(), Keys.end(), Key) != Keys.end();
+  };
+  TRegRecord record;
+  const std::vector<std::string> folder = RegTouchedKeys(rmRegister, rsUser, "Folder", {"Open"}, record);
+  EXPECT_TRUE(has(folder, "Folder"));
+  EXPECT_TRUE(has(folder, ".Folder"));
+
+  record.Parse("definition\ttkbtouch\topen\ncreated-key\ttkbtouchfile\\\\shell\\\\open\n");
+  EXPECT_EQ(RegTouchedKeys(rmUnregister, rsUser, "tkbtouch", {"open"}, record), std::vector<std::string>{"tkbtouchfile"});
+  const std::vector<std::string> registering = RegTouchedKeys(rmRegister, rsUser, "tkbtouch", {"open"}, record);
+  EXPECT_TRUE(has(registering, ".tkbtouch"));
+  EXPECT_TRUE(has(registering, "tkbtouchfile"));
 }
 
 TEST(OpeningType, TheUsersOwnChoiceWinsOverTheRegisteredType) {

@@ -77,11 +77,15 @@ TEST(ReadFileTypes, AFileThatCannotBeReadGivesOneMessage) {
     ReadFileTypes(name);
     CheckWatchedFiles();
     EXPECT_EQ(FileTypeCount, c.definitions) << c.what;
-    if (FileTypeCount == 2) EXPECT_EQ(FileTypes[0].Description, "Caf\xE9") << c.what;
+    if (FileTypeCount == 2) {
+      EXPECT_EQ(FileTypes[0].Description, "Caf\xE9") << c.what;
+    }
     ASSERT_EQ(presenter.Shown.size(), c.message.empty() ? 0u : 1u) << c.what;
     std::string expected = c.message;
     if (size_t at = expected.find('%'); at != std::string::npos) expected.replace(at, 1, name);
-    if (!c.message.empty()) EXPECT_EQ(presenter.Shown[0].rfind(expected, 0), 0u) << presenter.Shown[0];
+    if (!c.message.empty()) {
+      EXPECT_EQ(presenter.Shown[0].rfind(expected, 0), 0u) << presenter.Shown[0];
+    }
     UnwatchFile(name);
   }
   EXPECT_EQ(FileTypes[0].Extension, "txt");
