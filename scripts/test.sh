@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the portable core
-# natively under the sanitizers; the 32-bit Windows build (i686), compiled,
-# linked and packed as Typekeeper-x86.zip for 32-bit Windows, where nothing
+# natively under the sanitizers; the 32-bit Windows build (i686): the program
+# and its tests compiled and linked (its calling conventions differ), the
+# program packed as Typekeeper-x86.zip for 32-bit Windows, where nothing
 # here can run it; and the product (x86_64): its package Typekeeper.zip and
 # its Windows tests under 64-bit Wine on a virtual display.
 set -euo pipefail
@@ -14,7 +15,7 @@ cmake --build --preset native -j "$jobs"
 ctest --preset native -j "$jobs"
 
 cmake --preset windows-x86 >/dev/null
-cmake --build --preset windows-x86 -j "$jobs" --target package
+cmake --build --preset windows-x86 -j "$jobs" --target all package
 scripts/check-package.sh build/windows-x86/Typekeeper-x86.zip
 
 cmake --preset windows >/dev/null

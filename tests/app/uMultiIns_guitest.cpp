@@ -67,7 +67,7 @@ TEST(SingleInstance, ASecondStartBringsTheModalWindowForwardWithoutOpeningItAgai
   UINT message = RegisterWindowMessageA(InstanceName(ExecutablePath()).c_str());
   PostMessageA(app.Handle(), message, GlobalAddAtomA("Typekeeper.exe -Test=Handed"), 0);
   // A modal loop left open must not hang the run.
-  UINT_PTR guard = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR Id, DWORD) {
+  UINT_PTR guard = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR Id, DWORD) CALLBACK {
     KillTimer(nullptr, Id);
     if (ModalForm()) ModalForm()->ModalResult = mrCancel;
   });

@@ -60,7 +60,7 @@ class TypekeeperWindow : public ::testing::Test {
     static bool ran;
     step = std::move(Action);
     ran = false;
-    SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR Id, DWORD) {
+    SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR Id, DWORD) CALLBACK {
       KillTimer(nullptr, Id);
       if (!fTypekeeper) return;
       step(*fTypekeeper);
@@ -68,7 +68,7 @@ class TypekeeperWindow : public ::testing::Test {
       if (fTypekeeper) PostMessageA(fTypekeeper->DViewTypekeeper->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
     });
     // A window that does not close on Escape must not hang the test run.
-    UINT_PTR guard = SetTimer(nullptr, 0, 15000, [](HWND, UINT, UINT_PTR Id, DWORD) {
+    UINT_PTR guard = SetTimer(nullptr, 0, 15000, [](HWND, UINT, UINT_PTR Id, DWORD) CALLBACK {
       KillTimer(nullptr, Id);
       ADD_FAILURE() << "the window did not close";
       if (fTypekeeper) fTypekeeper->ModalResult = mrCancel;
@@ -378,7 +378,7 @@ TEST_F(TypekeeperWindow, AReloadDuringABatchWaitsUntilTheBatchHasEnded) {
   const std::vector<TFileType> before = FileTypes;
   WhileShown([&](TfTypekeeper& w) {
     // Due by the time the batch first handles messages.
-    SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR Id, DWORD) {
+    SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR Id, DWORD) CALLBACK {
       KillTimer(nullptr, Id);
       ReadFileTypes(file);
     });

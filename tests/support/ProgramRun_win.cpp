@@ -95,7 +95,7 @@ HWND TProgramRun::FindWindowOf(const std::string& Caption, bool Prefix, int Time
   for (;;) {
     FindData data{FProcessId, &Caption, Prefix, nullptr};
     EnumWindows(
-        [](HWND Wnd, LPARAM Param) -> BOOL {
+        [](HWND Wnd, LPARAM Param) CALLBACK -> BOOL {
           auto* d = reinterpret_cast<FindData*>(Param);
           DWORD pid = 0;
           GetWindowThreadProcessId(Wnd, &pid);
@@ -137,7 +137,7 @@ int TProgramRun::WaitForExit(int TimeoutMs) {
     const DWORD waited = WaitForSingleObject(FProcess, 20);
     ReadOutput();
     EnumWindows(
-        [](HWND Wnd, LPARAM Param) -> BOOL {
+        [](HWND Wnd, LPARAM Param) CALLBACK -> BOOL {
           auto* run = reinterpret_cast<TProgramRun*>(Param);
           DWORD pid = 0;
           GetWindowThreadProcessId(Wnd, &pid);
@@ -160,7 +160,7 @@ bool TProgramRun::SplashShown() const {
     bool Found;
   } find{FProcessId, false};
   EnumWindows(
-      [](HWND Wnd, LPARAM Param) -> BOOL {
+      [](HWND Wnd, LPARAM Param) CALLBACK -> BOOL {
         auto* f = reinterpret_cast<Find*>(Param);
         DWORD pid = 0;
         GetWindowThreadProcessId(Wnd, &pid);

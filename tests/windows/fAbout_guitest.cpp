@@ -220,7 +220,7 @@ TEST_F(AboutWindowTest, RefreshesTheVisibleSystemInformationOncePerSecond) {
   static std::string refreshed;
   step = 0;
   refreshed.clear();
-  SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR Id, DWORD) {
+  SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR Id, DWORD) CALLBACK {
     TfSysInfo* s = SysInfoWindow();
     if (!s || !s->Visible()) return;
     if (step == 0) s->EditCounter->SetText("");

@@ -91,7 +91,7 @@ TEST_F(SystemInformation, ShownModallyAndClosedWithOk) {
   static bool shown;
   shown = false;
   // OK is pressed from inside the modal loop.
-  SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR Id, DWORD) {
+  SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR Id, DWORD) CALLBACK {
     KillTimer(nullptr, Id);
     TfSysInfo* w = SysInfoWindow();
     if (!w) return;
