@@ -1,10 +1,11 @@
 // Registers, checks and unregisters many definitions through the file-type
 // writer, for all users and for the current user, and prints the time of each
 // phase; then registers and unregisters them again in batches as the window
-// runs them, with the registration record and a backup. It also writes .reg files with the very keys registering writes in
-// each scope, so that scripts/bench-registry.sh can time "reg import" of them
-// as the baselines and then call this program again with --remove-imported,
-// which checks the imported definitions and removes them.
+// runs them, with the registration record and a backup. It also writes .reg
+// files with the very keys registering writes in each scope, so that
+// scripts/bench-registry.sh can time "reg import" of them as the baselines and
+// then call this program again with --remove-imported, which checks the
+// imported definitions and removes them.
 //
 //   registry_winbench [count [rounds]]        phases, and registry-bench.reg (all users),
 //                                             registry-bench-user.reg in the current folder
@@ -154,8 +155,10 @@ bool TimeBatches(TRegScope Scope, const std::vector<TFileType>& Types, int Round
         std::copy(ms, ms + 3, bestParts[mode]);
       }
       Phase(rmCheck, Types, ok, Scope);
-      if (mode == rmRegister) registered = std::min(registered, ok);
-      else left = std::max(left, ok);
+      if (mode == rmRegister)
+        registered = std::min(registered, ok);
+      else
+        left = std::max(left, ok);
     }
   }
   SetRegRecordFolder("");

@@ -144,7 +144,8 @@ TRegWrite ExpandableWrite(const std::string& Key, const std::string& Value) {
 // nothing below it is either; a key found missing sets it.
 void Note(TRecording& R, TRecordEntry Place, bool& Missing) {
   const auto foundMissing = [&] {
-    return std::any_of(R.Missing.begin(), R.Missing.end(), [&](const std::string& k) { return SameRegName(k, Place.Key); });
+    return std::any_of(R.Missing.begin(), R.Missing.end(),
+                       [&](const std::string& k) { return SameRegName(k, Place.Key); });
   };
   if (R.Definition->Find(Place)) {
     if (Place.IsKey() && !Missing && foundMissing()) Missing = true;
@@ -490,10 +491,9 @@ bool DeleteKeyIfEmpty(TRegistry& Registry, const std::string& Key) {
 namespace {
 
 // RegisterFileType with the scope's record kept by the caller.
-bool RegisterDefinition(int Mode, const std::string& Extension, const std::string& Description,
-                        const std::string& Icon, const std::vector<std::string>& Actions,
-                        const std::vector<std::string>& Commands, TRegScope Scope, TRegOutcome* Result,
-                        TKeptRecord& Kept) {
+bool RegisterDefinition(int Mode, const std::string& Extension, const std::string& Description, const std::string& Icon,
+                        const std::vector<std::string>& Actions, const std::vector<std::string>& Commands,
+                        TRegScope Scope, TRegOutcome* Result, TKeptRecord& Kept) {
   // Every change of the call reports into Result.
   struct TOutcomeScope {
     explicit TOutcomeScope(TRegOutcome* R) { Outcome = R; }

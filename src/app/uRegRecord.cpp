@@ -146,8 +146,7 @@ void TRegRecord::Parse(std::string_view Text) {
   }
 }
 
-const TDefinitionRecord* TRegRecord::Find(const std::string& Extension,
-                                          const std::vector<std::string>& Actions) const {
+const TDefinitionRecord* TRegRecord::Find(const std::string& Extension, const std::vector<std::string>& Actions) const {
   for (const TDefinitionRecord& d : FDefinitions)
     if (SameRegName(d.Extension, Extension) && SameRegNames(d.Actions, Actions)) return &d;
   return nullptr;

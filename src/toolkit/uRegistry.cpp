@@ -245,8 +245,8 @@ bool TRegistry::HasValues() const { return FCurrentKey && KeyCounts(FCurrentKey.
 
 bool TRegistry::CountEntries(uint32_t& SubKeys, uint32_t& Values) const {
   DWORD subKeys = 0, values = 0;
-  if (!FCurrentKey || RegQueryInfoKeyA(FCurrentKey.Get(), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values,
-                                       nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+  if (!FCurrentKey || RegQueryInfoKeyA(FCurrentKey.Get(), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr,
+                                       &values, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
     return false;
   SubKeys = subKeys;
   Values = values;
@@ -286,7 +286,8 @@ bool TRegistry::ReadContent(std::vector<TRegValue>& Values, std::vector<std::str
       continue;
     }
     if (rc != ERROR_SUCCESS) break;  // values went meanwhile
-    Values.push_back({std::string(name.data(), nameSize), type, std::vector<uint8_t>(data.begin(), data.begin() + dataSize)});
+    Values.push_back(
+        {std::string(name.data(), nameSize), type, std::vector<uint8_t>(data.begin(), data.begin() + dataSize)});
     ++i;
   }
   for (DWORD i = 0; i < keyCount; ++i) {

@@ -248,7 +248,8 @@ TEST(RegTouchedKeys, FolderTypesAndRecordedRemovals) {
   EXPECT_TRUE(has(folder, ".Folder"));
 
   record.Parse("definition\ttkbtouch\topen\ncreated-key\ttkbtouchfile\\\\shell\\\\open\n");
-  EXPECT_EQ(RegTouchedKeys(rmUnregister, rsUser, "tkbtouch", {"open"}, record), std::vector<std::string>{"tkbtouchfile"});
+  EXPECT_EQ(RegTouchedKeys(rmUnregister, rsUser, "tkbtouch", {"open"}, record),
+            std::vector<std::string>{"tkbtouchfile"});
   const std::vector<std::string> registering = RegTouchedKeys(rmRegister, rsUser, "tkbtouch", {"open"}, record);
   EXPECT_TRUE(has(registering, ".tkbtouch"));
   EXPECT_TRUE(has(registering, "tkbtouchfile"));

@@ -183,8 +183,9 @@ TEST(DBitmap, BorderAndBox) {
     auto changed = Changed(x, gray);
     EXPECT_EQ(changed.size(), e == ef01 ? 4u : 16u) << int(e);
     EXPECT_EQ(x.Pixel(3, 2), BlendPixelTrunc(e, ColorToPixel(RGB(100, 100, 100)), ColorToPixel(RGB(200, 200, 200))));
-    if (e != ef01)
+    if (e != ef01) {
       EXPECT_EQ(x.Pixel(2, 1), BlendPixel(static_cast<TEffect>(e / 2), ColorToPixel(RGB(100, 100, 100)), 0));
+    }
   }
 }
 

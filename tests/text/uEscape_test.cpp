@@ -53,8 +53,9 @@ TEST(Escape, RoundTripOfEveryByte) {
   for (bool Keep : {false, true}) {
     const std::string Escaped = EscapeText(All, Keep);
     EXPECT_EQ(UnescapeText(Escaped), All) << Keep;
-    if (!Keep)
+    if (!Keep) {
       for (unsigned char C : Escaped) EXPECT_TRUE(C >= 32 && C < 128) << int(C);
+    }
   }
 }
 

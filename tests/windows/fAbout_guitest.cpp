@@ -206,8 +206,11 @@ TEST_F(AboutWindowTest, OpeningAndClosingManyTimesLeavesNoHandlesBehind) {
   for (int i = 0; i < 5; ++i) openAndClose();
   Pump(100);
   EXPECT_EQ(counts(), before);
-  for (HGDIOBJ object : objects)
-    if (object) EXPECT_EQ(GetObjectType(object), 0u) << "a GDI object of a freed window is still alive";
+  for (HGDIOBJ object : objects) {
+    if (object) {
+      EXPECT_EQ(GetObjectType(object), 0u) << "a GDI object of a freed window is still alive";
+    }
+  }
   for (HWND wnd : windows) EXPECT_FALSE(IsWindow(wnd)) << "a window of a freed About window is still there";
 }
 
@@ -223,8 +226,9 @@ TEST_F(AboutWindowTest, RefreshesTheVisibleSystemInformationOncePerSecond) {
   SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR Id, DWORD) CALLBACK {
     TfSysInfo* s = SysInfoWindow();
     if (!s || !s->Visible()) return;
-    if (step == 0) s->EditCounter->SetText("");
-    else if (!s->EditCounter->Text().empty() || step > 60) {
+    if (step == 0) {
+      s->EditCounter->SetText("");
+    } else if (!s->EditCounter->Text().empty() || step > 60) {
       refreshed = s->EditCounter->Text();
       KillTimer(nullptr, Id);
       s->ButtonOk->Click();
