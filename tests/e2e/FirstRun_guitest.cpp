@@ -94,24 +94,30 @@ TEST(EndToEnd, ANewUserRegistersEverySampleTypeWithThePopupMenu) {
 
     // A click on the splash would only start its fade: the user waits for it.
     ASSERT_TRUE(WaitFor([&] { return !run.SplashShown(); }, 8000));
-    // A right click on the first row opens the popup menu.
-    SetForegroundWindow(types);
-    RECT r;
-    GetWindowRect(grid, &r);
-    Click(r.left + 30, r.top + 30, true);
-    HWND popup = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (popup = FindWindowA("#32768", nullptr)) && IsWindowVisible(popup); }, 5000));
-    // "Register All" is the third entry after the line: Down selects Register,
-    // Unregister, then (skipping the line) Register All; Enter chooses it.
-    for (WORD key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}) {
-      INPUT input[2] = {};
-      input[0].type = input[1].type = INPUT_KEYBOARD;
-      input[0].ki.wVk = input[1].ki.wVk = key;
-      input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-      SendInput(2, input, sizeof(INPUT));
-      Sleep(150);
+    // A right click on the first row opens the popup menu. "Register All" is
+    // the third entry after the line: Down selects Register, Unregister, then
+    // (skipping the line) Register All; Enter chooses it. A key the menu
+    // loses to Wine's input timing chooses another entry, which changes
+    // nothing here: the gesture is made again, at most twice more.
+    for (int attempt = 0; attempt < 3 && !CaptionOf(types).ends_with(all); ++attempt) {
+      SetForegroundWindow(types);
+      RECT r;
+      GetWindowRect(grid, &r);
+      Click(r.left + 30, r.top + 30, true);
+      HWND popup = nullptr;
+      ASSERT_TRUE(WaitFor([&] { return (popup = FindWindowA("#32768", nullptr)) && IsWindowVisible(popup); }, 5000));
+      Sleep(200);  // the menu's own loop takes the keys
+      for (WORD key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}) {
+        INPUT input[2] = {};
+        input[0].type = input[1].type = INPUT_KEYBOARD;
+        input[0].ki.wVk = input[1].ki.wVk = key;
+        input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, input, sizeof(INPUT));
+        Sleep(150);
+      }
+      WaitFor([&] { return CaptionOf(types).ends_with(all); }, 10000);
     }
-    EXPECT_TRUE(WaitFor([&] { return CaptionOf(types).ends_with(all); })) << CaptionOf(types);
+    EXPECT_TRUE(CaptionOf(types).ends_with(all)) << CaptionOf(types);
     SaveScreenshot("typekeeper-registered.png");
 
     PostMessageA(types, WM_CLOSE, 0, 0);
