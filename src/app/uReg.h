@@ -88,11 +88,7 @@ bool IsFileActionRegistered(const std::string& Extension, const std::string& Act
 // as REG_EXPAND_SZ, which the shell expands.
 bool HasEnvironmentReference(const std::string& Value);
 
-// Registers or unregisters many definitions in one scope: afterwards one
-// message says how many the registry refused and why, and one notification
-// tells the shell that associations changed, when anything did.
-//
-// The batch reads the scope's registration record once: registering adds
+// A scope's registration record read once for a batch: registering adds
 // each step's notes to the end of the file (kept open) before the step
 // writes, and what unregistering takes out is saved once at the end (a record
 // saved late only names keys that are gone, which unregistering again passes
@@ -125,6 +121,9 @@ class TKeptRecord {
   bool FUnsaved = false;
 };
 
+// Registers or unregisters many definitions in one scope: afterwards one
+// message says how many the registry refused and why, and one notification
+// tells the shell that associations changed, when anything did.
 class TRegBatch {
  public:
   TRegBatch(int Mode, TRegScope Scope) : FMode(Mode), FScope(Scope), FRecord(Scope) {}
