@@ -16,51 +16,12 @@
 
 #include "app/uReg.h"
 #include "app/uTypekeeper.h"
-#include "bitmap/uDBitmap.h"
+#include "support/DesktopInput_win.h"
 #include "support/ProgramRun_win.h"
 #include "support/RunCommand.h"
 #include "support/ScratchDir.h"
 
 namespace {
-
-std::string CaptionOf(HWND Wnd) {
-  char text[256] = {};
-  GetWindowTextA(Wnd, text, sizeof text);
-  return text;
-}
-
-bool WaitFor(const std::function<bool()>& Done, int TimeoutMs = 20000) {
-  for (DWORD start = GetTickCount(); !Done(); Sleep(50))
-    if (static_cast<int>(GetTickCount() - start) > TimeoutMs) return false;
-  return true;
-}
-
-void Click(int X, int Y, bool Right) {
-  SetCursorPos(X, Y);
-  Sleep(100);
-  INPUT input[2] = {};
-  input[0].type = input[1].type = INPUT_MOUSE;
-  input[0].mi.dwFlags = Right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
-  input[1].mi.dwFlags = Right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-  SendInput(2, input, sizeof(INPUT));
-}
-
-// The screen as a PNG beside the test program, for people to look at.
-void SaveScreenshot(const std::string& Name) {
-  int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  TDBitmap picture;
-  if (picture.AssignBitmap(bitmap)) picture.SaveToFile(Name);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  std::printf("screenshot: %s\n", std::filesystem::absolute(Name).string().c_str());
-}
 
 TEST(EndToEnd, ANewUserRegistersEverySampleTypeWithThePopupMenu) {
   ScratchDir dir;
@@ -107,14 +68,7 @@ TEST(EndToEnd, ANewUserRegistersEverySampleTypeWithThePopupMenu) {
       HWND popup = nullptr;
       ASSERT_TRUE(WaitFor([&] { return (popup = FindWindowA("#32768", nullptr)) && IsWindowVisible(popup); }, 5000));
       Sleep(200);  // the menu's own loop takes the keys
-      for (WORD key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}) {
-        INPUT input[2] = {};
-        input[0].type = input[1].type = INPUT_KEYBOARD;
-        input[0].ki.wVk = input[1].ki.wVk = key;
-        input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        SendInput(2, input, sizeof(INPUT));
-        Sleep(150);
-      }
+      PressKeys({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
       WaitFor([&] { return CaptionOf(types).ends_with(all); }, 10000);
     }
     EXPECT_TRUE(CaptionOf(types).ends_with(all)) << CaptionOf(types);
