@@ -311,7 +311,8 @@ int32_t TWave::LengthMs() const {
     return static_cast<int32_t>(std::min<int64_t>(
         (DataBytes * 1000 + Format.AvgBytesPerSec / 2) / Format.AvgBytesPerSec, std::numeric_limits<int32_t>::max()));
   const int64_t n = int64_t{SampleCount} * 1000, d = Format.SamplesPerSec;
-  return static_cast<int32_t>((n + d / 2) / d);  // counts are never negative
+  // Counts are never negative; a count read from a file may be days long.
+  return static_cast<int32_t>(std::min<int64_t>((n + d / 2) / d, std::numeric_limits<int32_t>::max()));
 }
 
 TWave ReadWaveHeader(const std::string& FileName) {

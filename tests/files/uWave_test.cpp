@@ -148,6 +148,10 @@ TEST(Wave, FormatsThatPlayAndThoseThatDoNot) {
        100},
       {"MPEG with fact", Riff(mp3Fmt + Chunk("fact", U32(1152)) + Chunk("data", Bytes(417, 0))), 85, false, 1152, 26},
       {"MPEG without fact", Riff(mp3Fmt + Chunk("data", Bytes(8000, 0))), 85, false, 0, 500},
+      {"MPEG, fact beyond 2^31 at 1 Hz",
+       Riff(Chunk("fmt ", U16(85) + U16(1) + U32(1) + U32(1) + U16(1) + U16(0) + U16(0)) +
+            Chunk("fact", U32(0xFFFFFFF0)) + Chunk("data", Bytes(4, 0))),
+       85, false, INT32_MAX, INT32_MAX},
       // A count beyond 2^31 is no negative length, and compressed samples
       // are no more than their bits hold, the fact before or after the data.
       {"ADPCM, fact beyond 2^31 after the data",
