@@ -153,6 +153,8 @@ TfSysInfo::TfSysInfo(TComponent* Owner) : TDForm(Owner, "fSysInfo") {
 TfSysInfo::~TfSysInfo() {
   // Freed with its owner too.
   if (Window == this) Window = nullptr;
+  // Up to 16 MiB for the largest block size; measurements without the window use 64 KiB.
+  TMeasureBlock().swap(MeasureBlock);
 }
 
 int TfSysInfo::BlockSizeIndex() const { return std::max(0, ComboBoxSize->ItemIndex()); }
