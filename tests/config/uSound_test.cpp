@@ -212,6 +212,32 @@ TEST_F(SoundEvents, AFileThatCannotPlayIsReportedOnceAndSoundsAsTheSystemDefault
   }
 }
 
+// Buttons pressed while the report of a file is on screen play the events
+// again inside the load: each finds a whole wave (the one being read is not
+// the event's yet) and the file is not reported twice.
+TEST_F(SoundEvents, EventsPlayedWhileAFileIsReportedFindWholeWaves) {
+  Dir.Write("float.wav", WaveFile(3, 32, false, std::string(16, '\x10')));
+  Dir.Write("pcm.wav", WaveFile(1, 16, false, std::string(8, '\x10')));
+  Ini.WriteString("Sounds", "BDown", "pcm.wav");
+  Ini.WriteString("Sounds", "BUp", "pcm.wav");
+  AddSounds({"BDown", "BUp"}, false);
+  auto pressButtons = [] {
+    for (int index : {0, 1, 0}) PlaySoundEvent(index, 5, 10);
+  };
+  ScriptedPresenter reportShown({{"OK", 0, pressButtons}});
+  // Both events get the file in the window; the first Apply reports it.
+  for (TDSound& copy : DialogSounds) copy.FileName = "float.wav";
+  ApplyDialogSounds();
+  ASSERT_EQ(reportShown.Shown.size(), 1u);
+  Output.Images.clear();
+  Output.Files.clear();
+  pressButtons();
+  EXPECT_EQ(reportShown.Shown.size(), 1u);
+  EXPECT_TRUE(Output.Images.empty());
+  EXPECT_EQ(Output.Files.size(), 3u);
+  for (const TSound& sound : Sounds) EXPECT_EQ(sound.Wave->Format.FormatTag, 3) << sound.Name;
+}
+
 TEST(WindowsSounds, IndexesOfTheSchemeNames) {
   EXPECT_EQ(WindowsSoundIndex("SystemAsterisk"), 0);
   EXPECT_EQ(WindowsSoundIndex(".Default"), DefaultWindowsSound);
