@@ -127,7 +127,7 @@ void PlaySoundEvent(int Index, int X, int Width) {
     PlayWindowsSound(DefaultWindowsSound);
     return;
   }
-  if (sound.WaveFileName != sound.FileName) LoadEventWave(sound);
+  if (!sound.Wave || sound.WaveFileName != sound.FileName) LoadEventWave(sound);
   if (!sound.Wave->Playable()) {
     // A format of its own sounds as the default sound; a missing file or
     // one that is no wave plays nothing (both were reported when read).
