@@ -15,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (!wave.Image.empty() && static_cast<int64_t>(wave.Image.size()) != wave.HeaderSize + wave.DataBytes) std::abort();
     if (!headerOnly && wave.Image.size() > 2 * Size + 44) std::abort();
     auto stereo = wave.ConvertChannels(2, 40000, 20000);
-    volatile int32_t length = wave.LengthMs() + stereo->LengthMs();
-    (void)length;
+    // No count read from a file makes a length negative.
+    if (wave.LengthMs() < 0 || stereo->LengthMs() < 0) std::abort();
+    // What is played is a frame format the system can take.
+    if (wave.Playable() && (stereo->Format.BlockAlign == 0 || !stereo->Playable())) std::abort();
   }
   // The reports of this input are not kept for the next one.
   MessageList.clear();

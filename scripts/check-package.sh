@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks a package as users get it: the program, the sample definitions, the
+# Checks a package as users get it: the program, the sample definitions (CRLF), the
 # menu pictures, the logo and the local home page are in it, the program carries no debug information and no symbols file
 # travels with it, and the symbols kept in the build tree still read an
 # address of the shipped program (WinMain to its function and line).
@@ -20,6 +20,8 @@ for f in Typekeeper.exe Sample/Typekeeper.csv Languages/German.csv Languages/Cze
          ReadMe/index.html; do
   [ -f "$work/$f" ] || fail "$f is missing"
 done
+# Users open the sample in any editor, Notepad of old Windows included.
+! grep -qv $'\r$' "$work/Sample/Typekeeper.csv" || fail "Sample/Typekeeper.csv has lines without CRLF"
 extra=$(cd "$work" && find . -name '*.debug')
 [ -z "$extra" ] || fail "symbols are packed: $extra"
 

@@ -8,26 +8,48 @@
 #include "diag/uMsg.h"
 #include "files/uFiles.h"
 #include "files/uProjectInfo.h"
+#include "platform/uEnvironment.h"
 #include "toolkit/uThread.h"
 
 namespace {
 
+// Starts the system's text editor on FileName: 0, or the system's error code.
+uint32_t StartTextEditor(const std::string& FileName) {
+  std::string commandLine = TextEditorCommandLine(FileName);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return GetLastError();
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return 0;
+}
+
+bool IsMissingAssociation(intptr_t Result) { return Result == SE_ERR_NOASSOC || Result == SE_ERR_ASSOCINCOMPLETE; }
+
 class TShellExecute : public TNewThread {
  public:
-  TShellExecute(std::string FileName, std::string Parameters)
-      : FFileName(std::move(FileName)), FParameters(std::move(Parameters)) {}
+  TShellExecute(std::string FileName, std::string Parameters, bool EditorFallback)
+      : FFileName(std::move(FileName)), FParameters(std::move(Parameters)), FEditorFallback(EditorFallback) {}
 
  protected:
   void Execute() override {
     for (;;) {
-      std::string file = "\"" + ExpandEnvVars(FFileName) + "\"";
+      const std::string expanded = ExpandEnvVars(FFileName);
+      const std::string file = "\"" + expanded + "\"";
       auto result = reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "open", file.c_str(),
                                                               FParameters.empty() ? nullptr : FParameters.c_str(),
                                                               nullptr, SW_SHOWNORMAL));
       if (result > 32) return;
+      auto code = static_cast<uint32_t>(ShellResultToErrorCode(result));
+      if (FEditorFallback && IsMissingAssociation(result)) {
+        MainLogAdd("No program is associated with " + expanded + ": " + TextEditorCommandLine(expanded), mlDebug);
+        code = StartTextEditor(expanded);
+        if (code == 0) return;
+      }
       // Only the main thread asks; once the program is ending nobody can
       // answer, and the failure is only logged.
-      const auto code = static_cast<uint32_t>(ShellResultToErrorCode(result));
       bool retry = false;
       if (!Synchronize([&] { retry = IOErrorRetry(FFileName, code); }))
         MainLogAdd(ErrorCodeToStr(code) + ": " + FFileName, mlError);
@@ -38,6 +60,7 @@ class TShellExecute : public TNewThread {
  private:
   std::string FFileName;
   std::string FParameters;
+  bool FEditorFallback;
 };
 
 }  // namespace
@@ -58,7 +81,37 @@ unsigned long ShellResultToErrorCode(intptr_t Result) {
 
 void ShellOpen(const std::string& FileName, const std::string& Parameters) {
   MainLogAdd("ShellExecute " + FileName + " " + Parameters, mlDebug);
-  (new TShellExecute(FileName, Parameters))->Start();
+  (new TShellExecute(FileName, Parameters, false))->Start();
+}
+
+void ShellEdit(const std::string& FileName) {
+  MainLogAdd("ShellExecute " + FileName + " ", mlDebug);
+  (new TShellExecute(FileName, {}, true))->Start();
+}
+
+std::string QuoteArgument(const std::string& Argument) {
+  std::string quoted = "\"";
+  size_t backslashes = 0;
+  for (char c : Argument) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    // Backslashes count double only before a quote.
+    quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(2 * backslashes, '\\');
+  return quoted + "\"";
+}
+
+std::string TextEditorCommandLine(const std::string& FileName) {
+  char folder[MAX_PATH] = {};
+  const UINT n = GetSystemDirectoryA(folder, MAX_PATH);
+  std::string editor = (n > 0 && n < MAX_PATH ? std::string(folder, n) : WindowsFolder() + "\\system32");
+  if (!editor.empty() && editor.back() != '\\') editor += '\\';
+  return QuoteArgument(editor + "notepad.exe") + " " + QuoteArgument(FileName);
 }
 
 std::string LocalHomepageFileName() { return ExeDir + "ReadMe\\index.html"; }

@@ -6,6 +6,16 @@
 // at once. A failure is asked about on the main thread with Retry/Ignore, and
 // Retry calls the shell again; when the program is ending it is only logged.
 void ShellOpen(const std::string& FileName, const std::string& Parameters = {});
+// The same for a text file the user edits (the definitions, the log, the
+// options): where its type has no program, the system's text editor opens it.
+void ShellEdit(const std::string& FileName);
+
+// The command line that opens FileName in the system's text editor, the
+// notepad of the system folder, with the file as its one argument.
+std::string TextEditorCommandLine(const std::string& FileName);
+// Argument as one argument of a command line: in double quotes, with the
+// backslashes before a quote and at its end doubled, and a quote escaped.
+std::string QuoteArgument(const std::string& Argument);
 
 // The system error code for a failing result of ShellExecuteA (32 or less).
 // The shell's own codes for missing or incomplete associations, DDE and DLL

@@ -100,7 +100,7 @@ void AddLogMenu(TMenuItem* Options1) {
   TComponent* owner = Options1->Owner();
   TMenuItem* log = Append(Options1, new TMenuItem(owner, "Log1", "Log"));
   Append(log, new TMenuItem(owner, "ViewLogFile1", "View Log File",
-                            [](TComponent*) { ShellOpen(MainLog ? MainLog->FileName() : LogFileName); }));
+                            [](TComponent*) { ShellEdit(MainLog ? MainLog->FileName() : LogFileName); }));
   Append(log, new TMenuItem(owner, "ViewAllLogFiles1", "View All Log Files",
                             [](TComponent*) { ShellOpen(ExtractFilePath(LogFileName)); }));
   TMenuItem* levels = Append(log, new TMenuItem(owner, "LoggingLevel1", "Logging Level"));
@@ -171,7 +171,7 @@ void AddCommonMenu(TMenu* Menu) {
            new TMenuItem(owner, "GlobalOptions1", "Global Options...", [](TComponent*) { ShowGlobalOptions(); }));
     Append(options, new TMenuItem(owner, "Sounds1", "Sounds...", [](TComponent*) { ExecuteSounds(); }));
     Append(options,
-           new TMenuItem(owner, "ViewIniFile1", "View Options File", [](TComponent*) { ShellOpen(IniFileName); }));
+           new TMenuItem(owner, "ViewIniFile1", "View Options File", [](TComponent*) { ShellEdit(IniFileName); }));
     AddLogMenu(options);
   }
   if (TMenuItem* help = TopItem(Menu, "Help1")) {

@@ -71,4 +71,4 @@ void TfMain::FormClose(TCloseAction& Action) {
 
 void TfMain::Typekeeper1Click() { ShowTypekeeper(); }
 
-void TfMain::EditExtensions1Click() { ShellOpen(FileTypesFileName); }
+void TfMain::EditExtensions1Click() { ShellEdit(FileTypesFileName); }

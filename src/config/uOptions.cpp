@@ -42,8 +42,12 @@ int32_t ReadInteger(const TOption& Option, std::string_view Text) {
 }
 
 // The colour's own text form, eight hexadecimal digits, reads back as such.
+// It starts with "00" for every colour but a system colour and clNone, which
+// have letters; eight decimal digits without a leading zero are a decimal
+// number someone wrote.
 bool IsColorText(std::string_view Text) {
-  return Text.size() == 8 && std::all_of(Text.begin(), Text.end(), [](char C) { return std::isxdigit(uint8_t(C)); });
+  return Text.size() == 8 && std::all_of(Text.begin(), Text.end(), [](char C) { return std::isxdigit(uint8_t(C)); }) &&
+         (Text[0] == '0' || !std::all_of(Text.begin(), Text.end(), [](char C) { return std::isdigit(uint8_t(C)); }));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "config/uSound.h"
 
 #include <algorithm>
+#include <set>
 
 #include "config/uDIniFile.h"
 #include "diag/uLogger.h"
@@ -13,6 +14,7 @@ std::vector<TDSound> DialogSounds;
 bool SoundsEnabled = true;
 bool MusicEnabled = true;
 bool SoundSettingsChanged = false;
+std::function<void()> OnSoundsRead;
 
 const std::array<const char*, 16> WindowsSoundNames = {
     "SystemAsterisk", "Close",       "SystemHand", ".Default",       "SystemExclamation", "SystemExit",
@@ -44,6 +46,18 @@ struct TSoundsOptions {
 bool Registered = false;
 
 TRWOptions SoundsCallback() { return TRWOptions(&SoundsOptions, &TSoundsOptions::RWOptions); }
+// The full names of the files reported as not playable in this run.
+std::set<std::string> ReportedFiles;
+
+// The event's wave, loaded again only when its file name changed.
+void LoadEventWave(TSound& Sound) {
+  if (Sound.FileName.empty()) {
+    Sound.Wave.reset();
+  } else if (!Sound.Wave || Sound.WaveFileName != Sound.FileName) {
+    Sound.Wave = LoadSoundWave(Sound.FileName);
+  }
+  Sound.WaveFileName = Sound.FileName;
+}
 
 void Report(bool Done) {
   if (!Done) ErrorCodeMsg(Output->LastError());
@@ -75,6 +89,25 @@ void AddSounds(const std::vector<std::string>& Names, bool InitiallyDisabled) {
     Sounds.push_back(std::move(sound));
     DialogSounds.emplace_back();
   }
+  if (Registered)
+    RWSounds(false);
+  else
+    RegisterSoundsOptions();
+}
+
+std::unique_ptr<TWave> LoadSoundWave(const std::string& FileName) {
+  auto wave = std::make_unique<TWave>();
+  const std::string file = ExpandSoundFile(FileName);
+  // A missing file plays nothing (the Sounds window strikes it out); one that
+  // did not open was reported by the opening, one that holds no format at
+  // all by the reader.
+  if (!FileExists(file) || !wave->LoadFromFile(file) || wave->Playable() || wave->Format.FormatTag == 0) return wave;
+  if (ReportedFiles.insert(file).second)
+    ErrorMsg(
+        "The sound %1 cannot be played: wave format %2 with %3 bits per sample. The system's default sound "
+        "plays instead.",
+        {file, std::to_string(wave->Format.FormatTag), std::to_string(wave->Format.BitsPerSample)});
+  return wave;
 }
 
 void RegisterSoundsOptions() {
@@ -84,18 +117,22 @@ void RegisterSoundsOptions() {
 }
 
 void PlaySoundEvent(int Index, int X, int Width) {
-  if (!SoundsEnabled || Sounds.empty()) return;
+  // The stored switches first: "Enabled" off plays nothing, the first
+  // sound of a run included.
   RegisterSoundsOptions();
-  if (Index < 0 || Index >= static_cast<int>(Sounds.size())) return;
+  if (!SoundsEnabled || Index < 0 || Index >= static_cast<int>(Sounds.size())) return;
   TSound& sound = Sounds[static_cast<size_t>(Index)];
   if (!sound.Enabled) return;
   if (sound.FileName.empty()) {
     PlayWindowsSound(DefaultWindowsSound);
     return;
   }
-  if (!sound.Wave) {
-    sound.Wave = std::make_unique<TWave>();
-    sound.Wave->LoadFromFile(ExpandSoundFile(sound.FileName));
+  if (!sound.Wave || sound.WaveFileName != sound.FileName) LoadEventWave(sound);
+  if (!sound.Wave->Playable()) {
+    // A format of its own sounds as the default sound; a missing file or
+    // one that is no wave plays nothing (both were reported when read).
+    if (sound.Wave->Format.FormatTag != 0) PlayWindowsSound(DefaultWindowsSound);
+    return;
   }
   const TPanVolumes pan = PanVolumes(X, Width);
   StopSound();
@@ -131,12 +168,15 @@ void FreeSounds() {
   Sounds.clear();
   DialogSounds.clear();
   Playing.reset();
+  ReportedFiles.clear();
 }
 
 void RefreshDialogSound(TDSound& Sound) {
   const std::string file = ExpandSoundFile(Sound.FileName);
   Sound.FileExists = !Sound.FileName.empty() && FileExists(file);
-  Sound.Length = Sound.FileExists ? GetWaveLength(file) : 0;
+  const TWave header = Sound.FileExists ? ReadWaveHeader(file) : TWave();
+  Sound.Length = header.LengthMs();
+  Sound.Playable = header.Playable();
 }
 
 void ReloadDialogSounds() {
@@ -158,11 +198,9 @@ void ApplyDialogSounds() {
     sound.Enabled = copy.Enabled;
     if (copy.Wave) {
       sound.Wave = std::move(copy.Wave);
-    } else if (!sound.FileName.empty()) {
-      sound.Wave = std::make_unique<TWave>();
-      sound.Wave->LoadFromFile(ExpandSoundFile(sound.FileName));
+      sound.WaveFileName = sound.FileName;
     } else {
-      sound.Wave.reset();
+      LoadEventWave(sound);
     }
   }
 }
@@ -175,6 +213,10 @@ void RWSounds(bool Save) {
   for (TSound& sound : Sounds) {
     MainIni->RWString(Section, sound.Name, sound.FileName, Save);
     MainIni->RWBool(Section, sound.Name + " Enabled", sound.Enabled, Save);
+    // Loaded here, where a message may show, not while a button draws.
+    if (!Save && sound.Enabled && SoundsEnabled) LoadEventWave(sound);
   }
-  if (!Save) ReloadDialogSounds();
+  if (Save) return;
+  ReloadDialogSounds();
+  if (OnSoundsRead) OnSoundsRead();
 }

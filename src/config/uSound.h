@@ -18,7 +18,8 @@
 
 // One sound event; its index in Sounds is its number.
 struct TSound {
-  std::unique_ptr<TWave> Wave;  // loaded on the first play
+  std::unique_ptr<TWave> Wave;  // loaded when the settings are read or applied
+  std::string WaveFileName;     // the stored name Wave was loaded from
   bool Enabled = true;
   std::string Name;             // also the configuration key
   std::string FileName;         // as stored; "" plays the system's default sound
@@ -29,7 +30,8 @@ struct TDSound {
   std::unique_ptr<TWave> Wave;  // loaded when the user picked a file
   bool Enabled = true;
   bool FileExists = false;
-  int32_t Length = 0;  // milliseconds, 0 without a file
+  bool Playable = false;  // the file exists and its format plays
+  int32_t Length = 0;     // milliseconds, 0 without a file
   std::string FileName;
 };
 
@@ -69,9 +71,18 @@ std::string ExpandSoundFile(std::string_view Name);
 std::string ShortSoundFile(std::string_view Name);
 
 // Appends one event per name, in order; all off with InitiallyDisabled.
+// With the configuration there, its settings are read now, so that the
+// switches hold before the first sound.
 void AddSounds(const std::vector<std::string>& Names, bool InitiallyDisabled);
-// Plays event Index placed at X within 0 .. Width.
+// Plays event Index placed at X within 0 .. Width. It runs while a button
+// draws itself: it shows no message where its wave was loaded before (the
+// settings read at start and Apply load them). A wave that cannot be played
+// sounds as the system's default sound.
 void PlaySoundEvent(int Index, int X, int Width);
+// Loads the wave of a stored file name; an empty wave when the file does not
+// exist. A wave whose format cannot be played is reported once per file in
+// the run.
+std::unique_ptr<TWave> LoadSoundWave(const std::string& FileName);
 // The scheme's sound of that index (WindowsSoundNames), or its default.
 void PlayWindowsSound(int Index);
 // The index in WindowsSoundNames of a scheme name, -1 when it is none.
@@ -90,3 +101,5 @@ void ApplyDialogSounds();
 // on the first use of the events.
 void RWSounds(bool Save);
 void RegisterSoundsOptions();
+// Called after the settings were read (the Sounds window reloads its copies).
+extern std::function<void()> OnSoundsRead;

@@ -73,6 +73,11 @@ int64_t FramesIn(int64_t Bytes, const TWaveFormat& Format) {
   return frameBits > 0 ? Bytes * 8 / frameBits : 0;
 }
 
+// Bytes 2 .. 15 of every sub-format identifier of the extensible header;
+// bytes 0 and 1 are the format tag.
+constexpr uint8_t SubFormatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                       0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
 int32_t ClampCount(int64_t Count) {
   return static_cast<int32_t>(std::clamp<int64_t>(Count, 0, std::numeric_limits<int32_t>::max()));
 }
@@ -122,12 +127,12 @@ void TWave::Load(TSource& Source) {
   const int64_t size = Source.Size();
   uint8_t header[12];
   if (size < 12 || !Source.ReadAt(0, header, 12)) {
-    IOErrorMessage(Source.FileName, "File truncated.");
+    FileProblem(Source, "File truncated.");
   } else if (!IsId(header, "RIFF")) {
-    IOErrorMessage(Source.FileName, "File is not wave.");
+    FileProblem(Source, "File is not wave.");
   } else {
-    if (Get32(header + 4) != static_cast<uint64_t>(size - 8)) IOErrorMessage(Source.FileName, "Wave bytes following repaired.");
-    if (!IsId(header + 8, "WAVE")) IOErrorMessage(Source.FileName, "File is not wave.");
+    if (Get32(header + 4) != static_cast<uint64_t>(size - 8)) FileProblem(Source, "Wave bytes following repaired.");
+    if (!IsId(header + 8, "WAVE")) FileProblem(Source, "File is not wave.");
   }
 
   // Chunks from offset 12; a LIST chunk's sub-chunks are read up to its
@@ -151,15 +156,19 @@ void TWave::Load(TSource& Source) {
     const int64_t present = std::min(chunkSize, size - start);
     if (present < chunkSize) truncated = true;
     if (IsId(chunk, "fmt ")) {
-      uint8_t format[16] = {};
-      if (present >= 16 && Source.ReadAt(start, format, 16)) Format = FormatOf(format);
+      uint8_t format[40] = {};
+      if (present >= 16 && Source.ReadAt(start, format, std::min<int64_t>(present, 40)))
+        Format = FormatOf(format);
       else truncated = true;
-      const uint16_t tag = Format.FormatTag;
-      if (tag != 1 && tag != 2 && tag != 6 && tag != 7 && tag != 17)
-        ErrorMsg("Invalid wave format. Chunk format tag is %1.", {std::to_string(tag)});
+      // The extensible header names its real format in its sub-format:
+      // a PCM file of most recorders is read as the PCM it is.
+      if (Format.FormatTag == WaveExtensible && present >= 40 && Get16(format + 16) >= 22 &&
+          std::memcmp(format + 26, SubFormatTail, sizeof SubFormatTail) == 0)
+        Format.FormatTag = Get16(format + 24);
     } else if (IsId(chunk, "fact")) {
       uint8_t count[4];
-      if (present >= 4 && Source.ReadAt(start, count, 4)) SampleCount = static_cast<int32_t>(Get32(count));
+      if (present >= 4 && Source.ReadAt(start, count, 4))
+        SampleCount = ClampCount(Get32(count));
       else truncated = true;
     } else if (IsId(chunk, "data")) {
       DataBytes = present;
@@ -171,20 +180,31 @@ void TWave::Load(TSource& Source) {
       continue;
     } else if (!IsId(chunk, "ICRD") && !IsId(chunk, "IENG") && !IsId(chunk, "ISBJ") && !IsId(chunk, "ICOP") &&
                !IsId(chunk, "DISP") && !IsId(chunk, "ISFT") && !IsId(chunk, "ICMT")) {
-      Warning("Unknown chunk id %1 in file %2!", {std::string(reinterpret_cast<const char*>(chunk), 4), Source.FileName});
+      if (!Quiet)
+        Warning("Unknown chunk id %1 in file %2!",
+                {std::string(reinterpret_cast<const char*>(chunk), 4), Source.FileName});
     }
     // Chunks begin on even offsets.
     pos = start + chunkSize + (chunkSize & 1);
   }
-  // Compressed formats count their frames differently; uncompressed ones
-  // cannot have more than their data holds.
+  // Uncompressed formats cannot have more frames than their data holds;
+  // compressed ones hold fewer than their bits per sample allow (and their
+  // count is not a sign of a cut file).
   const uint16_t tag = Format.FormatTag;
   const int64_t frames = FramesIn(DataBytes, Format);
-  if ((tag == WavePCM || tag == WaveALaw || tag == WaveMuLaw) && SampleCount > frames) {
-    truncated = true;
-    SampleCount = ClampCount(frames);
+  if (SampleCount > frames) {
+    if (tag == WavePCM || tag == WaveALaw || tag == WaveMuLaw) {
+      truncated = true;
+      SampleCount = ClampCount(frames);
+    } else if (frames > 0) {
+      SampleCount = ClampCount(frames);
+    }
   }
-  if (truncated) IOErrorMessage(Source.FileName, "File truncated.");
+  if (truncated) FileProblem(Source, "File truncated.");
+}
+
+void TWave::FileProblem(const TSource& Source, std::string_view Text) const {
+  if (!Quiet) IOErrorMessage(Source.FileName, Text);
 }
 
 void TWave::ReadSamples(TSource& Source, int64_t Start) {
@@ -278,19 +298,32 @@ std::unique_ptr<TWave> TWave::ConvertChannels(int Channels, int LeftVolume, int 
   return out;
 }
 
-int32_t TWave::LengthMs() const {
-  if (Format.SamplesPerSec == 0) return 0;
-  const int64_t n = int64_t{SampleCount} * 1000, d = Format.SamplesPerSec;
-  return static_cast<int32_t>((n + d / 2) / d);  // counts are never negative
+bool TWave::Playable() const {
+  return Format.FormatTag == WavePCM && (Format.BitsPerSample == 8 || Format.BitsPerSample == 16) &&
+         Format.Channels >= 1 && Format.SamplesPerSec > 0;
 }
 
-int32_t GetWaveLength(const std::string& FileName) {
-  if (!FileExists(FileName)) return 0;
+int32_t TWave::LengthMs() const {
+  if (Format.SamplesPerSec == 0) return 0;
+  // A format without a frame size (MPEG) and without a count: its bytes at
+  // the rate the header gives.
+  if (SampleCount == 0 && FramesIn(DataBytes, Format) == 0 && Format.AvgBytesPerSec > 0)
+    return static_cast<int32_t>(std::min<int64_t>(
+        (DataBytes * 1000 + Format.AvgBytesPerSec / 2) / Format.AvgBytesPerSec, std::numeric_limits<int32_t>::max()));
+  const int64_t n = int64_t{SampleCount} * 1000, d = Format.SamplesPerSec;
+  // Counts are never negative; a count read from a file may be days long.
+  return static_cast<int32_t>(std::min<int64_t>((n + d / 2) / d, std::numeric_limits<int32_t>::max()));
+}
+
+TWave ReadWaveHeader(const std::string& FileName) {
   TWave wave;
   wave.HeaderOnly = true;
-  wave.LoadFromFile(FileName);
-  return wave.LengthMs();
+  wave.Quiet = true;
+  if (FileExists(FileName)) wave.LoadFromFile(FileName);
+  return wave;
 }
+
+int32_t GetWaveLength(const std::string& FileName) { return ReadWaveHeader(FileName).LengthMs(); }
 
 TPanVolumes PanVolumes(int X, int Width) {
   if (Width <= 0) return {65536, 65536};

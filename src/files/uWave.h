@@ -8,18 +8,21 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The first 16 bytes of a "fmt " chunk.
 struct TWaveFormat {
-  uint16_t FormatTag = 0;  // 1 PCM, 2 MS ADPCM, 6 A-law, 7 u-law, 17 IMA ADPCM
+  // 1 PCM, 2 MS ADPCM, 6 A-law, 7 u-law, 17 IMA ADPCM; an extensible
+  // header's sub-format where it names one of the standard tags.
+  uint16_t FormatTag = 0;
   uint16_t Channels = 0;
   uint32_t SamplesPerSec = 0;
   uint32_t AvgBytesPerSec = 0;
   uint16_t BlockAlign = 0;
   uint16_t BitsPerSample = 0;
 };
-constexpr uint16_t WavePCM = 1, WaveALaw = 6, WaveMuLaw = 7;
+constexpr uint16_t WavePCM = 1, WaveALaw = 6, WaveMuLaw = 7, WaveExtensible = 0xFFFE;
 // The header the program writes in front of the waves it builds.
 constexpr int32_t CanonicalHeaderSize = 44;
 
@@ -42,6 +45,10 @@ class TWave {
   std::unique_ptr<TWave> ConvertChannels(int Channels, int LeftVolume, int RightVolume) const;
   // Rounded to the millisecond; 0 without a sample rate.
   int32_t LengthMs() const;
+  // The samples are what ConvertChannels converts: 8 or 16-bit PCM (an
+  // extensible header with a PCM sub-format, A-law and u-law included).
+  // Other formats are read and measured, but play as silence.
+  bool Playable() const;
 
   const uint8_t* Samples() const { return Image.data() + HeaderSize; }
   uint8_t* Samples() { return Image.data() + HeaderSize; }
@@ -55,17 +62,24 @@ class TWave {
   std::vector<uint8_t> Image;
   // Loading reads the format and the counts, not the samples.
   bool HeaderOnly = false;
+  // Loading reports nothing of what is damaged (a look at a file's length
+  // and format; the load that plays it reports).
+  bool Quiet = false;
 
   // Where the bytes of a wave are read from (a file, a memory block).
   class TSource;
 
  private:
   void Load(TSource& Source);
+  void FileProblem(const TSource& Source, std::string_view Text) const;
   void ReadSamples(TSource& Source, int64_t Start);
   void DecodeG711();
   void WriteCanonicalHeader();
 };
 
+// The format and counts of a wave file, quietly; an empty wave when the
+// file does not exist.
+TWave ReadWaveHeader(const std::string& FileName);
 // The length of a wave file in milliseconds; 0 when it does not exist.
 int32_t GetWaveLength(const std::string& FileName);
 

@@ -59,12 +59,13 @@ TClockMeasurement ClockResults(uint64_t Counts, int64_t Ticks, int64_t ClockFreq
   return {MulDivRound(Counts, f, t), MulDivRound(uint64_t{1} << 24, f, t)};
 }
 
-TClockMeasurement MeasureClock(int K, int64_t ClockFrequency, int64_t (*ReadClock)()) {
+TClockMeasurement MeasureClock(int K, int64_t ClockFrequency, int64_t (*ReadClock)(), TMeasureBlock& Block) {
   K = std::clamp(K, 0, 28);
   const uint32_t mask = (uint32_t{1} << K) - 1;
-  std::vector<uint32_t> block(size_t{mask} + 1);
+  const size_t reached = std::min(size_t{mask} + 1, MeasureBlockLimit);
+  if (Block.size() < reached) Block.assign(reached, 0);
   // volatile: the stores are the measurement and must not be folded away.
-  volatile uint32_t* data = block.data();
+  volatile uint32_t* data = Block.data();
   SetMeasuringPriority(true);
   const int64_t t0 = ReadClock();
   const uint64_t c0 = TimeStampCounter();

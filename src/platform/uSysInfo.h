@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct TOSVersion {
   uint32_t Major = 0, Minor = 0, Build = 0;
@@ -64,10 +65,18 @@ struct TClockMeasurement {
   uint64_t Frequency = 0;     // time-stamp counts per second
   uint64_t MemoryScore = 0;   // 2^24 bytes written in ticks, per second
 };
+// The memory the measurement writes into, kept by the caller from one
+// measurement to the next (the window measures once a second).
+using TMeasureBlock = std::vector<uint32_t>;
+// The loop's 2^22 stores reach no further than this many elements, whatever
+// the block size chosen.
+constexpr size_t MeasureBlockLimit = size_t{1} << 22;
 // Writes about 16 MiB into a block of 4 * 2^K bytes (K 0..28) at the highest
 // priority and times it with the time-stamp counter and a clock of
-// ClockFrequency ticks per second read by ReadClock.
-TClockMeasurement MeasureClock(int K, int64_t ClockFrequency, int64_t (*ReadClock)());
+// ClockFrequency ticks per second read by ReadClock. Block grows (and is
+// filled) before the priority is raised, only when it is too small, and never
+// beyond what the loop reaches.
+TClockMeasurement MeasureClock(int K, int64_t ClockFrequency, int64_t (*ReadClock)(), TMeasureBlock& Block);
 // The measurement's results from the counter and clock differences: zeros
 // when the clock did not advance.
 TClockMeasurement ClockResults(uint64_t Counts, int64_t Ticks, int64_t ClockFrequency);

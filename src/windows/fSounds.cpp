@@ -69,7 +69,7 @@ TfSounds::TfSounds(TComponent* Owner) : TDForm(Owner, "fSounds") {
   DViewSounds->OnGetData = [this](TComponent*, std::string& Text, int Column, int Row, const TDRect&) {
     if (Row < 0 || Row >= static_cast<int>(DialogSounds.size())) return;
     const TDSound& copy = DialogSounds[static_cast<size_t>(Row)];
-    DViewSounds->SetCellStrikeOut((Column == scEvent && !copy.Enabled) || (Column == scFileName && !copy.FileExists));
+    DViewSounds->SetCellStrikeOut((Column == scEvent && !copy.Enabled) || (Column == scFileName && !copy.Playable));
     switch (Column) {
       case scEvent: Text = Sounds[static_cast<size_t>(Row)].Name; break;
       case scEnabled: Text = RemoveAccelerators(Translate(copy.Enabled ? "Yes" : "No")); break;
@@ -87,11 +87,14 @@ TfSounds::TfSounds(TComponent* Owner) : TDForm(Owner, "fSounds") {
   DViewSounds->AddColumn("File Name", std::max(ScaleToScreen(458 - 16) - ScaleToScreen(234), 64));
   DViewSounds->AddColumn("Length", 64, taRightJustify);
   if (MainIni) MainIni->RegisterRW(TRWOptions(this, &TfSounds::RWOptions));
+  // The settings read again (changed outside): the copies were reloaded.
+  OnSoundsRead = [this] { DViewSounds->DataChanged(); };
   TranslateForm(this);
   FormResize();
 }
 
 TfSounds::~TfSounds() {
+  OnSoundsRead = nullptr;
   if (MainIni) MainIni->UnregisterRW(TRWOptions(this, &TfSounds::RWOptions));
   if (OpenWindow == this) OpenWindow = nullptr;
 }
@@ -160,8 +163,7 @@ void TfSounds::RunCommand(int Command) {
         std::string file = copy.FileName;
         if (!OnChooseFile(file)) continue;
         copy.FileName = file;
-        copy.Wave = std::make_unique<TWave>();
-        copy.Wave->LoadFromFile(ExpandSoundFile(file));
+        copy.Wave = LoadSoundWave(file);
         break;
       }
       case cmSetDefault: copy.FileName = Sounds[i].DefaultFileName; break;

@@ -22,6 +22,8 @@ TfSysInfo* Window = nullptr;
 TCPUUsage Usage;
 // An exception in the measurement stops it for the rest of the run.
 bool MeasurementFailed = false;
+// Kept between the measurements of every second.
+TMeasureBlock MeasureBlock;
 constexpr int ClientWidth = 368;
 // The default block when no window chooses one: 64 KiB.
 constexpr int DefaultBlockIndex = 14;
@@ -31,7 +33,7 @@ void MeasureCPUFrequency() {
   if (MeasurementFailed || !CPUID(0, regs)) return;
   try {
     const int k = Window ? Window->BlockSizeIndex() : DefaultBlockIndex;
-    const TClockMeasurement m = MeasureClock(k, ClockFrequency(), &ClockTicks);
+    const TClockMeasurement m = MeasureClock(k, ClockFrequency(), &ClockTicks, MeasureBlock);
     SysInfo.CPUFrequency = m.Frequency;
     SysInfo.MemoryScore = m.MemoryScore;
   } catch (const std::exception&) {
@@ -151,6 +153,8 @@ TfSysInfo::TfSysInfo(TComponent* Owner) : TDForm(Owner, "fSysInfo") {
 TfSysInfo::~TfSysInfo() {
   // Freed with its owner too.
   if (Window == this) Window = nullptr;
+  // Up to 16 MiB for the largest block size; measurements without the window use 64 KiB.
+  TMeasureBlock().swap(MeasureBlock);
 }
 
 int TfSysInfo::BlockSizeIndex() const { return std::max(0, ComboBoxSize->ItemIndex()); }

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
@@ -39,6 +42,69 @@ TEST(ShellOpen, ADocumentWithoutProgramIsAskedAboutAndRetryCallsTheShellAgain) {
   // Ignore ends the worker: no third question comes.
   PumpUntil([] { return false; }, std::chrono::milliseconds(500));
   EXPECT_EQ(presenter.Shown.size(), 2u);
+}
+
+TEST(ShellEdit, ArgumentsAreQuotedAsOneArgumentEach) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"C:\\Users\\me\\Typekeeper.csv", "\"C:\\Users\\me\\Typekeeper.csv\""},
+      {"C:\\My Data\\a b.log", "\"C:\\My Data\\a b.log\""},
+      {"C:\\folder\\", "\"C:\\folder\\\\\""},  // a final backslash does not escape the quote
+      {"say \"hi\"", "\"say \\\"hi\\\"\""},    // quotes escaped
+      {"a\\\"b", "\"a\\\\\\\"b\""},            // backslashes before a quote doubled
+      {"", "\"\""},
+  };
+  for (const auto& [argument, quoted] : cases) {
+    EXPECT_EQ(QuoteArgument(argument), quoted) << argument;
+    // The system splits it back into the one argument.
+    int count = 0;
+    const std::wstring line = L"x.exe " + std::wstring(quoted.begin(), quoted.end());
+    LPWSTR* args = CommandLineToArgvW(line.c_str(), &count);
+    ASSERT_EQ(count, 2) << quoted;
+    EXPECT_EQ(std::wstring(args[1]), std::wstring(argument.begin(), argument.end())) << quoted;
+    LocalFree(args);
+  }
+  char system[MAX_PATH];
+  const std::string folder(system, GetSystemDirectoryA(system, MAX_PATH));
+  EXPECT_EQ(TextEditorCommandLine("C:\\My Data\\a.log"), "\"" + folder + "\\notepad.exe\" \"C:\\My Data\\a.log\"");
+}
+
+// The visible top-level window whose caption holds Text, or null.
+HWND WindowCaptioned(const std::string& Text) {
+  struct Search {
+    const std::string& Text;
+    HWND Found = nullptr;
+  } search{Text};
+  EnumWindows(
+      [](HWND Window, LPARAM Param) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(Param);
+        char caption[512] = {};
+        GetWindowTextA(Window, caption, sizeof caption);
+        if (IsWindowVisible(Window) && std::string(caption).find(s.Text) != std::string::npos) s.Found = Window;
+        return s.Found == nullptr;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+// A text file of a type without a program (a log, the definitions on a
+// fresh system) opens in the system's text editor, named whole though its
+// folder and name have blanks; no error question comes.
+TEST(ShellEdit, AFileTypeWithoutProgramOpensInTheTextEditor) {
+  TestApplication();
+  ScratchDir dir;
+  std::filesystem::create_directories(dir.Path() + "My Notes");
+  const std::string file = dir.Write("My Notes\\edit me.tknoassoc", "text");
+  ScriptedPresenter presenter;
+  ShellEdit(file);
+  HWND editor = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (editor = WindowCaptioned("edit me.tknoassoc")) != nullptr; }))
+      << ::testing::PrintToString(presenter.Shown);
+  char className[64] = {};
+  GetClassNameA(editor, className, sizeof className);
+  EXPECT_STREQ(className, "Notepad");
+  EXPECT_EQ(presenter.Shown, std::vector<std::string>{});
+  PostMessageA(editor, WM_CLOSE, 0, 0);
+  PumpUntil([&] { return !IsWindow(editor); });
 }
 
 // The program at its end: an application object whose window is already

@@ -161,6 +161,18 @@ TEST_F(TypedOptions, TextForms) {
     StrToParam(C.Option, C.Text, Back);
     EXPECT_TRUE(SameValue(C.Option, Back, C.Value)) << C.Option.Name << " " << C.Text;
   }
+  // Colour texts: the program's own eight hexadecimal digits (RRGGBB after
+  // the high byte, "00" first), and a number someone wrote in decimal, of
+  // eight digits too.
+  const std::pair<std::string_view, int32_t> ColorTexts[] = {
+      {"00808080", 0x808080}, {"000080FF", 0x00FF8000}, {"0000FF00", 0x00FF00},  {"16711680", 0x0000FF},
+      {"12345678", 0x4E61BC}, {"255", 0xFF0000},        {"FF0F0000", -16777201},
+  };
+  for (const auto& [Text, Colour] : ColorTexts) {
+    TParam Read;
+    StrToParam(Color, Text, Read);
+    EXPECT_EQ(Read.Num, Colour) << Text;
+  }
   TParam P;
   StrToParam(Spin, "2*7", P);
   EXPECT_EQ(P.Num, 14);

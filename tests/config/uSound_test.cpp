@@ -74,8 +74,8 @@ class SoundEvents : public ::testing::Test {
 };
 
 TEST_F(SoundEvents, AnEventPlaysItsWaveAsAStereoImagePannedToThePlace) {
+  WriteWave("BDown", {1000, -2000});  // there before the settings are read, as the program's are
   AddSounds({"BDown", "BUp"}, false);
-  WriteWave("BDown", {1000, -2000});
   PlaySoundEvent(0, 0, 1023);  // at the left edge
   ASSERT_EQ(Output.Images.size(), 1u);
   const std::vector<uint8_t>& image = Output.Images[0];
@@ -136,6 +136,106 @@ TEST_F(SoundEvents, TheWindowsCopiesKnowTheirFilesAndLengths) {
   RefreshDialogSound(DialogSounds[0]);
   EXPECT_FALSE(DialogSounds[0].FileExists);
   EXPECT_EQ(DialogSounds[0].Length, 0);
+}
+
+// "Enabled=0" stored: not even the first sound of the run plays.
+TEST_F(SoundEvents, TheStoredMasterSwitchHoldsFromTheFirstSound) {
+  Ini.WriteBool("Sounds", "Enabled", false);
+  Ini.WriteBool("Sounds", "BDown Enabled", true);
+  WriteWave("BDown", {1000});
+  AddSounds({"BDown"}, false);
+  PlaySoundEvent(0, 0, 10);
+  EXPECT_TRUE(Output.Images.empty() && Output.Files.empty());
+  EXPECT_FALSE(SoundsEnabled);
+}
+
+// The header of a wave file: tag, channels, rate, bits; an extensible header
+// carries its real tag in its sub-format.
+std::string WaveFile(uint16_t Tag, uint16_t Bits, bool Extensible, const std::string& Samples) {
+  auto u16 = [](uint32_t V) { return std::string{char(V), char(V >> 8)}; };
+  auto u32 = [&](uint32_t V) { return u16(V) + u16(V >> 16); };
+  const uint16_t align = uint16_t(Bits / 8);
+  std::string format = u16(Extensible ? 0xFFFE : Tag) + u16(1) + u32(8000) + u32(8000 * align) + u16(align) + u16(Bits);
+  if (Extensible)
+    format += u16(22) + u16(Bits) + u32(4) + u16(Tag) +
+              std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+  const std::string chunks =
+      "fmt " + u32(uint32_t(format.size())) + format + "data" + u32(uint32_t(Samples.size())) + Samples;
+  return "RIFF" + u32(uint32_t(chunks.size() + 4)) + "WAVE" + chunks;
+}
+
+TEST_F(SoundEvents, AFileThatCannotPlayIsReportedOnceAndSoundsAsTheSystemDefault) {
+  const std::string pcm(8, '\x10');
+  const struct {
+    const char* File;
+    std::string Bytes;
+    bool Plays;  // else the system's default sound, after one message
+  } cases[] = {
+      {"pcm.wav", WaveFile(1, 16, false, pcm), true},
+      {"extensible_pcm.wav", WaveFile(1, 16, true, pcm), true},
+      {"extensible_float.wav", WaveFile(3, 32, true, pcm), false},
+      {"float.wav", WaveFile(3, 32, false, pcm), false},
+      {"mp3.wav", WaveFile(85, 0, false, pcm), false},
+      {"pcm24.wav", WaveFile(1, 24, false, std::string(12, '\x10')), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    FreeSounds();
+    Output.Images.clear();
+    Output.Files.clear();
+    Presenter.Shown.clear();
+    Dir.Write(c.File, c.Bytes);
+    Ini.WriteString("Sounds", "BDown", c.File);
+    Ini.WriteString("Sounds", "BUp", c.File);
+    Ini.WriteBool("Sounds", "BDown Enabled", true);
+    AddSounds({"BDown", "BUp"}, false);
+    // Read with the settings, when a message may show: none comes later,
+    // while a button draws itself.
+    const std::vector<std::string> shown = Presenter.Shown;
+    for (int press = 0; press < 3; ++press) PlaySoundEvent(0, 5, 10);
+    // Another event with the same file, chosen in the window and applied.
+    DialogSounds[1].Enabled = true;
+    ApplyDialogSounds();
+    PlaySoundEvent(1, 5, 10);
+    EXPECT_EQ(Presenter.Shown, shown);
+    if (c.Plays) {
+      EXPECT_EQ(shown, std::vector<std::string>{});
+      ASSERT_EQ(Output.Images.size(), 4u);
+      EXPECT_EQ(Output.Images[0].size(), 44u + 16u);  // 4 frames, stereo
+      EXPECT_TRUE(Output.Files.empty());
+    } else {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_NE(shown[0].find(Dir.Path() + c.File), std::string::npos) << shown[0];
+      EXPECT_TRUE(Output.Images.empty());
+      EXPECT_EQ(Output.Files, std::vector<std::string>(4, "C:\\Media\\.Default.wav"));
+    }
+  }
+}
+
+// Buttons pressed while the report of a file is on screen play the events
+// again inside the load: each finds a whole wave (the one being read is not
+// the event's yet) and the file is not reported twice.
+TEST_F(SoundEvents, EventsPlayedWhileAFileIsReportedFindWholeWaves) {
+  Dir.Write("float.wav", WaveFile(3, 32, false, std::string(16, '\x10')));
+  Dir.Write("pcm.wav", WaveFile(1, 16, false, std::string(8, '\x10')));
+  Ini.WriteString("Sounds", "BDown", "pcm.wav");
+  Ini.WriteString("Sounds", "BUp", "pcm.wav");
+  AddSounds({"BDown", "BUp"}, false);
+  auto pressButtons = [] {
+    for (int index : {0, 1, 0}) PlaySoundEvent(index, 5, 10);
+  };
+  ScriptedPresenter reportShown({{"OK", 0, pressButtons}});
+  // Both events get the file in the window; the first Apply reports it.
+  for (TDSound& copy : DialogSounds) copy.FileName = "float.wav";
+  ApplyDialogSounds();
+  ASSERT_EQ(reportShown.Shown.size(), 1u);
+  Output.Images.clear();
+  Output.Files.clear();
+  pressButtons();
+  EXPECT_EQ(reportShown.Shown.size(), 1u);
+  EXPECT_TRUE(Output.Images.empty());
+  EXPECT_EQ(Output.Files.size(), 3u);
+  for (const TSound& sound : Sounds) EXPECT_EQ(sound.Wave->Format.FormatTag, 3) << sound.Name;
 }
 
 TEST(WindowsSounds, IndexesOfTheSchemeNames) {

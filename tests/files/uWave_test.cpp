@@ -53,26 +53,54 @@ TEST(Wave, FilesAndTheirMessages) {
       {"16-bit stereo, no fact", Riff(pcm16 + Chunk("data", Bytes(176400, 'a'))), {}, 44100, 1000, 176400},
       {"8-bit mono", Riff(Fmt(1, 1, 8000, 8) + Chunk("data", Bytes(4000, '\x80'))), {}, 4000, 500, 4000},
       {"fact counts", Riff(pcm16 + Chunk("fact", U32(10)) + Chunk("data", Bytes(400, 0))), {}, 10, 0, 400},
-      {"list before data", Riff(pcm16 + Chunk("LIST", "INFO" + Chunk("ISFT", "tk") + Chunk("ICMT", "c")) +
-                                Chunk("data", Bytes(40, 0))),
-       {}, 10, 0, 40},
-      {"list with an unknown id", Riff(pcm16 + Chunk("LIST", "INFO" + Chunk("IART", "me")) + Chunk("data", Bytes(4, 0))),
-       {"Unknown chunk id 'IART' in file 'x.wav'!"}, 1, 0, 4},
-      {"unknown chunk", Riff(pcm16 + Chunk("junk", "12") + Chunk("data", Bytes(4, 0))),
-       {"Unknown chunk id 'junk' in file 'x.wav'!"}, 1, 0, 4},
-      {"unknown format tag", Riff(Fmt(85, 2, 44100, 16) + Chunk("data", Bytes(4, 0))),
-       {"Invalid wave format. Chunk format tag is '85'."}, 1, 0, 4},
+      {"list before data",
+       Riff(pcm16 + Chunk("LIST", "INFO" + Chunk("ISFT", "tk") + Chunk("ICMT", "c")) + Chunk("data", Bytes(40, 0))),
+       {},
+       10,
+       0,
+       40},
+      {"list with an unknown id",
+       Riff(pcm16 + Chunk("LIST", "INFO" + Chunk("IART", "me")) + Chunk("data", Bytes(4, 0))),
+       {"Unknown chunk id 'IART' in file 'x.wav'!"},
+       1,
+       0,
+       4},
+      {"unknown chunk",
+       Riff(pcm16 + Chunk("junk", "12") + Chunk("data", Bytes(4, 0))),
+       {"Unknown chunk id 'junk' in file 'x.wav'!"},
+       1,
+       0,
+       4},
+      // A format the program cannot play is read like any other; playing
+      // it is what reports it (once per file).
+      {"unknown format tag", Riff(Fmt(85, 2, 44100, 16) + Chunk("data", Bytes(4, 0))), {}, 1, 0, 4},
       {"under 12 bytes", "RIFF", {"File truncated.\n'x.wav'"}, 0, 0, 0},
-      {"RIFF size 4 too small", Riff(pcm16 + Chunk("data", Bytes(8, 0)), -4), {"Wave bytes following repaired.\n'x.wav'"}, 2,
-       0, 8},
-      {"not RIFF, still scanned", "RIFX" + Riff(pcm16 + Chunk("data", Bytes(8, 0))).substr(4),
-       {"File is not wave.\n'x.wav'"}, 2, 0, 8},
-      {"cut inside the data", Riff(pcm16 + Chunk("data", Bytes(400, 0))).substr(0, 12 + 24 + 8 + 100),
-       {"Wave bytes following repaired.\n'x.wav'", "File truncated.\n'x.wav'"}, 25, 1, 100},
+      {"RIFF size 4 too small",
+       Riff(pcm16 + Chunk("data", Bytes(8, 0)), -4),
+       {"Wave bytes following repaired.\n'x.wav'"},
+       2,
+       0,
+       8},
+      {"not RIFF, still scanned",
+       "RIFX" + Riff(pcm16 + Chunk("data", Bytes(8, 0))).substr(4),
+       {"File is not wave.\n'x.wav'"},
+       2,
+       0,
+       8},
+      {"cut inside the data",
+       Riff(pcm16 + Chunk("data", Bytes(400, 0))).substr(0, 12 + 24 + 8 + 100),
+       {"Wave bytes following repaired.\n'x.wav'", "File truncated.\n'x.wav'"},
+       25,
+       1,
+       100},
       // Counts from the file are not trusted: a fact count beyond the data
       // is cut to it, a channel count of 0 counts nothing.
-      {"fact beyond the data", Riff(pcm16 + Chunk("fact", U32(0x7FFFFFFF)) + Chunk("data", Bytes(8, 0))),
-       {"File truncated.\n'x.wav'"}, 2, 0, 8},
+      {"fact beyond the data",
+       Riff(pcm16 + Chunk("fact", U32(0x7FFFFFFF)) + Chunk("data", Bytes(8, 0))),
+       {"File truncated.\n'x.wav'"},
+       2,
+       0,
+       8},
       {"no channels", Riff(Fmt(1, 0, 44100, 16) + Chunk("data", Bytes(8, 0))), {}, 0, 0, 8},
   };
   for (const Case& c : cases) {
@@ -84,6 +112,84 @@ TEST(Wave, FilesAndTheirMessages) {
     // The image ends with the samples the file holds.
     EXPECT_EQ(int64_t(l.Wave.Image.size()), l.Wave.Image.empty() ? 0 : l.Wave.HeaderSize + l.Wave.DataBytes) << c.name;
   }
+}
+
+// The extensible header: cbSize 22, valid bits, channel mask, then the
+// sub-format identifier, whose first two bytes are the format tag.
+Bytes Extensible(uint16_t SubFormat, uint16_t Channels, uint32_t Rate, uint16_t Bits) {
+  const uint16_t align = uint16_t(Channels * Bits / 8);
+  const Bytes tail("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+  return Chunk("fmt ", U16(0xFFFE) + U16(Channels) + U32(Rate) + U32(Rate * align) + U16(align) + U16(Bits) + U16(22) +
+                           U16(Bits) + U32(3) + U16(SubFormat) + tail);
+}
+
+TEST(Wave, FormatsThatPlayAndThoseThatDoNot) {
+  // An MPEG header: no bits per sample, 16 000 bytes a second.
+  const Bytes mp3Fmt = Chunk("fmt ", U16(85) + U16(1) + U32(44100) + U32(16000) + U16(1) + U16(0) + U16(0));
+  const Bytes imaFmt = Chunk("fmt ", U16(17) + U16(1) + U32(8000) + U32(4055) + U16(256) + U16(4) + U16(0));
+  struct Case {
+    const char* name;
+    Bytes file;
+    uint16_t tag;
+    bool playable;
+    int32_t samples;
+    int32_t lengthMs;
+  };
+  const Case cases[] = {
+      {"PCM 16-bit", Riff(Fmt(1, 2, 8000, 16) + Chunk("data", Bytes(3200, 0))), 1, true, 800, 100},
+      {"PCM 8-bit", Riff(Fmt(1, 1, 8000, 8) + Chunk("data", Bytes(800, '\x80'))), 1, true, 800, 100},
+      {"extensible PCM 16-bit", Riff(Extensible(1, 2, 8000, 16) + Chunk("data", Bytes(3200, 0))), 1, true, 800, 100},
+      {"extensible PCM 24-bit", Riff(Extensible(1, 2, 8000, 24) + Chunk("data", Bytes(4800, 0))), 1, false, 800, 100},
+      {"extensible float", Riff(Extensible(3, 1, 8000, 32) + Chunk("data", Bytes(3200, 0))), 3, false, 800, 100},
+      {"extensible, sub-format of its own",
+       Riff(Chunk("fmt ", Extensible(1, 1, 8000, 16).substr(8, 24) + Bytes(16, 'x')) + Chunk("data", Bytes(4, 0))),
+       0xFFFE, false, 2, 0},
+      {"IEEE float", Riff(Fmt(3, 1, 8000, 32) + Chunk("fact", U32(800)) + Chunk("data", Bytes(3200, 0))), 3, false, 800,
+       100},
+      {"MPEG with fact", Riff(mp3Fmt + Chunk("fact", U32(1152)) + Chunk("data", Bytes(417, 0))), 85, false, 1152, 26},
+      {"MPEG without fact", Riff(mp3Fmt + Chunk("data", Bytes(8000, 0))), 85, false, 0, 500},
+      {"MPEG, fact beyond 2^31 at 1 Hz",
+       Riff(Chunk("fmt ", U16(85) + U16(1) + U32(1) + U32(1) + U16(1) + U16(0) + U16(0)) +
+            Chunk("fact", U32(0xFFFFFFF0)) + Chunk("data", Bytes(4, 0))),
+       85, false, INT32_MAX, INT32_MAX},
+      // A count beyond 2^31 is no negative length, and compressed samples
+      // are no more than their bits hold, the fact before or after the data.
+      {"ADPCM, fact beyond 2^31 after the data",
+       Riff(imaFmt + Chunk("data", Bytes(256, 0)) + Chunk("fact", U32(0xFFFFFFF0))), 17, false, 512, 64},
+      {"ADPCM, fact beyond 2^31 before the data",
+       Riff(imaFmt + Chunk("fact", U32(0x80000000)) + Chunk("data", Bytes(256, 0))), 17, false, 512, 64},
+      {"ADPCM, a true fact", Riff(imaFmt + Chunk("fact", U32(505)) + Chunk("data", Bytes(256, 0))), 17, false, 505, 63},
+  };
+  for (const Case& c : cases) {
+    Loaded l = Load(c.file);
+    EXPECT_EQ(l.Messages, std::vector<std::string>{}) << c.name;
+    EXPECT_EQ(l.Wave.Format.FormatTag, c.tag) << c.name;
+    EXPECT_EQ(l.Wave.Playable(), c.playable) << c.name;
+    EXPECT_EQ(l.Wave.SampleCount, c.samples) << c.name;
+    EXPECT_EQ(l.Wave.LengthMs(), c.lengthMs) << c.name;
+    // What plays is always a stereo PCM image the system can take.
+    auto stereo = l.Wave.ConvertChannels(2, 65536, 65536);
+    if (c.playable) {
+      EXPECT_TRUE(stereo->Playable()) << c.name;
+      EXPECT_EQ(stereo->SampleCount, c.samples) << c.name;
+    }
+  }
+}
+
+TEST(Wave, AQuietLoadReportsNothing) {
+  const Bytes damaged =
+      "RIFX" + Riff(Fmt(1, 1, 8000, 16) + Chunk("junk", "1") + Chunk("data", Bytes(400, 0))).substr(4, 60);
+  ScratchDir dir;
+  const std::string file = dir.Write("damaged.wav", damaged);
+  ScriptedPresenter presenter;
+  const TWave header = ReadWaveHeader(file);
+  EXPECT_EQ(presenter.Shown, std::vector<std::string>{});
+  EXPECT_EQ(header.Format.SamplesPerSec, 8000u);
+  EXPECT_TRUE(ReadWaveHeader(dir.File("missing.wav")).Image.empty());
+  // The load that plays it reports what is damaged.
+  TWave wave;
+  wave.LoadFromFile(file);
+  EXPECT_EQ(presenter.Shown.size(), 3u) << ::testing::PrintToString(presenter.Shown);
 }
 
 TEST(Wave, HeaderOnlyReadsNoSamplesAndTheImageStartsWithTheFile) {

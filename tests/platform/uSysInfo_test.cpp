@@ -50,6 +50,32 @@ TEST(ClockMeasurement, CountsAndBytesPerSecondFromTheClock) {
   EXPECT_EQ(ClockResults(uint64_t{1} << 62, 1 << 20, 1 << 20).Frequency, uint64_t{1} << 62);
 }
 
+int64_t CountingClock() {
+  static int64_t ticks = 0;
+  return ticks += 1000;
+}
+
+// The window measures once a second: the block is made once, not at every
+// measurement, and never larger than the loop's stores reach (the largest
+// choice would otherwise be 1 GiB).
+TEST(ClockMeasurement, KeepsItsBlockAndMakesItNoLargerThanTheStoresReach) {
+  TMeasureBlock block;
+  const struct {
+    int K;
+    size_t Size;
+  } cases[] = {{4, 16}, {14, 16384}, {14, 16384}, {28, MeasureBlockLimit}, {14, MeasureBlockLimit}};
+  const uint32_t* first = nullptr;
+  for (const auto& c : cases) {
+    EXPECT_GT(MeasureClock(c.K, 1000000, &CountingClock, block).MemoryScore, 0u) << c.K;
+    EXPECT_EQ(block.size(), c.Size) << c.K;
+    // Smaller blocks after a larger one write into the one there is.
+    if (c.K == 28) first = block.data();
+    if (first) EXPECT_EQ(block.data(), first) << c.K;
+  }
+  // The stores reached their elements: 4 * mask + 3 of the last block size.
+  EXPECT_EQ(block[5], 4u * 16383u + 3u);
+}
+
 TEST(SystemQueries, AnswerPlausibleValuesHere) {
   const TMemoryStatus memory = ReadMemoryStatus();
   EXPECT_GT(memory.TotalPhys, 0u);

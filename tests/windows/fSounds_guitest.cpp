@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "config/uDIniFile.h"
 #include "config/uSound.h"
@@ -130,6 +131,36 @@ TEST_F(SoundsWindow, ApplyKeepsTheChangesAndCancelDropsThem) {
   EXPECT_TRUE(Sounds[0].Enabled);
   saved = Saved();
   EXPECT_NE(saved.find("BDown=Long.wav"), std::string::npos) << saved;
+}
+
+// A file the program cannot play (32-bit float here) chosen for both
+// events: one message naming it, its name struck out; after OK the events
+// sound as the system's default sound, and nothing more is reported.
+TEST_F(SoundsWindow, AFileThatCannotPlayIsReportedOnceAndTheEventsSoundAsTheDefault) {
+  TWave floatWave(1, 8000, 32);
+  floatWave.Format.FormatTag = 3;
+  floatWave.SetSampleCount(800);
+  Dir.Write("Float.wav", std::string(floatWave.Image.begin(), floatWave.Image.end()));
+  Open();
+  Window->OnChooseFile = [](std::string& FileName) {
+    FileName = "Float.wav";
+    return true;
+  };
+  for (int row : {0, 1}) {
+    SelectRow(row);
+    Window->RunCommand(1);  // Enable
+    Window->RunCommand(3);  // Select...
+  }
+  ASSERT_EQ(Presenter.Shown.size(), 1u);
+  EXPECT_NE(Presenter.Shown[0].find(Dir.Path() + "Float.wav"), std::string::npos) << Presenter.Shown[0];
+  EXPECT_EQ(Cell(2, 0), "Float.wav");
+  EXPECT_EQ(Cell(3, 0), "0.100");
+  EXPECT_FALSE(DialogSounds[0].Playable);
+  Window->ButtonOK->Click();
+  EXPECT_EQ(Sounds[0].FileName, "Float.wav");
+  for (int index : {0, 1, 0, 1}) PlaySoundEvent(index, 10, 100);
+  EXPECT_EQ(Output.Played, std::vector<std::string>(4, Dir.Path() + ".Default.wav"));
+  EXPECT_EQ(Presenter.Shown.size(), 1u);
 }
 
 TEST_F(SoundsWindow, PreviewPlaysTheFileOrTheDefaultBeep) {
