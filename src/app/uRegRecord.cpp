@@ -29,13 +29,52 @@ bool SameRegNames(const std::vector<std::string>& A, const std::vector<std::stri
 // Escaped, every field is one run of printable characters without tabs.
 std::string Field(std::string_view Text) { return "\t" + EscapeText(Text, false); }
 
-std::vector<std::string> SplitFields(std::string_view Line) {
-  std::vector<std::string> fields;
+int OctalDigit(char C) { return C >= '0' && C <= '7' ? C - '0' : -1; }
+
+// A field as EscapeText writes it: printable characters, and escapes of a
+// control character, a backslash or three octal digits. False for anything
+// else (a line cut inside an escape, an edited file).
+bool UnescapeField(std::string_view Text, std::string& Field) {
+  Field.clear();
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(Text[i]);
+    if (c < 32 || c > 127) return false;
+    if (c != '\\') {
+      Field += static_cast<char>(c);
+      continue;
+    }
+    if (++i >= Text.size()) return false;
+    switch (Text[i]) {
+      case '\\': Field += '\\'; break;
+      case 'a': Field += '\a'; break;
+      case 'b': Field += '\b'; break;
+      case 't': Field += '\t'; break;
+      case 'n': Field += '\n'; break;
+      case 'v': Field += '\v'; break;
+      case 'f': Field += '\f'; break;
+      case 'r': Field += '\r'; break;
+      case 'e': Field += '\x1B'; break;
+      default: {
+        if (i + 2 >= Text.size()) return false;
+        const int a = OctalDigit(Text[i]), b = OctalDigit(Text[i + 1]), d = OctalDigit(Text[i + 2]);
+        if (a < 0 || b < 0 || d < 0 || a > 3) return false;
+        Field += static_cast<char>(a * 64 + b * 8 + d);
+        i += 2;
+      }
+    }
+  }
+  return true;
+}
+
+// False when a field is not written as EscapeText writes it.
+bool SplitFields(std::string_view Line, std::vector<std::string>& Fields) {
+  Fields.clear();
   size_t pos = 0;
   while (true) {
-    size_t tab = Line.find('\t', pos);
-    fields.push_back(UnescapeText(Line.substr(pos, tab == std::string_view::npos ? tab : tab - pos)));
-    if (tab == std::string_view::npos) return fields;
+    const size_t tab = Line.find('\t', pos);
+    if (!UnescapeField(Line.substr(pos, tab == std::string_view::npos ? tab : tab - pos), Fields.emplace_back()))
+      return false;
+    if (tab == std::string_view::npos) return true;
     pos = tab + 1;
   }
 }
@@ -89,12 +128,23 @@ bool ParseEntry(const std::vector<std::string>& Fields, TRecordEntry& Entry) {
   }
   Entry.Key = Fields[1];
   if (!Entry.IsKey()) Entry.Name = Fields[2];
-  return !Entry.Key.empty();
+  return IsPlainKeyPath(Entry.Key);
 }
 
 }  // namespace
 
 bool SameRegName(std::string_view A, std::string_view B) { return SameTextAscii(A, B); }
+
+bool IsPlainKeyPath(std::string_view Key) {
+  size_t start = 0;
+  while (true) {
+    const size_t end = Key.find('\\', start);
+    const std::string_view part = Key.substr(start, end == std::string_view::npos ? end : end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
 
 bool TRecordEntry::SamePlace(const TRecordEntry& Other) const {
   return IsKey() == Other.IsKey() && SameRegName(Key, Other.Key) && (IsKey() || SameRegName(Name, Other.Name));
@@ -129,20 +179,27 @@ std::string TRegRecord::Text() const {
 void TRegRecord::Parse(std::string_view Text) {
   FDefinitions.clear();
   FEntriesAt.clear();
+  FLeftOut.clear();
   TDefinitionRecord* current = nullptr;
   size_t pos = 0;
-  while (pos < Text.size()) {
+  std::vector<std::string> fields;
+  for (int number = 1; pos < Text.size(); ++number) {
+    const size_t start = pos;
     const std::string line = ReadLineAt(Text, pos);
     if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields = SplitFields(line);
-    if (fields[0] == DefinitionWord) {
-      if (fields.size() < 2 || fields[1].empty()) continue;
+    // Every line is written whole: one without its line end was cut off.
+    const bool whole = Text.find('\n', start) != std::string_view::npos;
+    const bool escaped = whole && SplitFields(line, fields);
+    if (escaped && fields[0] == DefinitionWord && fields.size() >= 2 && !fields[1].empty()) {
       current = &FindOrAdd(fields[1], std::vector<std::string>(fields.begin() + 2, fields.end()));
       continue;
     }
     TRecordEntry entry;
     // An entry before the first definition belongs to none.
-    if (current && ParseEntry(fields, entry)) AddEntry(*current, std::move(entry));
+    if (escaped && current && ParseEntry(fields, entry))
+      AddEntry(*current, std::move(entry));
+    else
+      FLeftOut.push_back(number);
   }
 }
 

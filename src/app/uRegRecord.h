@@ -13,6 +13,10 @@
 // program writes.
 bool SameRegName(std::string_view A, std::string_view B);
 
+// A key below the classes as the program names one: no empty name (no
+// leading, trailing or doubled backslash), no "." or "..".
+bool IsPlainKeyPath(std::string_view Key);
+
 enum class TRecordKind {
   CreatedKey,  // the key did not exist: the program created it
   NewValue,    // the value did not exist
@@ -58,9 +62,13 @@ class TRegRecord {
   static std::string_view Header();
 
   std::string Text() const;
-  // Lines that are not understood are skipped. A definition named again
-  // takes the entries below the new line too.
+  // Lines that are not understood are left out (LeftOutLines). A definition
+  // named again takes the entries below the new line too.
   void Parse(std::string_view Text);
+  // The numbers (from 1) of the lines the last Parse left out: cut off,
+  // wrongly escaped, of an unknown kind, or naming a key the program never
+  // writes.
+  const std::vector<int>& LeftOutLines() const { return FLeftOut; }
 
   // The definition's record, matched by extension and action names without
   // case; null when there is none.
@@ -82,5 +90,6 @@ class TRegRecord {
   // How many entries of all definitions name each place (PlaceKey): most
   // places are one definition's, and FindElsewhere then looks no further.
   std::unordered_map<std::string, int> FEntriesAt;
+  std::vector<int> FLeftOut;
   void CountEntry(const TRecordEntry& Entry, int Delta);
 };
