@@ -376,8 +376,9 @@ void RestoreRecorded(TRegRootKey Root, TRegRecord& Record, TDefinitionRecord& De
     TRegistry reg(created ? raReadWrite : raSetValue, Root);
     if (!reg.OpenKey(key, false)) {
       // Gone meanwhile: nothing to put back into, nothing to delete.
-      if (reg.LastError() != ERROR_FILE_NOT_FOUND && reg.KeyExists(key)) {
-        Refusal(reg, false);
+      const uint32_t error = reg.LastError();
+      if (error != ERROR_FILE_NOT_FOUND && TRegistry(raRead, Root).KeyExists(key)) {
+        if (Outcome && Outcome->Error == 0) Outcome->Error = error;
         break;
       }
       for (size_t i : mine) handled[i] = true;
