@@ -405,13 +405,17 @@ void TfTypekeeper::Register1Click(TMenuItem* Sender) {
 void TfTypekeeper::RunBatch(int Mode, const std::vector<int>& Rows) {
   constexpr DWORD ShowEvery = 100;  // ms between progress captions and message handling
   TRegBatch batch(Mode, RegisterScope());
+  // Planning and the backup may ask the user too: closing waits from here on.
+  FBatchRunning = true;
+  FStopBatch = false;
   for (int row : Rows) {
     const TFileType& t = FileTypes[static_cast<size_t>(row)];
     batch.Plan(t.Extension, t.Actions);
   }
-  if (!batch.BackUp()) return;
-  FBatchRunning = true;
-  FStopBatch = false;
+  if (!batch.BackUp()) {
+    FBatchRunning = false;
+    return;
+  }
   const std::string progress = Translate(Mode == rmRegister ? "Registering" : "Unregistering") + " ";
   const std::string total = " / " + NumToStr(int32_t(Rows.size()), 2);
   DWORD shown = GetTickCount();
