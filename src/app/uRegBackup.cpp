@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "app/uRegRecord.h"
 #include "diag/uMsg.h"
@@ -383,7 +384,7 @@ class TKeyStates {
   explicit TKeyStates(const std::vector<TRegFileKey>& Keys) {
     for (const TRegFileKey& k : Keys) {
       if (k.Deleted)
-        FDeleted.push_back(LowerCaseAscii(k.Path));
+        FDeleted.insert(LowerCaseAscii(k.Path));
       else
         FThere[LowerCaseAscii(k.Path)] = &k;
     }
@@ -394,15 +395,16 @@ class TKeyStates {
       if (Key) *Key = at->second;
       return ksThere;
     }
-    for (const std::string& d : FDeleted)
-      if (lower == d || (lower.starts_with(d) && lower[d.size()] == '\\')) return ksMissing;
+    // The key itself or one above it.
+    for (size_t end = lower.size(); end != std::string::npos && end > 0; end = lower.rfind('\\', end - 1))
+      if (FDeleted.count(lower.substr(0, end))) return ksMissing;
     return ksUnknown;
   }
   const std::unordered_map<std::string, const TRegFileKey*>& There() const { return FThere; }
 
  private:
   std::unordered_map<std::string, const TRegFileKey*> FThere;
-  std::vector<std::string> FDeleted;
+  std::unordered_set<std::string> FDeleted;
 };
 
 const TRegFileValue* FindValue(const TRegFileKey* Key, const std::string& Name) {
@@ -432,10 +434,10 @@ bool TRegFile::Undo(uint32_t& Error, std::vector<std::string>& Kept) const {
   const TKeyStates before(Keys), after(After);
   // Every key either list holds, parents first.
   std::vector<std::string> paths;
+  std::unordered_set<std::string> listed;
   for (const auto* states : {&before, &after})
     for (const auto& [lower, key] : states->There())
-      if (std::none_of(paths.begin(), paths.end(), [&](const std::string& p) { return SameTextAscii(p, key->Path); }))
-        paths.push_back(key->Path);
+      if (listed.insert(lower).second) paths.push_back(key->Path);
   std::sort(paths.begin(), paths.end(), [](const std::string& A, const std::string& B) {
     return PathDepth(A) != PathDepth(B) ? PathDepth(A) < PathDepth(B) : A < B;
   });
