@@ -261,35 +261,42 @@ std::vector<uint8_t> Content(uint32_t Type, std::vector<uint8_t> Data) {
   return Data;
 }
 
-// Whether the value Registry has open holds what Write writes; Present tells
-// whether there is such a value at all.
-bool HoldsWritten(const TRegistry& Registry, const TRegWrite& Write, bool& Present) {
+// Whether the value of Place in the key Registry has open holds what one of
+// Writes writes there; Present tells whether there is such a value at all.
+bool HoldsWritten(const TRegistry& Registry, const std::vector<TRegWrite>& Writes, const TRecordEntry& Place,
+                  bool& Present) {
   uint32_t type = 0;
   std::vector<uint8_t> data;
-  Present = Registry.ReadData(Write.Name, type, data);
+  Present = Registry.ReadData(Place.Name, type, data);
+  if (!Present) return false;
   const auto isString = [](uint32_t t) { return t == REG_SZ || t == REG_EXPAND_SZ; };
-  return Present && (type == Write.Type || (isString(type) && isString(Write.Type))) &&
-         Content(type, std::move(data)) == Content(Write.Type, Write.Data);
+  const std::vector<uint8_t> content = Content(type, std::move(data));
+  return std::any_of(Writes.begin(), Writes.end(), [&](const TRegWrite& w) {
+    return SameRegName(w.Key, Place.Key) && SameRegName(w.Name, Place.Name) &&
+           (w.Type == type || (isString(w.Type) && isString(type))) && Content(w.Type, w.Data) == content;
+  });
 }
 
-// Puts back the value noted by Entry into the key Registry has open, where
-// Written is what the program wrote there. A value that no longer holds what
-// the program wrote was changed by someone else since: it stays. Done tells
-// whether the note is handled: put back, nothing to do, or the value gone.
-// True when the registry was changed.
-bool RestoreValueIn(TRegistry& Registry, const TRecordEntry& Entry, const TRegWrite* Written, bool& Done) {
+// Puts back the value noted by Entry: Reader has its key open for reading,
+// Writer for writing (one object may do both). Writes tells what the program
+// writes: a value that does not hold that was changed by someone else since,
+// or is no place of the program's, and stays. Done tells whether the note is
+// handled: put back, nothing to do, or the value gone. True when a value was
+// deleted.
+bool RestoreValueIn(const TRegistry& Reader, TRegistry& Writer, const TRecordEntry& Entry,
+                    const std::vector<TRegWrite>& Writes, bool& Done) {
   bool present = false;
-  const bool ours = Written && HoldsWritten(Registry, *Written, present);
+  const bool ours = HoldsWritten(Reader, Writes, Entry, present);
   Done = true;
-  // A value the program never writes there, or changed since, is not ours to change.
   if (present && !ours) return false;
   if (Entry.Kind == TRecordKind::OldValue) {
-    Done = Changed(Registry, Registry.WriteData(Entry.Name, Entry.Type, Entry.Data.data(), Entry.Data.size()));
-    return Done;
+    Done = Changed(Writer, Writer.WriteData(Entry.Name, Entry.Type, Entry.Data.data(), Entry.Data.size()));
+    return false;
   }
   if (!present) return false;
-  Done = Changed(Registry, Registry.DeleteValue(Entry.Name)) || Registry.LastError() == ERROR_FILE_NOT_FOUND;
-  return Done && Registry.LastError() == ERROR_SUCCESS;
+  const bool deleted = Changed(Writer, Writer.DeleteValue(Entry.Name));
+  Done = deleted || Writer.LastError() == ERROR_FILE_NOT_FOUND;
+  return deleted;
 }
 
 size_t KeyDepth(const std::string& Key) { return static_cast<size_t>(std::count(Key.begin(), Key.end(), '\\')); }
@@ -324,12 +331,6 @@ std::vector<TRegWrite> DefinitionValueWrites(const std::string& Extension, const
   }
   if (folder) addActions(Extension);
   return writes;
-}
-
-const TRegWrite* FindWrite(const std::vector<TRegWrite>& Writes, const TRecordEntry& Place) {
-  for (const TRegWrite& w : Writes)
-    if (SameRegName(w.Key, Place.Key) && SameRegName(w.Name, Place.Name)) return &w;
-  return nullptr;
 }
 
 // Puts back the values the definition's writes replaced and deletes the keys
@@ -391,28 +392,19 @@ void RestoreRecorded(TRegRootKey Root, TRegRecord& Record, TDefinitionRecord& De
       WarnIfSubKeys(reg);
       break;
     }
+    // A key opened to set values only is read through another object; one
+    // that cannot be read is left alone, as what it holds is not known.
+    TRegistry read(raRead, Root);
+    if (!created && !mine.empty() && !read.OpenKeyReadOnly(key)) {
+      Refusal(read, false);
+      break;
+    }
+    const TRegistry& reader = created ? reg : read;
     uint32_t deleted = 0;
     bool refused = false;
     for (size_t i : mine) {
-      const TRecordEntry& e = Definition.Entries[i];
       bool done = false;
-      // Reading needs a key opened for reading: one opened to set values only is opened again.
-      if (!created) {
-        TRegistry read(raRead, Root);
-        bool present = false;
-        const TRegWrite* written = FindWrite(Writes, e);
-        const bool ours = read.OpenKeyReadOnly(key) && written && HoldsWritten(read, *written, present);
-        if (present && !ours) {
-          handled[i] = true;
-          continue;
-        }
-        if (e.Kind == TRecordKind::OldValue)
-          done = Changed(reg, reg.WriteData(e.Name, e.Type, e.Data.data(), e.Data.size()));
-        else
-          done = !present || Changed(reg, reg.DeleteValue(e.Name)) || reg.LastError() == ERROR_FILE_NOT_FOUND;
-      } else if (RestoreValueIn(reg, e, FindWrite(Writes, e), done) && e.Kind == TRecordKind::NewValue) {
-        ++deleted;
-      }
+      if (RestoreValueIn(reader, reg, Definition.Entries[i], Writes, done)) ++deleted;
       handled[i] = done;
       refused |= !done;
     }

@@ -881,3 +881,25 @@ TEST(RegBatch, TellsTheShellOnceAfterABatchThatChangedSomethingAndNeverOtherwise
   ASSERT_EQ(messages.Shown.size(), 1u);
   EXPECT_FALSE(KeyExists(".tkrnote0"));
 }
+
+// Registering for the current user over a type the machine's extension key
+// names writes that name into the user's own extension key: unregistering
+// takes it out again, leaving the machine's keys as they were.
+TEST_F(RegRecord, ATypeNamedByTheOtherScopeIsTakenOutOfTheUsersKeysAgain) {
+  TScratchKeys keys{".tkrmix", "TkrMixType"};
+  SetString(".tkrmix", "", "TkrMixType");
+  SetString("TkrMixType", "", "Machine's");
+  const std::vector<std::string> machine = Dump("TkrMixType");
+  const TFileType t{"tkrmix", "Mixed", "m.ico", false, {"Open it"}, {"m.exe \"%1\""}};
+  RegisterFileType(rmRegister, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsUser);
+  ASSERT_TRUE(ScopeKeyExists(HKEY_CURRENT_USER, ".tkrmix"));
+  ASSERT_TRUE(ScopeKeyExists(HKEY_CURRENT_USER, "TkrMixType\\shell\\Openit\\command"));
+  ScriptedPresenter messages;
+
+  RegisterFileType(rmUnregister, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsUser);
+  EXPECT_FALSE(ScopeKeyExists(HKEY_CURRENT_USER, ".tkrmix"));
+  EXPECT_FALSE(ScopeKeyExists(HKEY_CURRENT_USER, "TkrMixType"));
+  EXPECT_TRUE(ScopeKeyExists(HKEY_LOCAL_MACHINE, ".tkrmix"));
+  EXPECT_EQ(Dump("TkrMixType"), machine);
+  EXPECT_TRUE(messages.Shown.empty());
+}
