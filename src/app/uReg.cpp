@@ -225,10 +225,21 @@ bool ApplyWrites(TRegRootKey Root, const std::vector<TRegWrite>& Writes, TRecord
     const size_t noted = definition.Entries.size();
     Recording->Missing.clear();
     for (const TRegWrite& w : Writes) NoteWrite(*Recording, w);
-    if (definition.Entries.size() > noted && !Recording->Kept->Append(definition, noted)) {
-      const auto& entries = definition.Entries;
-      Recording->Kept->Record.SetEntries(definition, {entries.begin(), entries.begin() + static_cast<long>(noted)});
-      return false;
+    // What the step writes, where it differs from what the record says was written last.
+    std::vector<TRecordEntry> written;
+    for (const TRegWrite& w : Writes) {
+      if (w.KeyOnly) continue;
+      TRecordEntry value{TRecordKind::OldValue, w.Key, w.Name, w.Type, w.Data};
+      const TRecordEntry* last = definition.FindWritten(value);
+      if (!last || last->Type != value.Type || last->Data != value.Data) written.push_back(std::move(value));
+    }
+    if (definition.Entries.size() > noted || !written.empty()) {
+      if (!Recording->Kept->Append(definition, noted, written)) {
+        const auto& entries = definition.Entries;
+        Recording->Kept->Record.SetEntries(definition, {entries.begin(), entries.begin() + static_cast<long>(noted)});
+        return false;
+      }
+      for (TRecordEntry& value : written) definition.SetWritten(std::move(value));
     }
   }
   for (const TRegWrite& w : Writes) {
@@ -261,14 +272,17 @@ std::vector<uint8_t> Content(uint32_t Type, std::vector<uint8_t> Data) {
   return Data;
 }
 
-// Whether the value of Place in the key Registry has open holds what one of
-// Writes writes there; Present tells whether there is such a value at all.
-bool HoldsWritten(const TRegistry& Registry, const std::vector<TRegWrite>& Writes, const TRecordEntry& Place,
-                  bool& Present) {
+// Whether the value of Place in the key Registry has open holds what the
+// program wrote there: what the record says it wrote last (Written), or
+// without that (a record of an older version) what one of Writes writes
+// there. Present tells whether there is such a value at all.
+bool HoldsWritten(const TRegistry& Registry, const TRecordEntry* Written, const std::vector<TRegWrite>& Writes,
+                  const TRecordEntry& Place, bool& Present) {
   uint32_t type = 0;
   std::vector<uint8_t> data;
   Present = Registry.ReadData(Place.Name, type, data);
   if (!Present) return false;
+  if (Written) return type == Written->Type && data == Written->Data;
   const auto isString = [](uint32_t t) { return t == REG_SZ || t == REG_EXPAND_SZ; };
   const std::vector<uint8_t> content = Content(type, std::move(data));
   return std::any_of(Writes.begin(), Writes.end(), [&](const TRegWrite& w) {
@@ -278,15 +292,15 @@ bool HoldsWritten(const TRegistry& Registry, const std::vector<TRegWrite>& Write
 }
 
 // Puts back the value noted by Entry: Reader has its key open for reading,
-// Writer for writing (one object may do both). Writes tells what the program
-// writes: a value that does not hold that was changed by someone else since,
+// Writer for writing (one object may do both). Written and Writes tell what
+// the program wrote (HoldsWritten): a value that does not hold that was changed by someone else since,
 // or is no place of the program's, and stays. Done tells whether the note is
 // handled: put back, nothing to do, or the value gone. True when a value was
 // deleted.
-bool RestoreValueIn(const TRegistry& Reader, TRegistry& Writer, const TRecordEntry& Entry,
+bool RestoreValueIn(const TRegistry& Reader, TRegistry& Writer, const TRecordEntry& Entry, const TRecordEntry* Written,
                     const std::vector<TRegWrite>& Writes, bool& Done) {
   bool present = false;
-  const bool ours = HoldsWritten(Reader, Writes, Entry, present);
+  const bool ours = HoldsWritten(Reader, Written, Writes, Entry, present);
   Done = true;
   if (present && !ours) return false;
   if (Entry.Kind == TRecordKind::OldValue) {
@@ -404,7 +418,8 @@ void RestoreRecorded(TRegRootKey Root, TRegRecord& Record, TDefinitionRecord& De
     bool refused = false;
     for (size_t i : mine) {
       bool done = false;
-      if (RestoreValueIn(reader, reg, Definition.Entries[i], Writes, done)) ++deleted;
+      const TRecordEntry& e = Definition.Entries[i];
+      if (RestoreValueIn(reader, reg, e, Definition.FindWritten(e), Writes, done)) ++deleted;
       handled[i] = done;
       refused |= !done;
     }
@@ -657,7 +672,7 @@ TKeptRecord::TKeptRecord(TRegScope Scope) : FFileName(RegRecordFileName(Scope)) 
 
 TKeptRecord::~TKeptRecord() = default;
 
-bool TKeptRecord::Append(const TDefinitionRecord& Definition, size_t From) {
+bool TKeptRecord::Append(const TDefinitionRecord& Definition, size_t From, const std::vector<TRecordEntry>& Written) {
   if (!FAppending) {
     auto file = std::make_unique<TFile>();
     file->Charset = fcAnsi;
@@ -667,7 +682,7 @@ bool TKeptRecord::Append(const TDefinitionRecord& Definition, size_t From) {
     FAppending = std::move(file);
   }
   // Unbuffered: the notes are in the file before the step writes.
-  const std::string text = TRegRecord::DefinitionText(Definition, From);
+  const std::string text = TRegRecord::DefinitionText(Definition, From, Written);
   return FAppending->WriteBlock(text.data(), static_cast<int64_t>(text.size()));
 }
 

@@ -104,10 +104,10 @@ class TKeptRecord {
   // would lose what the record holds. Lines left out of a damaged file are
   // named in a warning.
   bool Load();
-  // Adds Definition's entries from From on to the file, where Parse joins
-  // them to its earlier ones. False when that failed (the file functions
-  // have said why).
-  bool Append(const TDefinitionRecord& Definition, size_t From);
+  // Adds Definition's entries from From on, and the Written values, to the
+  // file, where Parse joins them to its earlier ones. False when that failed
+  // (the file functions have said why).
+  bool Append(const TDefinitionRecord& Definition, size_t From, const std::vector<TRecordEntry>& Written);
   // Unregistering took something out of Record.
   void Touch() { FUnsaved = true; }
   // Ends appending, and writes Record when unregistering changed it.

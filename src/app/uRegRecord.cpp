@@ -16,6 +16,7 @@ constexpr std::string_view DefinitionWord = "definition";
 constexpr std::string_view CreatedKeyWord = "created-key";
 constexpr std::string_view NewValueWord = "new-value";
 constexpr std::string_view OldValueWord = "old-value";
+constexpr std::string_view WrittenWord = "written";
 
 constexpr std::string_view HeaderText =
     "# Typekeeper registration record: what registering each definition replaced under HKEY_CLASSES_ROOT,\n"
@@ -83,7 +84,18 @@ bool SplitFields(std::string_view Line, std::vector<std::string>& Fields) {
 
 std::string_view TRegRecord::Header() { return HeaderText; }
 
-std::string TRegRecord::DefinitionText(const TDefinitionRecord& D, size_t From) {
+namespace {
+
+// A value's place and content after the line's word.
+std::string ValueFields(const TRecordEntry& E) {
+  return Field(E.Key) + Field(E.Name) + Field(std::to_string(E.Type)) +
+         Field(std::string(E.Data.begin(), E.Data.end()));
+}
+
+}  // namespace
+
+std::string TRegRecord::DefinitionText(const TDefinitionRecord& D, size_t From,
+                                       const std::vector<TRecordEntry>& Written) {
   std::string text(DefinitionWord);
   text += Field(D.Extension);
   for (const std::string& action : D.Actions) text += Field(action);
@@ -91,16 +103,13 @@ std::string TRegRecord::DefinitionText(const TDefinitionRecord& D, size_t From) 
   for (size_t i = From; i < D.Entries.size(); ++i) {
     const TRecordEntry& e = D.Entries[i];
     switch (e.Kind) {
-      case TRecordKind::CreatedKey: text += CreatedKeyWord; break;
-      case TRecordKind::NewValue: text += NewValueWord; break;
-      case TRecordKind::OldValue: text += OldValueWord; break;
+      case TRecordKind::CreatedKey: text += std::string(CreatedKeyWord) + Field(e.Key); break;
+      case TRecordKind::NewValue: text += std::string(NewValueWord) + Field(e.Key) + Field(e.Name); break;
+      case TRecordKind::OldValue: text += std::string(OldValueWord) + ValueFields(e); break;
     }
-    text += Field(e.Key);
-    if (!e.IsKey()) text += Field(e.Name);
-    if (e.Kind == TRecordKind::OldValue)
-      text += Field(std::to_string(e.Type)) + Field(std::string(e.Data.begin(), e.Data.end()));
     text += '\n';
   }
+  for (const TRecordEntry& w : Written) text += std::string(WrittenWord) + ValueFields(w) + '\n';
   return text;
 }
 
@@ -118,7 +127,7 @@ bool ParseEntry(const std::vector<std::string>& Fields, TRecordEntry& Entry) {
     Entry.Kind = TRecordKind::CreatedKey;
   } else if (word == NewValueWord && Fields.size() == 3) {
     Entry.Kind = TRecordKind::NewValue;
-  } else if (word == OldValueWord && Fields.size() == 5) {
+  } else if ((word == OldValueWord || word == WrittenWord) && Fields.size() == 5) {
     Entry.Kind = TRecordKind::OldValue;
     const std::string& type = Fields[3];
     if (std::from_chars(type.data(), type.data() + type.size(), Entry.Type).ec != std::errc()) return false;
@@ -156,6 +165,22 @@ const TRecordEntry* TDefinitionRecord::Find(const TRecordEntry& Place) const {
   return nullptr;
 }
 
+const TRecordEntry* TDefinitionRecord::FindWritten(const TRecordEntry& Place) const {
+  for (const TRecordEntry& w : Written)
+    if (w.SamePlace(Place)) return &w;
+  return nullptr;
+}
+
+void TDefinitionRecord::SetWritten(TRecordEntry Value) {
+  Value.Kind = TRecordKind::OldValue;
+  for (TRecordEntry& w : Written)
+    if (w.SamePlace(Value)) {
+      w = std::move(Value);
+      return;
+    }
+  Written.push_back(std::move(Value));
+}
+
 bool TRegRecord::Load(const std::string& FileName) {
   FDefinitions.clear();
   FEntriesAt.clear();
@@ -172,7 +197,7 @@ bool TRegRecord::Save(const std::string& FileName) const {
 
 std::string TRegRecord::Text() const {
   std::string text(HeaderText);
-  for (const TDefinitionRecord& d : FDefinitions) text += DefinitionText(d, 0);
+  for (const TDefinitionRecord& d : FDefinitions) text += DefinitionText(d, 0, d.Written);
   return text;
 }
 
@@ -195,11 +220,14 @@ void TRegRecord::Parse(std::string_view Text) {
       continue;
     }
     TRecordEntry entry;
-    // An entry before the first definition belongs to none.
-    if (escaped && current && ParseEntry(fields, entry))
-      AddEntry(*current, std::move(entry));
-    else
+    // An entry before the first definition belongs to none. A later
+    // registering's written value replaces the earlier one.
+    if (!escaped || !current || !ParseEntry(fields, entry))
       FLeftOut.push_back(number);
+    else if (fields[0] == WrittenWord)
+      current->SetWritten(std::move(entry));
+    else
+      AddEntry(*current, std::move(entry));
   }
 }
 

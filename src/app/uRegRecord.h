@@ -43,9 +43,16 @@ struct TDefinitionRecord {
   // In the order of the writes. Changed only through the record's AddEntry
   // and SetEntries, which keep its count of places.
   std::vector<TRecordEntry> Entries;
+  // What the program last wrote into each value (Type and Data, Kind
+  // OldValue): unregistering changes a value only while it holds that.
+  // Records of older versions have none.
+  std::vector<TRecordEntry> Written;
 
   // The entry for Place's key or value; null when none.
   const TRecordEntry* Find(const TRecordEntry& Place) const;
+  const TRecordEntry* FindWritten(const TRecordEntry& Place) const;
+  // Notes Value as the one last written into its place.
+  void SetWritten(TRecordEntry Value);
 };
 
 class TRegRecord {
@@ -55,9 +62,11 @@ class TRegRecord {
   bool Load(const std::string& FileName);
   // Written safely (through a temporary file); false when that failed.
   bool Save(const std::string& FileName) const;
-  // The lines of Definition's entries from From on, under a line naming the
-  // definition: added to the end of the file, they join its earlier ones.
-  static std::string DefinitionText(const TDefinitionRecord& Definition, size_t From);
+  // The lines of Definition's entries from From on and of Written, under a
+  // line naming the definition: added to the end of the file, they join its
+  // earlier ones.
+  static std::string DefinitionText(const TDefinitionRecord& Definition, size_t From,
+                                    const std::vector<TRecordEntry>& Written);
   // The comment a new file starts with.
   static std::string_view Header();
 

@@ -588,6 +588,8 @@ TEST_F(RegRecord, UnregisteringChangesOnlyWhatStillHoldsWhatTheProgramWrote) {
     std::vector<TForeign> Before;  // another program's, before registering
     bool Registered;               // by the program; else the record below claims them
     std::vector<TForeign> Later;   // another program's, after registering
+    std::vector<TForeign> After;   // what unregistering leaves, besides Later
+    const char* EditedCommand = nullptr;  // the definition's command when it is unregistered
   };
   const TFileType t{"tkrheld", "Held", "h.ico", false, {"open"}, {"ours.exe \"%1\""}};
   const char* claims =
@@ -614,6 +616,13 @@ TEST_F(RegRecord, UnregisteringChangesOnlyWhatStillHoldsWhatTheProgramWrote) {
         {"tkrheldfile\\shell\\open\\command", "", REG_SZ, "other.exe"}},
        false,
        {}},
+      // What the program wrote is in the record: an edited definition still takes its own out.
+      {"the definition's command edited since registering",
+       {{".tkrheld", "", REG_SZ, "tkrheldfile"}, {"tkrheldfile\\shell\\open\\command", "", REG_SZ, "first.exe"}},
+       true,
+       {},
+       {{"tkrheldfile\\shell\\open\\command", "", REG_SZ, "first.exe"}},
+       "edited.exe \"%1\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -633,8 +642,15 @@ TEST_F(RegRecord, UnregisteringChangesOnlyWhatStillHoldsWhatTheProgramWrote) {
     const std::vector<std::string> claimed = Dump("tkrheldfile");
     ScriptedPresenter messages;
 
-    Register(rmUnregister, t);
+    TFileType unregistered = t;
+    if (c.EditedCommand) unregistered.Commands = {c.EditedCommand};
+    Register(rmUnregister, unregistered);
     if (!c.Registered) EXPECT_EQ(Dump("tkrheldfile"), claimed);
+    for (const TForeign& f : c.After) {
+      const std::vector<std::string> now = Dump(f.Key);
+      const std::string line = f.Key + " : @ = REG_SZ \"" + f.Value + "\"";
+      EXPECT_NE(std::find(now.begin(), now.end(), line), now.end()) << line;
+    }
     EXPECT_TRUE(KeyExists(".tkrheld"));
     for (size_t i = 0; i < c.Later.size(); ++i) {
       const std::vector<std::string> now = Dump(c.Later[i].Key);
