@@ -679,6 +679,13 @@ bool TKeptRecord::Append(const TDefinitionRecord& Definition, size_t From, const
     if (!file->Open(FFileName, fmAppend, NoByteOrderMark)) return false;
     const std::string_view header = TRegRecord::Header();
     if (file->FileSize() == 0 && !file->WriteBlock(header.data(), static_cast<int64_t>(header.size()))) return false;
+    // Not onto a line cut off, which would take the first new line with it.
+    // The cut line is ended so that it is never read as whole: a field more,
+    // wrongly escaped.
+    constexpr std::string_view cutLineEnd = "\t\\?\n";
+    if (file->FileSize() > 0 && Record.LastLineCut() &&
+        !file->WriteBlock(cutLineEnd.data(), static_cast<int64_t>(cutLineEnd.size())))
+      return false;
     FAppending = std::move(file);
   }
   // Unbuffered: the notes are in the file before the step writes.

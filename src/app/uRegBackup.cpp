@@ -23,6 +23,8 @@ constexpr std::string_view EditorHeader = "Windows Registry Editor Version 5.00"
 constexpr std::string_view ScopeNote = "scope ";
 constexpr std::string_view RecordNote = "record ";
 constexpr std::string_view NoRecordNote = "no record";
+// The record's last line had no line end: it was cut off, and comes back so.
+constexpr std::string_view CutRecordNote = "cut record";
 constexpr std::string_view AfterNote = "after ";
 constexpr size_t KeptNamed = 10;  // a longer list would not fit the message window
 
@@ -559,6 +561,7 @@ bool SaveRegBackup(TRegScope Scope, const std::vector<std::string>& Keys, std::s
     if (!ReadFileToString(recordName, record)) return false;
     size_t pos = 0;
     while (pos < record.size()) file.Notes.push_back(std::string(RecordNote) + ReadLineAt(record, pos));
+    if (!record.empty() && record.back() != '\n') file.Notes.emplace_back(CutRecordNote);
   }
   const std::string name = NewBackupName(folder);
   if (!file.Save(name)) return false;
@@ -613,6 +616,7 @@ bool UndoLastChange() {
     if (note.starts_with(ScopeNote)) scope = note.substr(ScopeNote.size());
     if (note == NoRecordNote) hasRecord = false;
     if (note.starts_with(RecordNote)) record += note.substr(RecordNote.size()) + "\n";
+    if (note == CutRecordNote && !record.empty()) record.pop_back();
   }
   if (scope == "User" || scope == "All") {
     const std::string recordName = RegRecordFileName(scope == "User" ? rsUser : rsAll);

@@ -184,6 +184,8 @@ void TDefinitionRecord::SetWritten(TRecordEntry Value) {
 bool TRegRecord::Load(const std::string& FileName) {
   FDefinitions.clear();
   FEntriesAt.clear();
+  FLeftOut.clear();
+  FLastLineCut = false;
   if (!FileExists(FileName)) return true;
   std::string text;
   if (!ReadFileToString(FileName, text)) return false;
@@ -205,6 +207,7 @@ void TRegRecord::Parse(std::string_view Text) {
   FDefinitions.clear();
   FEntriesAt.clear();
   FLeftOut.clear();
+  FLastLineCut = !Text.empty() && Text.back() != '\n';
   TDefinitionRecord* current = nullptr;
   size_t pos = 0;
   std::vector<std::string> fields;

@@ -78,6 +78,8 @@ class TRegRecord {
   // wrongly escaped, of an unknown kind, or naming a key the program never
   // writes.
   const std::vector<int>& LeftOutLines() const { return FLeftOut; }
+  // The last line read had no line end: text added to the file must begin on a line of its own.
+  bool LastLineCut() const { return FLastLineCut; }
 
   // The definition's record, matched by extension and action names without
   // case; null when there is none.
@@ -100,5 +102,6 @@ class TRegRecord {
   // places are one definition's, and FindElsewhere then looks no further.
   std::unordered_map<std::string, int> FEntriesAt;
   std::vector<int> FLeftOut;
+  bool FLastLineCut = false;
   void CountEntry(const TRecordEntry& Entry, int Delta);
 };

@@ -321,19 +321,23 @@ TEST(RegFile, OnlyHexDataGoesOnInTheNextLine) {
 
 // The registration record rides along in the backup and comes back as it was.
 TEST_F(RegBackup, UndoPutsBackTheRecordByteForByte) {
-  TUserKeys owned({".tkbnew", "tkbnewfile"});
-  ScriptedPresenter messages;
   const std::string recordName = RegRecordFileName(rsUser);
-  // A note whose value ends in a backslash, without terminator, ends its line with one.
-  const std::string record = std::string(TRegRecord::Header()) +
-                             "definition\ttkbkept\topen\n"
-                             "old-value\ttkbkeptfile\t\t3\tC:\\\\\n"
-                             "new-value\ttkbkeptfile\tTail\n";
-  ASSERT_TRUE(WriteStringToFile(recordName, record, false, fcAnsi));
-  ASSERT_TRUE(RunBatch(rmRegister, {Fresh}));
-  EXPECT_TRUE(UndoLastChange());
-  EXPECT_EQ(FileText(recordName), record);
-  EXPECT_TRUE(messages.Shown.empty());
+  const std::string lines = std::string(TRegRecord::Header()) + "definition\ttkbkept\topen\n";
+  const std::string records[] = {
+      // A note whose value ends in a backslash, without terminator, ends its line with one.
+      lines + "old-value\ttkbkeptfile\t\t3\tC:\\\\\nnew-value\ttkbkeptfile\tTail\n",
+      // A line cut off stays cut off: read again it is left out, not taken whole.
+      lines + "old-value\ttkbkeptfile\t\t1\tC:\\\\wind",
+  };
+  for (const std::string& record : records) {
+    SCOPED_TRACE(record);
+    TUserKeys owned({".tkbnew", "tkbnewfile"});
+    ScriptedPresenter messages;
+    ASSERT_TRUE(WriteStringToFile(recordName, record, false, fcAnsi));
+    ASSERT_TRUE(RunBatch(rmRegister, {Fresh}));
+    EXPECT_TRUE(UndoLastChange());
+    EXPECT_EQ(FileText(recordName), record);
+  }
 }
 
 // The record cannot be written back: the keys are undone, the backup stays

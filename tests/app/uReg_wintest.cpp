@@ -687,6 +687,17 @@ TEST_F(RegRecord, LinesOfADamagedRecordAreLeftOutAndNamed) {
   ASSERT_EQ(messages.ShownRecords.size(), 1u);
   EXPECT_EQ(messages.ShownRecords[0].Text, "The registration record %1 is damaged. Lines left out: %2");
   EXPECT_EQ(messages.ShownRecords[0].Args, (std::vector<std::string>{RegRecordFileName(), "4, 5, 6, 7, 8, 9, 10"}));
+
+  // Registering adds its notes on a line of their own, not onto the cut
+  // one, which stays left out.
+  ASSERT_TRUE(WriteStringToFile(RegRecordFileName(), text, false, fcAnsi));
+  TScratchKeys keys{".tkrafter", "tkrafterfile"};
+  Register(rmRegister, {"tkrafter", "After", "", false, {"open"}, {"a.exe"}});
+  ASSERT_TRUE(record.Load(RegRecordFileName()));
+  EXPECT_EQ(record.LeftOutLines(), (std::vector<int>{4, 5, 6, 7, 8, 9, 10}));
+  const TDefinitionRecord* after = record.Find("tkrafter", {"open"});
+  ASSERT_NE(after, nullptr);
+  EXPECT_FALSE(after->Entries.empty());
 }
 
 TEST(GetShellFolder, ReadsTheUsersOrTheCommonFolderWithATrailingBackslash) {
