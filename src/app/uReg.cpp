@@ -134,6 +134,33 @@ TRegWrite ExpandableWrite(const std::string& Key, const std::string& Value) {
   return ValueWrite(Key, "", HasEnvironmentReference(Value) ? REG_EXPAND_SZ : REG_SZ, Value.c_str(), Value.size() + 1);
 }
 
+// The type step's writes into TypeName; the extension key's name only when
+// NameType.
+std::vector<TRegWrite> TypeWrites(const std::string& Extension, const std::string& TypeName,
+                                  const std::string& Description, const std::string& Icon, bool NameType) {
+  std::vector<TRegWrite> writes;
+  if (NameType) writes.push_back(StringWrite(ExtensionKey(Extension), TypeName, raSetValue));
+  if (!Description.empty()) writes.push_back(StringWrite(TypeName, Description));
+  if (!Icon.empty()) writes.push_back(ExpandableWrite(TypeName + "\\DefaultIcon", Icon));
+  writes.push_back(KeyWrite(ShellKey(TypeName)));  // leaves an existing one as it is
+  return writes;
+}
+
+// An action's writes under TypeName (the extension itself for the shell's folder types).
+std::vector<TRegWrite> ActionWrites(const std::string& Extension, const std::string& TypeName,
+                                    const std::string& Action, const std::string& Command) {
+  const std::string verb = Verb(Action);
+  const std::string verbKey = VerbKey(TypeName, verb);
+  // Writing the menu text creates the verb key too.
+  std::vector<TRegWrite> writes{verb != Action ? StringWrite(verbKey, Action) : KeyWrite(verbKey)};
+  if (IsShellFolderType(Extension)) {
+    const uint8_t editFlags[4] = {1, 0, 0, 0};  // 1, little-endian
+    writes.push_back(ValueWrite(verbKey, "EditFlags", REG_BINARY, editFlags, sizeof(editFlags)));
+  }
+  writes.push_back(ExpandableWrite(verbKey + "\\command", Command));
+  return writes;
+}
+
 // Notes Place in the definition's record, unless it is noted already (the
 // first note tells what was there before the program). A place another
 // definition noted gets a copy of that note; otherwise the registry tells:
@@ -198,10 +225,21 @@ bool ApplyWrites(TRegRootKey Root, const std::vector<TRegWrite>& Writes, TRecord
     const size_t noted = definition.Entries.size();
     Recording->Missing.clear();
     for (const TRegWrite& w : Writes) NoteWrite(*Recording, w);
-    if (definition.Entries.size() > noted && !Recording->Kept->Append(definition, noted)) {
-      const auto& entries = definition.Entries;
-      Recording->Kept->Record.SetEntries(definition, {entries.begin(), entries.begin() + static_cast<long>(noted)});
-      return false;
+    // What the step writes, where it differs from what the record says was written last.
+    std::vector<TRecordEntry> written;
+    for (const TRegWrite& w : Writes) {
+      if (w.KeyOnly) continue;
+      TRecordEntry value{TRecordKind::OldValue, w.Key, w.Name, w.Type, w.Data};
+      const TRecordEntry* last = definition.FindWritten(value);
+      if (!last || last->Type != value.Type || last->Data != value.Data) written.push_back(std::move(value));
+    }
+    if (definition.Entries.size() > noted || !written.empty()) {
+      if (!Recording->Kept->Append(definition, noted, written)) {
+        const auto& entries = definition.Entries;
+        Recording->Kept->Record.SetEntries(definition, {entries.begin(), entries.begin() + static_cast<long>(noted)});
+        return false;
+      }
+      for (TRecordEntry& value : written) definition.SetWritten(std::move(value));
     }
   }
   for (const TRegWrite& w : Writes) {
@@ -227,29 +265,99 @@ bool WarnIfSubKeys(TRegistry& Registry) {
   return hasSubKeys;
 }
 
-// Puts the value back into the key Registry has open; true when that changed it.
-bool RestoreValueIn(TRegistry& Registry, const TRecordEntry& Entry) {
-  if (Entry.Kind == TRecordKind::OldValue)
-    return Changed(Registry, Registry.WriteData(Entry.Name, Entry.Type, Entry.Data.data(), Entry.Data.size()));
-  return Changed(Registry, Registry.DeleteValue(Entry.Name));
+// What a value holds, for comparing: a string without its terminators.
+std::vector<uint8_t> Content(uint32_t Type, std::vector<uint8_t> Data) {
+  if (Type == REG_SZ || Type == REG_EXPAND_SZ)
+    while (!Data.empty() && Data.back() == 0) Data.pop_back();
+  return Data;
 }
 
-void RestoreValue(TRegRootKey Root, const TRecordEntry& Entry) {
-  TRegistry reg(raSetValue, Root);
-  // Gone meanwhile: nothing to put back into.
-  if (!Refusal(reg, reg.OpenKey(Entry.Key, false))) return;
-  RestoreValueIn(reg, Entry);
+// Whether the value of Place in the key Registry has open holds what the
+// program wrote there: what the record says it wrote last (Written), or
+// without that (a record of an older version) what one of Writes writes
+// there. Present tells whether there is such a value at all.
+bool HoldsWritten(const TRegistry& Registry, const TRecordEntry* Written, const std::vector<TRegWrite>& Writes,
+                  const TRecordEntry& Place, bool& Present) {
+  uint32_t type = 0;
+  std::vector<uint8_t> data;
+  Present = Registry.ReadData(Place.Name, type, data);
+  if (!Present) return false;
+  if (Written) return type == Written->Type && data == Written->Data;
+  const auto isString = [](uint32_t t) { return t == REG_SZ || t == REG_EXPAND_SZ; };
+  const std::vector<uint8_t> content = Content(type, std::move(data));
+  return std::any_of(Writes.begin(), Writes.end(), [&](const TRegWrite& w) {
+    return SameRegName(w.Key, Place.Key) && SameRegName(w.Name, Place.Name) &&
+           (w.Type == type || (isString(w.Type) && isString(type))) && Content(w.Type, w.Data) == content;
+  });
+}
+
+// Puts back the value noted by Entry: Reader has its key open for reading,
+// Writer for writing (one object may do both). Written and Writes tell what
+// the program wrote (HoldsWritten): a value that does not hold that was changed by someone else since,
+// or is no place of the program's, and stays. Done tells whether the note is
+// handled: put back, nothing to do, or the value gone. True when a value was
+// deleted.
+bool RestoreValueIn(const TRegistry& Reader, TRegistry& Writer, const TRecordEntry& Entry, const TRecordEntry* Written,
+                    const std::vector<TRegWrite>& Writes, bool& Done) {
+  bool present = false;
+  const bool ours = HoldsWritten(Reader, Written, Writes, Entry, present);
+  Done = true;
+  if (present && !ours) return false;
+  if (Entry.Kind == TRecordKind::OldValue) {
+    Done = Changed(Writer, Writer.WriteData(Entry.Name, Entry.Type, Entry.Data.data(), Entry.Data.size()));
+    return false;
+  }
+  if (!present) return false;
+  const bool deleted = Changed(Writer, Writer.DeleteValue(Entry.Name));
+  Done = deleted || Writer.LastError() == ERROR_FILE_NOT_FOUND;
+  return deleted;
 }
 
 size_t KeyDepth(const std::string& Key) { return static_cast<size_t>(std::count(Key.begin(), Key.end(), '\\')); }
 
+// The value writes registering the definition makes, into the program's
+// own type and every type its record names (by the first part of a noted
+// key). The shell's folder types keep their actions under their own key.
+std::vector<TRegWrite> DefinitionValueWrites(const std::string& Extension, const std::string& Description,
+                                             const std::string& Icon, const std::vector<std::string>& Actions,
+                                             const std::vector<std::string>& Commands,
+                                             const TDefinitionRecord& Definition) {
+  const bool folder = IsShellFolderType(Extension);
+  std::vector<std::string> types{Extension + "file"};
+  for (const TRecordEntry& e : Definition.Entries) {
+    const std::string first = e.Key.substr(0, e.Key.find('\\'));
+    if (SameRegName(first, ExtensionKey(Extension)) || (folder && first == Extension) || !IsKeyName(first)) continue;
+    if (std::none_of(types.begin(), types.end(), [&](const std::string& t) { return SameRegName(t, first); }))
+      types.push_back(first);
+  }
+  std::vector<TRegWrite> writes;
+  const auto add = [&](std::vector<TRegWrite> More) {
+    for (TRegWrite& w : More)
+      if (!w.KeyOnly) writes.push_back(std::move(w));
+  };
+  const auto addActions = [&](const std::string& Type) {
+    for (size_t i = 0; i < Actions.size() && i < Commands.size(); ++i)
+      if (IsKeyName(Verb(Actions[i]))) add(ActionWrites(Extension, Type, Actions[i], Commands[i]));
+  };
+  for (const std::string& type : types) {
+    add(TypeWrites(Extension, type, Description, Icon, true));
+    if (!folder) addActions(type);
+  }
+  if (folder) addActions(Extension);
+  return writes;
+}
+
 // Puts back the values the definition's writes replaced and deletes the keys
 // it created, key by key from the deepest, the keys written last first.
-// Places another definition noted too are left alone: that one still uses
-// them. The removal stops at a created key that holds something else: with
-// a warning when it holds subkeys, silently when another program put values
-// into it. What was not handled stays in the record for a later attempt.
-void RestoreRecorded(TRegRootKey Root, TRegRecord& Record, TDefinitionRecord& Definition) {
+// Only what still holds what the program writes (Writes) is changed; values
+// changed since stay. Places another definition noted too are left alone:
+// that one still uses them. The removal stops at a created key that holds
+// something else (with a warning when it holds subkeys, silently when
+// another program put values into it) and at a change the registry refuses.
+// A note is handled when its place was put back, needs nothing or is gone;
+// the others stay in the record for a later attempt.
+void RestoreRecorded(TRegRootKey Root, TRegRecord& Record, TDefinitionRecord& Definition,
+                     const std::vector<TRegWrite>& Writes) {
   std::vector<std::string> keys;
   for (auto e = Definition.Entries.rbegin(); e != Definition.Entries.rend(); ++e)
     if (std::none_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameRegName(k, e->Key); }))
@@ -260,6 +368,7 @@ void RestoreRecorded(TRegRootKey Root, TRegRecord& Record, TDefinitionRecord& De
   std::vector<bool> handled(Definition.Entries.size(), false);
   for (const std::string& key : keys) {
     std::vector<size_t> mine;  // this key's entries no other definition holds, last first
+    size_t createdAt = 0;
     bool created = false;
     for (size_t i = Definition.Entries.size(); i-- > 0;) {
       const TRecordEntry& e = Definition.Entries[i];
@@ -268,42 +377,62 @@ void RestoreRecorded(TRegRootKey Root, TRegRecord& Record, TDefinitionRecord& De
         handled[i] = true;
         continue;
       }
-      mine.push_back(i);
-      created |= e.IsKey();
+      if (e.IsKey()) {
+        created = true;
+        createdAt = i;
+      } else {
+        mine.push_back(i);
+      }
     }
     // A created key is opened once for all of its work where it may be
     // written, and its values are counted with its subkeys: what deleting
-    // leaves of them is known without asking again.
-    TRegistry reg(raReadWrite, Root);
-    const bool opened = created && reg.OpenKey(key, false);
+    // leaves of them is known without asking again. Other keys only get
+    // values put back.
+    TRegistry reg(created ? raReadWrite : raSetValue, Root);
+    if (!reg.OpenKey(key, false)) {
+      // Gone meanwhile: nothing to put back into, nothing to delete.
+      const uint32_t error = reg.LastError();
+      if (error != ERROR_FILE_NOT_FOUND && TRegistry(raRead, Root).KeyExists(key)) {
+        if (Outcome && Outcome->Error == 0) Outcome->Error = error;
+        break;
+      }
+      for (size_t i : mine) handled[i] = true;
+      if (created) handled[createdAt] = true;
+      continue;
+    }
     uint32_t subKeys = 0, values = 0;
-    const bool counted = opened && reg.CountEntries(subKeys, values);
+    const bool counted = created && reg.CountEntries(subKeys, values);
     if (counted && subKeys > 0) {
       WarnIfSubKeys(reg);
       break;
     }
+    // A key opened to set values only is read through another object; one
+    // that cannot be read is left alone, as what it holds is not known.
+    TRegistry read(raRead, Root);
+    if (!created && !mine.empty() && !read.OpenKeyReadOnly(key)) {
+      Refusal(read, false);
+      break;
+    }
+    const TRegistry& reader = created ? reg : read;
     uint32_t deleted = 0;
-    bool rewritten = false;
+    bool refused = false;
     for (size_t i : mine) {
+      bool done = false;
       const TRecordEntry& e = Definition.Entries[i];
-      if (e.IsKey()) continue;
-      if (!opened) {
-        RestoreValue(Root, e);
-      } else if (e.Kind == TRecordKind::OldValue) {
-        rewritten = true;
-        RestoreValueIn(reg, e);
-      } else if (RestoreValueIn(reg, e)) {
-        ++deleted;
-      }
+      if (RestoreValueIn(reader, reg, e, Definition.FindWritten(e), Writes, done)) ++deleted;
+      handled[i] = done;
+      refused |= !done;
     }
-    if (created && (opened || reg.OpenKeyReadOnly(key))) {
-      const bool foreignValues = counted && !rewritten ? values > deleted : reg.HasValues();
-      reg.CloseKey();
-      if (foreignValues) break;
-      // Refused: kept in the record for a later attempt.
-      if (!Changed(reg, reg.DeleteKey(key))) break;
-    }
-    for (size_t i : mine) handled[i] = true;
+    if (refused) break;
+    if (!created) continue;
+    const bool rewritten = std::any_of(mine.begin(), mine.end(),
+                                       [&](size_t i) { return Definition.Entries[i].Kind == TRecordKind::OldValue; });
+    const bool foreignValues = counted && !rewritten ? values > deleted : reg.HasValues();
+    reg.CloseKey();
+    if (foreignValues) break;
+    // Refused: kept in the record for a later attempt.
+    if (!Changed(reg, reg.DeleteKey(key)) && reg.LastError() != ERROR_FILE_NOT_FOUND) break;
+    handled[createdAt] = true;
   }
 
   std::vector<TRecordEntry> left;
@@ -332,7 +461,6 @@ bool IsShellFolderType(const std::string& Extension) { return Extension == "Fold
 bool WriteFileType(const std::string& Extension, const std::string& Description, const std::string& Icon,
                    TRegScope Scope, TRecording* Recording, std::string* TypeWritten) {
   if (!IsKeyName(Extension)) return true;
-  std::vector<TRegWrite> writes;
   std::string typeName, ownTypeName;
   bool missing = false;
   ReadTypeName(Extension, typeName, rkClassesRoot, &missing);
@@ -346,10 +474,7 @@ bool WriteFileType(const std::string& Extension, const std::string& Description,
   // registration outlives the other scope's keys. The merged view shows
   // both scopes' keys: one missing there is missing in the scope too.
   if (!missing) ReadTypeName(Extension, ownTypeName, ScopeRoot(Scope));
-  if (ownTypeName.empty()) writes.push_back(StringWrite(ExtensionKey(Extension), typeName, raSetValue));
-  if (!Description.empty()) writes.push_back(StringWrite(typeName, Description));
-  if (!Icon.empty()) writes.push_back(ExpandableWrite(typeName + "\\DefaultIcon", Icon));
-  writes.push_back(KeyWrite(ShellKey(typeName)));  // leaves an existing one as it is
+  const std::vector<TRegWrite> writes = TypeWrites(Extension, typeName, Description, Icon, ownTypeName.empty());
   if (!ApplyWrites(ScopeRoot(Scope), writes, Recording)) return false;
   if (TypeWritten && namedAfter) *TypeWritten = typeName;
   return true;
@@ -368,15 +493,7 @@ bool WriteFileAction(const std::string& Extension, const std::string& Action, co
     if (!TRegistry(raRead).KeyExists(typeName)) return true;
   }
 
-  const std::string verbKey = VerbKey(typeName, verb);
-  // Writing the menu text creates the verb key too.
-  std::vector<TRegWrite> writes{verb != Action ? StringWrite(verbKey, Action) : KeyWrite(verbKey)};
-  if (IsShellFolderType(Extension)) {
-    const uint8_t editFlags[4] = {1, 0, 0, 0};  // 1, little-endian
-    writes.push_back(ValueWrite(verbKey, "EditFlags", REG_BINARY, editFlags, sizeof(editFlags)));
-  }
-  writes.push_back(ExpandableWrite(verbKey + "\\command", Command));
-  return ApplyWrites(ScopeRoot(Scope), writes, Recording);
+  return ApplyWrites(ScopeRoot(Scope), ActionWrites(Extension, typeName, Action, Command), Recording);
 }
 
 namespace {
@@ -531,7 +648,8 @@ bool RegisterDefinition(int Mode, const std::string& Extension, const std::strin
       // Removing keys without a record that exists but could not be read would lose what it holds.
       if (!Kept.Load()) return true;
       if (TDefinitionRecord* definition = Kept.Record.Find(Extension, Actions)) {
-        RestoreRecorded(ScopeRoot(Scope), Kept.Record, *definition);
+        RestoreRecorded(ScopeRoot(Scope), Kept.Record, *definition,
+                        DefinitionValueWrites(Extension, Description, Icon, Actions, Commands, *definition));
         Kept.Touch();
         return true;
       }
@@ -554,23 +672,39 @@ TKeptRecord::TKeptRecord(TRegScope Scope) : FFileName(RegRecordFileName(Scope)) 
 
 TKeptRecord::~TKeptRecord() = default;
 
-bool TKeptRecord::Append(const TDefinitionRecord& Definition, size_t From) {
+bool TKeptRecord::Append(const TDefinitionRecord& Definition, size_t From, const std::vector<TRecordEntry>& Written) {
   if (!FAppending) {
     auto file = std::make_unique<TFile>();
     file->Charset = fcAnsi;
     if (!file->Open(FFileName, fmAppend, NoByteOrderMark)) return false;
     const std::string_view header = TRegRecord::Header();
     if (file->FileSize() == 0 && !file->WriteBlock(header.data(), static_cast<int64_t>(header.size()))) return false;
+    // Not onto a line cut off, which would take the first new line with it.
+    // The cut line is ended so that it is never read as whole: a field more,
+    // wrongly escaped.
+    constexpr std::string_view cutLineEnd = "\t\\?\n";
+    if (file->FileSize() > 0 && Record.LastLineCut() &&
+        !file->WriteBlock(cutLineEnd.data(), static_cast<int64_t>(cutLineEnd.size())))
+      return false;
     FAppending = std::move(file);
   }
   // Unbuffered: the notes are in the file before the step writes.
-  const std::string text = TRegRecord::DefinitionText(Definition, From);
+  const std::string text = TRegRecord::DefinitionText(Definition, From, Written);
   return FAppending->WriteBlock(text.data(), static_cast<int64_t>(text.size()));
 }
 
 bool TKeptRecord::Load() {
   if (FFileName.empty()) return true;
-  if (FLoad == rlNotRead) FLoad = Record.Load(FFileName) ? rlRead : rlUnreadable;
+  if (FLoad != rlNotRead) return FLoad == rlRead;
+  FLoad = Record.Load(FFileName) ? rlRead : rlUnreadable;
+  // Their notes are missing: the user may undo from a backup what unregistering cannot put back.
+  const std::vector<int>& leftOut = Record.LeftOutLines();
+  if (!leftOut.empty()) {
+    std::string lines;
+    for (size_t i = 0; i < leftOut.size() && i < LinesNamed; ++i) lines += (i ? ", " : "") + std::to_string(leftOut[i]);
+    if (leftOut.size() > LinesNamed) lines += ", ...";
+    Warning("The registration record %1 is damaged. Lines left out: %2", {FFileName, lines});
+  }
   return FLoad == rlRead;
 }
 
@@ -634,10 +768,13 @@ void TRegBatch::Finish() {
   FRecord.Save();
   if (FChanged) NotifyAssociationsChanged();
   if (!FBackup.empty()) {
-    if (FChanged)
+    if (FChanged) {
+      // Without the result undo falls back to putting back all the keys as they were.
+      SaveRegBackupResult(FBackup, FScope, FKeys);
       PruneRegBackups();
-    else
+    } else {
       DeleteFileLogged(FBackup);
+    }
   }
   // One message: the definitions refused for their content, then those the registry refused.
   std::string text;
@@ -651,7 +788,15 @@ void TRegBatch::Finish() {
   if (FRefused > 0) {
     const std::vector<std::string> counts{std::to_string(FRefused), std::to_string(FDone)};
     if (!text.empty()) text += "\n\n";
-    if (FError == ERROR_ACCESS_DENIED && FScope == rsAll)
+    const bool needsRights = FError == ERROR_ACCESS_DENIED && FScope == rsAll;
+    if (FMode == rmUnregister && needsRights)
+      text += ReplaceArgs(
+          Translate("Definitions not removed: %1 of %2.\nUnregistering for all users needs administrator rights."),
+          counts);
+    else if (FMode == rmUnregister)
+      text += ReplaceArgs(Translate("Definitions not removed: %1 of %2.\n%3"),
+                          {counts[0], counts[1], SystemErrorText(FError)});
+    else if (needsRights)
       text += ReplaceArgs(
           Translate("Definitions not written: %1 of %2.\nRegistering for all users needs administrator rights."),
           counts);

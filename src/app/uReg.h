@@ -101,12 +101,13 @@ class TKeptRecord {
   const std::string& FileName() const { return FFileName; }
   // Reads the file the first time. False when it exists but cannot be read
   // (the file functions have said why): nothing may be changed then, as that
-  // would lose what the record holds.
+  // would lose what the record holds. Lines left out of a damaged file are
+  // named in a warning.
   bool Load();
-  // Adds Definition's entries from From on to the file, where Parse joins
-  // them to its earlier ones. False when that failed (the file functions
-  // have said why).
-  bool Append(const TDefinitionRecord& Definition, size_t From);
+  // Adds Definition's entries from From on, and the Written values, to the
+  // file, where Parse joins them to its earlier ones. False when that failed
+  // (the file functions have said why).
+  bool Append(const TDefinitionRecord& Definition, size_t From, const std::vector<TRecordEntry>& Written);
   // Unregistering took something out of Record.
   void Touch() { FUnsaved = true; }
   // Ends appending, and writes Record when unregistering changed it.
@@ -116,6 +117,7 @@ class TKeptRecord {
 
  private:
   std::string FFileName;
+  static constexpr size_t LinesNamed = 10;  // of a damaged file
   std::unique_ptr<TFile> FAppending;
   enum { rlNotRead, rlRead, rlUnreadable } FLoad = rlNotRead;
   bool FUnsaved = false;

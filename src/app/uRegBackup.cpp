@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "app/uRegRecord.h"
 #include "diag/uMsg.h"
@@ -21,6 +23,10 @@ constexpr std::string_view EditorHeader = "Windows Registry Editor Version 5.00"
 constexpr std::string_view ScopeNote = "scope ";
 constexpr std::string_view RecordNote = "record ";
 constexpr std::string_view NoRecordNote = "no record";
+// The record's last line had no line end: it was cut off, and comes back so.
+constexpr std::string_view CutRecordNote = "cut record";
+constexpr std::string_view AfterNote = "after ";
+constexpr size_t KeptNamed = 10;  // a longer list would not fit the message window
 
 struct TRootName {
   TRegRootKey Root;
@@ -183,14 +189,16 @@ bool ParseValue(std::string_view Line, TRegFileValue& V) {
   return true;
 }
 
-// Root and key of a file's path; false for a path outside the classes.
+// Root and key of a file's path; false for a path outside the classes, and
+// for one no backup holds: the classes themselves, an empty key name, "."
+// or "..".
 bool SplitPath(const std::string& Path, TRegRootKey& Root, std::string& Key) {
   for (const TRootName& r : RootNames) {
     if (Path.size() > r.Name.size() + 1 && Path[r.Name.size()] == '\\' &&
         SameTextAscii(std::string_view(Path).substr(0, r.Name.size()), r.Name)) {
       Root = r.Root;
       Key = Path.substr(r.Name.size() + 1);
-      return true;
+      return IsPlainKeyPath(Key);
     }
   }
   return false;
@@ -255,17 +263,45 @@ std::string RegFilePath(TRegRootKey Root, const std::string& Key) {
   return Key;
 }
 
+namespace {
+
+// The keys as a .reg file's lines, each after Prefix.
+std::string KeysText(const std::vector<TRegFileKey>& Keys, std::string_view Prefix) {
+  std::string text;
+  for (const TRegFileKey& k : Keys) {
+    text += "\r\n";
+    text += Prefix;
+    text += k.Deleted ? "[-" : "[";
+    text += k.Path + "]\r\n";
+    for (const TRegFileValue& v : k.Values) text += std::string(Prefix) + ValueText(v) + "\r\n";
+  }
+  return text;
+}
+
+// The lines after the header as keys with their values.
+void ParseKeys(const std::vector<std::string>& Lines, std::vector<TRegFileKey>& Keys) {
+  for (const std::string& line : Lines) {
+    if (line.empty() || line[0] == ';') continue;
+    if (line[0] == '[' && line.back() == ']') {
+      TRegFileKey& k = Keys.emplace_back();
+      k.Deleted = line.size() > 2 && line[1] == '-';
+      k.Path = line.substr(k.Deleted ? 2 : 1, line.size() - (k.Deleted ? 3 : 2));
+      continue;
+    }
+    TRegFileValue v;
+    // A value before the first key, or one not understood, is skipped.
+    if (!Keys.empty() && !Keys.back().Deleted && ParseValue(line, v)) Keys.back().Values.push_back(std::move(v));
+  }
+}
+
+}  // namespace
+
 std::string TRegFile::Text() const {
   std::string text(EditorHeader);
   text += "\r\n";
   for (const std::string& note : Notes) text += ";" + note + "\r\n";
-  for (const TRegFileKey& k : Keys) {
-    text += "\r\n[";
-    if (k.Deleted) text += '-';
-    text += k.Path + "]\r\n";
-    for (const TRegFileValue& v : k.Values) text += ValueText(v) + "\r\n";
-  }
-  return text;
+  text += KeysText(Keys, "");
+  return text + KeysText(After, ";" + std::string(AfterNote));
 }
 
 bool TRegFile::Parse(std::string_view Text) {
@@ -276,8 +312,13 @@ bool TRegFile::Parse(std::string_view Text) {
   bool joining = false;
   while (pos < Text.size()) {
     std::string line = ReadLineAt(Text, pos);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    const bool continued = !line.empty() && line.back() == '\\' && !line.starts_with('[');
+    // A comment holds a record line: kept as it is, also a backslash or
+    // blanks at its end.
+    const bool comment = !joining && line.starts_with(';');
+    while (!line.empty() && (line.back() == '\r' || (!comment && line.back() == ' '))) line.pop_back();
+    // Only hex data goes on in the next line.
+    const bool hexData = joining || (!comment && line.find("=hex") != std::string::npos);
+    const bool continued = hexData && !line.empty() && line.back() == '\\';
     if (continued) line.pop_back();
     if (joining) {
       const size_t first = line.find_first_not_of(' ');
@@ -290,23 +331,20 @@ bool TRegFile::Parse(std::string_view Text) {
   size_t i = 0;
   while (i < lines.size() && lines[i].empty()) ++i;
   if (i == lines.size() || lines[i] != EditorHeader) return false;
+  std::vector<std::string> body, after;
   for (++i; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    if (line.empty()) continue;
-    if (line[0] == ';') {
-      if (Keys.empty()) Notes.push_back(line.substr(1));
-      continue;
+    std::string& line = lines[i];
+    if (line.starts_with(';') && std::string_view(line).substr(1).starts_with(AfterNote)) {
+      after.push_back(line.substr(1 + AfterNote.size()));
+    } else if (line.starts_with(';')) {
+      if (body.empty()) Notes.push_back(line.substr(1));
+    } else if (!line.empty()) {
+      body.push_back(std::move(line));
     }
-    if (line[0] == '[' && line.back() == ']') {
-      TRegFileKey& k = Keys.emplace_back();
-      k.Deleted = line.size() > 2 && line[1] == '-';
-      k.Path = line.substr(k.Deleted ? 2 : 1, line.size() - (k.Deleted ? 3 : 2));
-      continue;
-    }
-    TRegFileValue v;
-    // A value before the first key, or one not understood, is skipped.
-    if (!Keys.empty() && !Keys.back().Deleted && ParseValue(line, v)) Keys.back().Values.push_back(std::move(v));
   }
+  After.clear();
+  ParseKeys(body, Keys);
+  ParseKeys(after, After);
   return true;
 }
 
@@ -326,12 +364,143 @@ bool TRegFile::Save(const std::string& FileName) const {
   return WriteMemoryToFile(FileName, bytes.data(), bytes.size());
 }
 
-void TRegFile::AddKeyTree(TRegRootKey Root, const std::string& Key) {
+namespace {
+
+// Key (under Root) with everything below it, preceded by its deletion when
+// it was read completely or does not exist.
+void AddKeyTreeTo(std::vector<TRegFileKey>& Keys, TRegRootKey Root, const std::string& Key) {
   const std::string path = RegFilePath(Root, Key);
   std::vector<TRegFileKey> tree;
   bool missing = false;
   if (ReadTree(Root, Key, tree, &missing) || missing) Keys.push_back({path, true, {}});
   Keys.insert(Keys.end(), tree.begin(), tree.end());
+}
+
+// What a list of file keys tells of one key: there with these values, known
+// to be missing (a deletion above it or of it, without the key again), or
+// unknown (not read completely).
+enum TKeyState { ksUnknown, ksMissing, ksThere };
+
+class TKeyStates {
+ public:
+  explicit TKeyStates(const std::vector<TRegFileKey>& Keys) {
+    for (const TRegFileKey& k : Keys) {
+      if (k.Deleted)
+        FDeleted.insert(LowerCaseAscii(k.Path));
+      else
+        FThere[LowerCaseAscii(k.Path)] = &k;
+    }
+  }
+  TKeyState State(const std::string& Path, const TRegFileKey** Key = nullptr) const {
+    const std::string lower = LowerCaseAscii(Path);
+    if (const auto at = FThere.find(lower); at != FThere.end()) {
+      if (Key) *Key = at->second;
+      return ksThere;
+    }
+    // The key itself or one above it.
+    for (size_t end = lower.size(); end != std::string::npos && end > 0; end = lower.rfind('\\', end - 1))
+      if (FDeleted.count(lower.substr(0, end))) return ksMissing;
+    return ksUnknown;
+  }
+  const std::unordered_map<std::string, const TRegFileKey*>& There() const { return FThere; }
+
+ private:
+  std::unordered_map<std::string, const TRegFileKey*> FThere;
+  std::unordered_set<std::string> FDeleted;
+};
+
+const TRegFileValue* FindValue(const TRegFileKey* Key, const std::string& Name) {
+  if (!Key) return nullptr;
+  for (const TRegFileValue& v : Key->Values)
+    if (SameTextAscii(v.Name, Name)) return &v;
+  return nullptr;
+}
+
+bool SameValue(const TRegFileValue* A, const TRegFileValue* B) {
+  if (!A || !B) return !A && !B;
+  return A->Type == B->Type && A->Data == B->Data;
+}
+
+size_t PathDepth(const std::string& Path) { return static_cast<size_t>(std::count(Path.begin(), Path.end(), '\\')); }
+
+}  // namespace
+
+void TRegFile::AddKeyTree(TRegRootKey Root, const std::string& Key) { AddKeyTreeTo(Keys, Root, Key); }
+
+bool TRegFile::Undo(uint32_t& Error, std::vector<std::string>& Kept) const {
+  Error = 0;
+  Kept.clear();
+  auto refused = [&](const TRegistry& R) {
+    if (Error == 0) Error = R.LastError() != 0 ? R.LastError() : static_cast<uint32_t>(ERROR_ACCESS_DENIED);
+  };
+  const TKeyStates before(Keys), after(After);
+  // Every key either list holds, parents first.
+  std::vector<std::string> paths;
+  std::unordered_set<std::string> listed;
+  for (const auto* states : {&before, &after})
+    for (const auto& [lower, key] : states->There())
+      if (listed.insert(lower).second) paths.push_back(key->Path);
+  std::sort(paths.begin(), paths.end(), [](const std::string& A, const std::string& B) {
+    return PathDepth(A) != PathDepth(B) ? PathDepth(A) < PathDepth(B) : A < B;
+  });
+  std::vector<std::string> created;  // by the batch
+  for (const std::string& path : paths) {
+    TRegRootKey root = rkUserClasses;
+    std::string key;
+    if (!SplitPath(path, root, key)) {
+      if (Error == 0) Error = ERROR_INVALID_DATA;
+      continue;
+    }
+    const TRegFileKey *was = nullptr, *left = nullptr;
+    const TKeyState wasState = before.State(path, &was), leftState = after.State(path, &left);
+    if (wasState == ksUnknown || leftState == ksUnknown) continue;
+    if (wasState == ksMissing) created.push_back(path);
+    std::vector<std::string> names;
+    for (const TRegFileKey* k : {was, left})
+      if (k)
+        for (const TRegFileValue& v : k->Values)
+          if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return SameTextAscii(n, v.Name); }))
+            names.push_back(v.Name);
+    TRegistry now(raRead, root);
+    const bool there = now.OpenKeyReadOnly(key);
+    // A key the batch deleted comes back, also without values.
+    if (wasState == ksThere && leftState == ksMissing && !there) {
+      TRegistry reg(raReadWrite, root);
+      if (!reg.CreateKey(key)) refused(reg);
+    }
+    for (const std::string& name : names) {
+      const TRegFileValue* old = FindValue(was, name);
+      const TRegFileValue* written = FindValue(left, name);
+      if (SameValue(old, written)) continue;
+      TRegFileValue current;
+      const bool present = there && now.ReadData(name, current.Type, current.Data);
+      if (!SameValue(present ? &current : nullptr, written)) {
+        Kept.push_back(key + "\\" + (name.empty() ? "@" : name));
+        continue;
+      }
+      TRegistry reg(raReadWrite, root);
+      if (!reg.OpenKey(key, old != nullptr)) {
+        if (reg.LastError() != ERROR_FILE_NOT_FOUND) refused(reg);
+        continue;
+      }
+      const bool ok = old ? reg.WriteData(name, old->Type, old->Data.data(), old->Data.size())
+                          : reg.DeleteValue(name) || reg.LastError() == ERROR_FILE_NOT_FOUND;
+      if (!ok) refused(reg);
+    }
+  }
+  // Deepest first: a created key whose subkeys went is empty too.
+  for (auto path = created.rbegin(); path != created.rend(); ++path) {
+    TRegRootKey root = rkUserClasses;
+    std::string key;
+    SplitPath(*path, root, key);
+    TRegistry reg(raReadWrite, root);
+    if (!reg.OpenKeyReadOnly(key)) continue;
+    uint32_t subKeys = 0, values = 0;
+    const bool empty = reg.CountEntries(subKeys, values) && subKeys == 0 && values == 0;
+    reg.CloseKey();
+    if (empty && !reg.DeleteKey(key) && reg.LastError() != ERROR_FILE_NOT_FOUND) refused(reg);
+  }
+  return Error == 0;
 }
 
 bool TRegFile::Apply(uint32_t& Error) const {
@@ -392,11 +561,21 @@ bool SaveRegBackup(TRegScope Scope, const std::vector<std::string>& Keys, std::s
     if (!ReadFileToString(recordName, record)) return false;
     size_t pos = 0;
     while (pos < record.size()) file.Notes.push_back(std::string(RecordNote) + ReadLineAt(record, pos));
+    if (!record.empty() && record.back() != '\n') file.Notes.emplace_back(CutRecordNote);
   }
   const std::string name = NewBackupName(folder);
   if (!file.Save(name)) return false;
   FileName = name;
   return true;
+}
+
+bool SaveRegBackupResult(const std::string& FileName, TRegScope Scope, const std::vector<std::string>& Keys) {
+  TRegFile file;
+  if (!file.Load(FileName)) return false;
+  file.After.clear();
+  const TRegRootKey root = Scope == rsUser ? rkUserClasses : rkMachineClasses;
+  for (const std::string& key : Keys) AddKeyTreeTo(file.After, root, key);
+  return file.Save(FileName);
 }
 
 void PruneRegBackups() {
@@ -417,11 +596,19 @@ bool UndoLastChange() {
     return false;
   }
   uint32_t error = 0;
-  const bool applied = file.Apply(error);
+  std::vector<std::string> kept;
+  // A backup of an older version holds only the keys before the batch.
+  const bool applied = file.After.empty() ? file.Apply(error) : file.Undo(error, kept);
   if (!file.Keys.empty()) NotifyAssociationsChanged();
   if (!applied) {
     Warning("The last change was not undone completely.\n%1", {SystemErrorText(error)});
     return false;
+  }
+  if (!kept.empty()) {
+    std::string names;
+    for (size_t i = 0; i < kept.size() && i < KeptNamed; ++i) names += (i ? ", " : "") + kept[i];
+    if (kept.size() > KeptNamed) names += ", ...";
+    Warning("Values changed since the last change were kept: %1", {names});
   }
   std::string scope, record;
   bool hasRecord = true;
@@ -429,13 +616,16 @@ bool UndoLastChange() {
     if (note.starts_with(ScopeNote)) scope = note.substr(ScopeNote.size());
     if (note == NoRecordNote) hasRecord = false;
     if (note.starts_with(RecordNote)) record += note.substr(RecordNote.size()) + "\n";
+    if (note == CutRecordNote && !record.empty()) record.pop_back();
   }
   if (scope == "User" || scope == "All") {
     const std::string recordName = RegRecordFileName(scope == "User" ? rsUser : rsAll);
-    if (!hasRecord) {
-      if (FileExists(recordName)) DeleteFileLogged(recordName);
-    } else {
-      WriteStringToFile(recordName, record, false, fcAnsi);
+    const bool restored = hasRecord ? WriteStringToFile(recordName, record, false, fcAnsi)
+                                    : !FileExists(recordName) || DeleteFileLogged(recordName);
+    // The registry is back, the record not: the backup stays for another attempt (the file functions have said why).
+    if (!restored) {
+      Warning("The last change was not undone completely.");
+      return false;
     }
   }
   DeleteFileLogged(name);

@@ -38,6 +38,10 @@ class TRegFile {
   std::vector<TRegFileKey> Keys;
   // Comment lines after the header, without the leading ';'.
   std::vector<std::string> Notes;
+  // The same keys as the batch left them, in comment lines (";after ...")
+  // at the end, which importing passes over: undo changes only what still
+  // holds what the batch wrote. Empty in a backup of an older version.
+  std::vector<TRegFileKey> After;
 
   // The text in the ANSI code page; the file holds it as UTF-16LE.
   std::string Text() const;
@@ -57,6 +61,12 @@ class TRegFile {
   // user or of all users are taken. False when the registry refused a change
   // (Error tells the first) or a key was elsewhere.
   bool Apply(uint32_t& Error) const;
+  // Undoes what the batch changed from Keys (before) to After: a value that
+  // still holds what the batch left is put back as it was before; one changed
+  // since stays and is named in Kept ("key\name"); a key the batch created
+  // is deleted when it holds nothing else. Keys whose content was not read
+  // completely are left alone. Errors as for Apply.
+  bool Undo(uint32_t& Error, std::vector<std::string>& Kept) const;
 };
 
 // The full registry name of a key under Root as .reg files write it
@@ -72,6 +82,9 @@ constexpr size_t RegBackupsKept = 20;
 // the newest backup; FileName gets its name. True without saving anything
 // when there is no backup folder. False when it could not be written.
 bool SaveRegBackup(TRegScope Scope, const std::vector<std::string>& Keys, std::string& FileName);
+// Adds to the backup FileName the keys as the batch left them (TRegFile::After);
+// false when the file could not be written (the file functions have said why).
+bool SaveRegBackupResult(const std::string& FileName, TRegScope Scope, const std::vector<std::string>& Keys);
 // Deletes the oldest backups beyond RegBackupsKept.
 void PruneRegBackups();
 

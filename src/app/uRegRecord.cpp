@@ -16,6 +16,7 @@ constexpr std::string_view DefinitionWord = "definition";
 constexpr std::string_view CreatedKeyWord = "created-key";
 constexpr std::string_view NewValueWord = "new-value";
 constexpr std::string_view OldValueWord = "old-value";
+constexpr std::string_view WrittenWord = "written";
 
 constexpr std::string_view HeaderText =
     "# Typekeeper registration record: what registering each definition replaced under HKEY_CLASSES_ROOT,\n"
@@ -29,13 +30,52 @@ bool SameRegNames(const std::vector<std::string>& A, const std::vector<std::stri
 // Escaped, every field is one run of printable characters without tabs.
 std::string Field(std::string_view Text) { return "\t" + EscapeText(Text, false); }
 
-std::vector<std::string> SplitFields(std::string_view Line) {
-  std::vector<std::string> fields;
+int OctalDigit(char C) { return C >= '0' && C <= '7' ? C - '0' : -1; }
+
+// A field as EscapeText writes it: printable characters, and escapes of a
+// control character, a backslash or three octal digits. False for anything
+// else (a line cut inside an escape, an edited file).
+bool UnescapeField(std::string_view Text, std::string& Field) {
+  Field.clear();
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(Text[i]);
+    if (c < 32 || c > 127) return false;
+    if (c != '\\') {
+      Field += static_cast<char>(c);
+      continue;
+    }
+    if (++i >= Text.size()) return false;
+    switch (Text[i]) {
+      case '\\': Field += '\\'; break;
+      case 'a': Field += '\a'; break;
+      case 'b': Field += '\b'; break;
+      case 't': Field += '\t'; break;
+      case 'n': Field += '\n'; break;
+      case 'v': Field += '\v'; break;
+      case 'f': Field += '\f'; break;
+      case 'r': Field += '\r'; break;
+      case 'e': Field += '\x1B'; break;
+      default: {
+        if (i + 2 >= Text.size()) return false;
+        const int a = OctalDigit(Text[i]), b = OctalDigit(Text[i + 1]), d = OctalDigit(Text[i + 2]);
+        if (a < 0 || b < 0 || d < 0 || a > 3) return false;
+        Field += static_cast<char>(a * 64 + b * 8 + d);
+        i += 2;
+      }
+    }
+  }
+  return true;
+}
+
+// False when a field is not written as EscapeText writes it.
+bool SplitFields(std::string_view Line, std::vector<std::string>& Fields) {
+  Fields.clear();
   size_t pos = 0;
   while (true) {
-    size_t tab = Line.find('\t', pos);
-    fields.push_back(UnescapeText(Line.substr(pos, tab == std::string_view::npos ? tab : tab - pos)));
-    if (tab == std::string_view::npos) return fields;
+    const size_t tab = Line.find('\t', pos);
+    if (!UnescapeField(Line.substr(pos, tab == std::string_view::npos ? tab : tab - pos), Fields.emplace_back()))
+      return false;
+    if (tab == std::string_view::npos) return true;
     pos = tab + 1;
   }
 }
@@ -44,7 +84,18 @@ std::vector<std::string> SplitFields(std::string_view Line) {
 
 std::string_view TRegRecord::Header() { return HeaderText; }
 
-std::string TRegRecord::DefinitionText(const TDefinitionRecord& D, size_t From) {
+namespace {
+
+// A value's place and content after the line's word.
+std::string ValueFields(const TRecordEntry& E) {
+  return Field(E.Key) + Field(E.Name) + Field(std::to_string(E.Type)) +
+         Field(std::string(E.Data.begin(), E.Data.end()));
+}
+
+}  // namespace
+
+std::string TRegRecord::DefinitionText(const TDefinitionRecord& D, size_t From,
+                                       const std::vector<TRecordEntry>& Written) {
   std::string text(DefinitionWord);
   text += Field(D.Extension);
   for (const std::string& action : D.Actions) text += Field(action);
@@ -52,16 +103,13 @@ std::string TRegRecord::DefinitionText(const TDefinitionRecord& D, size_t From) 
   for (size_t i = From; i < D.Entries.size(); ++i) {
     const TRecordEntry& e = D.Entries[i];
     switch (e.Kind) {
-      case TRecordKind::CreatedKey: text += CreatedKeyWord; break;
-      case TRecordKind::NewValue: text += NewValueWord; break;
-      case TRecordKind::OldValue: text += OldValueWord; break;
+      case TRecordKind::CreatedKey: text += std::string(CreatedKeyWord) + Field(e.Key); break;
+      case TRecordKind::NewValue: text += std::string(NewValueWord) + Field(e.Key) + Field(e.Name); break;
+      case TRecordKind::OldValue: text += std::string(OldValueWord) + ValueFields(e); break;
     }
-    text += Field(e.Key);
-    if (!e.IsKey()) text += Field(e.Name);
-    if (e.Kind == TRecordKind::OldValue)
-      text += Field(std::to_string(e.Type)) + Field(std::string(e.Data.begin(), e.Data.end()));
     text += '\n';
   }
+  for (const TRecordEntry& w : Written) text += std::string(WrittenWord) + ValueFields(w) + '\n';
   return text;
 }
 
@@ -79,7 +127,7 @@ bool ParseEntry(const std::vector<std::string>& Fields, TRecordEntry& Entry) {
     Entry.Kind = TRecordKind::CreatedKey;
   } else if (word == NewValueWord && Fields.size() == 3) {
     Entry.Kind = TRecordKind::NewValue;
-  } else if (word == OldValueWord && Fields.size() == 5) {
+  } else if ((word == OldValueWord || word == WrittenWord) && Fields.size() == 5) {
     Entry.Kind = TRecordKind::OldValue;
     const std::string& type = Fields[3];
     if (std::from_chars(type.data(), type.data() + type.size(), Entry.Type).ec != std::errc()) return false;
@@ -89,12 +137,23 @@ bool ParseEntry(const std::vector<std::string>& Fields, TRecordEntry& Entry) {
   }
   Entry.Key = Fields[1];
   if (!Entry.IsKey()) Entry.Name = Fields[2];
-  return !Entry.Key.empty();
+  return IsPlainKeyPath(Entry.Key);
 }
 
 }  // namespace
 
 bool SameRegName(std::string_view A, std::string_view B) { return SameTextAscii(A, B); }
+
+bool IsPlainKeyPath(std::string_view Key) {
+  size_t start = 0;
+  while (true) {
+    const size_t end = Key.find('\\', start);
+    const std::string_view part = Key.substr(start, end == std::string_view::npos ? end : end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
 
 bool TRecordEntry::SamePlace(const TRecordEntry& Other) const {
   return IsKey() == Other.IsKey() && SameRegName(Key, Other.Key) && (IsKey() || SameRegName(Name, Other.Name));
@@ -106,9 +165,27 @@ const TRecordEntry* TDefinitionRecord::Find(const TRecordEntry& Place) const {
   return nullptr;
 }
 
+const TRecordEntry* TDefinitionRecord::FindWritten(const TRecordEntry& Place) const {
+  for (const TRecordEntry& w : Written)
+    if (w.SamePlace(Place)) return &w;
+  return nullptr;
+}
+
+void TDefinitionRecord::SetWritten(TRecordEntry Value) {
+  Value.Kind = TRecordKind::OldValue;
+  for (TRecordEntry& w : Written)
+    if (w.SamePlace(Value)) {
+      w = std::move(Value);
+      return;
+    }
+  Written.push_back(std::move(Value));
+}
+
 bool TRegRecord::Load(const std::string& FileName) {
   FDefinitions.clear();
   FEntriesAt.clear();
+  FLeftOut.clear();
+  FLastLineCut = false;
   if (!FileExists(FileName)) return true;
   std::string text;
   if (!ReadFileToString(FileName, text)) return false;
@@ -122,27 +199,38 @@ bool TRegRecord::Save(const std::string& FileName) const {
 
 std::string TRegRecord::Text() const {
   std::string text(HeaderText);
-  for (const TDefinitionRecord& d : FDefinitions) text += DefinitionText(d, 0);
+  for (const TDefinitionRecord& d : FDefinitions) text += DefinitionText(d, 0, d.Written);
   return text;
 }
 
 void TRegRecord::Parse(std::string_view Text) {
   FDefinitions.clear();
   FEntriesAt.clear();
+  FLeftOut.clear();
+  FLastLineCut = !Text.empty() && Text.back() != '\n';
   TDefinitionRecord* current = nullptr;
   size_t pos = 0;
-  while (pos < Text.size()) {
+  std::vector<std::string> fields;
+  for (int number = 1; pos < Text.size(); ++number) {
+    const size_t start = pos;
     const std::string line = ReadLineAt(Text, pos);
     if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields = SplitFields(line);
-    if (fields[0] == DefinitionWord) {
-      if (fields.size() < 2 || fields[1].empty()) continue;
+    // Every line is written whole: one without its line end was cut off.
+    const bool whole = Text.find('\n', start) != std::string_view::npos;
+    const bool escaped = whole && SplitFields(line, fields);
+    if (escaped && fields[0] == DefinitionWord && fields.size() >= 2 && !fields[1].empty()) {
       current = &FindOrAdd(fields[1], std::vector<std::string>(fields.begin() + 2, fields.end()));
       continue;
     }
     TRecordEntry entry;
-    // An entry before the first definition belongs to none.
-    if (current && ParseEntry(fields, entry)) AddEntry(*current, std::move(entry));
+    // An entry before the first definition belongs to none. A later
+    // registering's written value replaces the earlier one.
+    if (!escaped || !current || !ParseEntry(fields, entry))
+      FLeftOut.push_back(number);
+    else if (fields[0] == WrittenWord)
+      current->SetWritten(std::move(entry));
+    else
+      AddEntry(*current, std::move(entry));
   }
 }
 

@@ -13,6 +13,10 @@
 // program writes.
 bool SameRegName(std::string_view A, std::string_view B);
 
+// A key below the classes as the program names one: no empty name (no
+// leading, trailing or doubled backslash), no "." or "..".
+bool IsPlainKeyPath(std::string_view Key);
+
 enum class TRecordKind {
   CreatedKey,  // the key did not exist: the program created it
   NewValue,    // the value did not exist
@@ -39,9 +43,16 @@ struct TDefinitionRecord {
   // In the order of the writes. Changed only through the record's AddEntry
   // and SetEntries, which keep its count of places.
   std::vector<TRecordEntry> Entries;
+  // What the program last wrote into each value (Type and Data, Kind
+  // OldValue): unregistering changes a value only while it holds that.
+  // Records of older versions have none.
+  std::vector<TRecordEntry> Written;
 
   // The entry for Place's key or value; null when none.
   const TRecordEntry* Find(const TRecordEntry& Place) const;
+  const TRecordEntry* FindWritten(const TRecordEntry& Place) const;
+  // Notes Value as the one last written into its place.
+  void SetWritten(TRecordEntry Value);
 };
 
 class TRegRecord {
@@ -51,16 +62,24 @@ class TRegRecord {
   bool Load(const std::string& FileName);
   // Written safely (through a temporary file); false when that failed.
   bool Save(const std::string& FileName) const;
-  // The lines of Definition's entries from From on, under a line naming the
-  // definition: added to the end of the file, they join its earlier ones.
-  static std::string DefinitionText(const TDefinitionRecord& Definition, size_t From);
+  // The lines of Definition's entries from From on and of Written, under a
+  // line naming the definition: added to the end of the file, they join its
+  // earlier ones.
+  static std::string DefinitionText(const TDefinitionRecord& Definition, size_t From,
+                                    const std::vector<TRecordEntry>& Written);
   // The comment a new file starts with.
   static std::string_view Header();
 
   std::string Text() const;
-  // Lines that are not understood are skipped. A definition named again
-  // takes the entries below the new line too.
+  // Lines that are not understood are left out (LeftOutLines). A definition
+  // named again takes the entries below the new line too.
   void Parse(std::string_view Text);
+  // The numbers (from 1) of the lines the last Parse left out: cut off,
+  // wrongly escaped, of an unknown kind, or naming a key the program never
+  // writes.
+  const std::vector<int>& LeftOutLines() const { return FLeftOut; }
+  // The last line read had no line end: text added to the file must begin on a line of its own.
+  bool LastLineCut() const { return FLastLineCut; }
 
   // The definition's record, matched by extension and action names without
   // case; null when there is none.
@@ -82,5 +101,7 @@ class TRegRecord {
   // How many entries of all definitions name each place (PlaceKey): most
   // places are one definition's, and FindElsewhere then looks no further.
   std::unordered_map<std::string, int> FEntriesAt;
+  std::vector<int> FLeftOut;
+  bool FLastLineCut = false;
   void CountEntry(const TRecordEntry& Entry, int Delta);
 };

@@ -182,11 +182,12 @@ bool RunRows(const std::vector<size_t>& Rows) {
     const bool held = (ScopesOf(t) & scopeBit) != 0;
     const bool done = mode == rmRegister ? held : !held;
     allDone &= done;
-    ScriptLine(t.Extension + ": " + (held ? "registered" : "not registered") + where +
-                   (done                 ? ""
-                    : mode == rmRegister ? " (registering failed)"
-                                         : " (unregistering failed)"),
-               done ? mlInformation : mlWarning);
+    std::string state;
+    if (mode == rmRegister)
+      state = done ? "registered" + where : "not registered" + where + " (registering failed)";
+    else
+      state = done ? "unregistered" + where : "still registered" + where + " (unregistering failed)";
+    ScriptLine(t.Extension + ": " + state, done ? mlInformation : mlWarning);
   }
   return allDone;
 }

@@ -75,6 +75,11 @@ void AddFileType(const std::string& Extension, const std::string& Description, c
 }
 
 void ClearFileTypes() {
+  // A batch holds rows of the list and runs in the window: both go once it has ended.
+  if (fTypekeeper && fTypekeeper->BatchRunning()) {
+    fTypekeeper->ClearAfterBatch();
+    return;
+  }
   FileTypeCount = 0;
   FileTypes.clear();
   FreeTypekeeperWindow();
@@ -400,13 +405,17 @@ void TfTypekeeper::Register1Click(TMenuItem* Sender) {
 void TfTypekeeper::RunBatch(int Mode, const std::vector<int>& Rows) {
   constexpr DWORD ShowEvery = 100;  // ms between progress captions and message handling
   TRegBatch batch(Mode, RegisterScope());
+  // Planning and the backup may ask the user too: closing waits from here on.
+  FBatchRunning = true;
+  FStopBatch = false;
   for (int row : Rows) {
     const TFileType& t = FileTypes[static_cast<size_t>(row)];
     batch.Plan(t.Extension, t.Actions);
   }
-  if (!batch.BackUp()) return;
-  FBatchRunning = true;
-  FStopBatch = false;
+  if (!batch.BackUp()) {
+    FBatchRunning = false;
+    return;
+  }
   const std::string progress = Translate(Mode == rmRegister ? "Registering" : "Unregistering") + " ";
   const std::string total = " / " + NumToStr(int32_t(Rows.size()), 2);
   DWORD shown = GetTickCount();
@@ -424,13 +433,22 @@ void TfTypekeeper::RunBatch(int Mode, const std::vector<int>& Rows) {
       shown = GetTickCount();
     }
   }
-  FBatchRunning = false;
   UpdateRegistered();
   DViewTypekeeper->Invalidate();
+  // Its message may be answered with closing the program, which waits too.
   batch.Finish();
+  FBatchRunning = false;
 }
 
 void TfTypekeeper::AfterBatch() {
+  if (FClearAfterBatch) {
+    FClearAfterBatch = false;
+    FReloadAfterBatch = false;
+    FCloseAfterBatch = false;
+    FCommandAfterBatch = nullptr;
+    ClearFileTypes();  // frees this window
+    return;
+  }
   if (FReloadAfterBatch) {
     FReloadAfterBatch = false;
     ReadFileTypes(FReloadFileName);  // frees this window
@@ -443,6 +461,11 @@ void TfTypekeeper::AfterBatch() {
     return;
   }
   if (TMenuItem* next = std::exchange(FCommandAfterBatch, nullptr)) Register1Click(next);
+}
+
+void TfTypekeeper::ClearAfterBatch() {
+  FClearAfterBatch = true;
+  FStopBatch = true;
 }
 
 void TfTypekeeper::ReloadAfterBatch(const std::string& FileName) {

@@ -29,7 +29,8 @@ extern int FileTypeCount;
 void AddFileType(const std::string& Extension, const std::string& Description, const std::string& Icon,
                  const std::vector<std::string>& Actions, const std::vector<std::string>& Commands);
 // Empties the list and closes the file-extension window, which must never show
-// rows of an older list.
+// rows of an older list. While the window runs a batch, both wait until it
+// has ended.
 void ClearFileTypes();
 // Replaces the list by the content of the definitions file; an unreadable file
 // leaves it empty. While the file-extension window runs a batch, the reload
@@ -104,6 +105,10 @@ class TfTypekeeper : public TDForm {
   bool BatchRunning() const { return FBatchRunning; }
   // A reload asked for while a batch runs; done when it has ended.
   void ReloadAfterBatch(const std::string& FileName);
+  // Emptying the list (closing the program) asked for while a batch runs:
+  // the batch stops after the current definition, then the list is emptied
+  // and the window freed.
+  void ClearAfterBatch();
 
  private:
   void Layout();
@@ -117,6 +122,7 @@ class TfTypekeeper : public TDForm {
   bool FStopBatch = false;
   bool FCloseAfterBatch = false;
   bool FReloadAfterBatch = false;
+  bool FClearAfterBatch = false;
   std::string FReloadFileName;
   TMenuItem* FCommandAfterBatch = nullptr;
 };

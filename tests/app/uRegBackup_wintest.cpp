@@ -12,6 +12,8 @@
 
 #include "app/uReg.h"
 #include "app/uTypekeeper.h"
+#include "files/uFile.h"
+#include "files/uFiles.h"
 #include "support/RunCommand.h"
 #include "support/ScratchDir.h"
 #include "support/ScriptedPresenter.h"
@@ -234,6 +236,158 @@ TEST_F(RegBackup, AnUndoOnlyChangesTheClassesOfTheUserOrOfAllUsers) {
   TRegistry reg(raRead, rkUserClasses);
   ASSERT_TRUE(reg.OpenKeyReadOnly(".tkbnew"));
   EXPECT_EQ(reg.ReadString(""), "tkbnewfile");
+}
+
+namespace {
+
+// A value's type and text, "" when there is none.
+std::string ValueOf(const std::string& Key, const std::string& Name) {
+  char data[512] = {};
+  DWORD size = sizeof(data) - 1, type = 0;
+  const std::string path = Key.empty() ? std::string("Software\\Classes") : "Software\\Classes\\" + Key;
+  if (RegGetValueA(HKEY_CURRENT_USER, path.c_str(), Name.c_str(), RRF_RT_ANY | RRF_NOEXPAND, &type, data, &size) !=
+      ERROR_SUCCESS)
+    return "";
+  return std::to_string(type) + ":" + data;
+}
+
+bool UserKeyExists(const std::string& Key) {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, ("Software\\Classes\\" + Key).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return false;
+  RegCloseKey(key);
+  return true;
+}
+
+std::string FileText(const std::string& Name) {
+  std::string text;
+  EXPECT_TRUE(ReadFileToString(Name, text)) << Name;
+  return text;
+}
+
+}  // namespace
+
+// What others write after a batch survives its undo: a value changed since
+// stays and is named, a key the batch created stays while it holds
+// something else, and another program's value beside the batch's is kept.
+TEST_F(RegBackup, UndoTakesBackOnlyWhatStillHoldsWhatTheBatchWrote) {
+  TUserKeys owned({".tkbfor", "TkbOther", ".tkbnew", "tkbnewfile"});
+  ScriptedPresenter messages;
+  WriteForeignKeys();
+  ASSERT_TRUE(RunBatch(rmRegister, {Foreign, Fresh}));
+  // Afterwards: Explorer and other programs at work.
+  SetValue("tkbnewfile\\shell\\open\\command", "", REG_SZ, std::string("later.exe \"%1\"\0", 17));
+  SetValue("tkbnewfile", "FriendlyTypeName", REG_SZ, std::string("Later\0", 6));
+  SetValue(".tkbnew\\OpenWithProgids", "LaterApp", REG_NONE, "");
+  SetValue("TkbOther", "AddedLater", REG_DWORD, std::string("\x05\x00\x00\x00", 4));
+
+  EXPECT_TRUE(UndoLastChange());
+  ASSERT_EQ(messages.Shown.size(), 1u);
+  EXPECT_EQ(messages.ShownRecords[0].Text, "Values changed since the last change were kept: %1");
+  EXPECT_EQ(messages.ShownRecords[0].Args, std::vector<std::string>{"tkbnewfile\\shell\\open\\command\\@"});
+  // The other program's own type: the batch's values went back, the later one stays.
+  EXPECT_EQ(ValueOf("TkbOther", ""), std::string("1:Other \"quoted\" C:\\path"));
+  EXPECT_EQ(ValueOf("TkbOther\\shell\\open\\command", ""), "1:other.exe \"%1\"");
+  EXPECT_FALSE(UserKeyExists("TkbOther\\shell\\Editit"));
+  EXPECT_EQ(ValueOf("TkbOther", "AddedLater").substr(0, 2), "4:");
+  // The batch's own keys: gone where nothing else is in them.
+  EXPECT_EQ(ValueOf(".tkbnew", ""), "");
+  EXPECT_TRUE(UserKeyExists(".tkbnew\\OpenWithProgids"));
+  EXPECT_EQ(ValueOf("tkbnewfile", ""), "");
+  EXPECT_EQ(ValueOf("tkbnewfile", "FriendlyTypeName"), "1:Later");
+  EXPECT_FALSE(UserKeyExists("tkbnewfile\\DefaultIcon"));
+  EXPECT_EQ(ValueOf("tkbnewfile\\shell\\open\\command", ""), "1:later.exe \"%1\"");
+  EXPECT_TRUE(RegBackupFiles().empty());  // used up: the rest was undone
+}
+
+// A comment holds a record line as it is: one ending in a backslash or in
+// blanks is not joined with the next; hex data still goes on across lines.
+TEST(RegFile, OnlyHexDataGoesOnInTheNextLine) {
+  TRegFile file;
+  ASSERT_TRUE(
+      file.Parse("Windows Registry Editor Version 5.00\r\n"
+                 ";record old-value\tk\t\t3\tC:\\\\\r\n"
+                 ";record definition\ttkb\tOpen \r\n"
+                 "\r\n[HKEY_CURRENT_USER\\Software\\Classes\\tkb]\r\n"
+                 "\"Blob\"=hex:01,02,\\\r\n  03\r\n"
+                 "@=\"ends in \\\\\"\r\n"));
+  EXPECT_EQ(file.Notes,
+            (std::vector<std::string>{"record old-value\tk\t\t3\tC:\\\\", "record definition\ttkb\tOpen "}));
+  ASSERT_EQ(file.Keys.size(), 1u);
+  ASSERT_EQ(file.Keys[0].Values.size(), 2u);
+  EXPECT_EQ(file.Keys[0].Values[0].Data, (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(file.Keys[0].Values[1].Data, (std::vector<uint8_t>{'e', 'n', 'd', 's', ' ', 'i', 'n', ' ', '\\', 0}));
+}
+
+// The registration record rides along in the backup and comes back as it was.
+TEST_F(RegBackup, UndoPutsBackTheRecordByteForByte) {
+  const std::string recordName = RegRecordFileName(rsUser);
+  const std::string lines = std::string(TRegRecord::Header()) + "definition\ttkbkept\topen\n";
+  const std::string records[] = {
+      // A note whose value ends in a backslash, without terminator, ends its line with one.
+      lines + "old-value\ttkbkeptfile\t\t3\tC:\\\\\nnew-value\ttkbkeptfile\tTail\n",
+      // A line cut off stays cut off: read again it is left out, not taken whole.
+      lines + "old-value\ttkbkeptfile\t\t1\tC:\\\\wind",
+  };
+  for (const std::string& record : records) {
+    SCOPED_TRACE(record);
+    TUserKeys owned({".tkbnew", "tkbnewfile"});
+    ScriptedPresenter messages;
+    ASSERT_TRUE(WriteStringToFile(recordName, record, false, fcAnsi));
+    ASSERT_TRUE(RunBatch(rmRegister, {Fresh}));
+    EXPECT_TRUE(UndoLastChange());
+    EXPECT_EQ(FileText(recordName), record);
+  }
+}
+
+// The record cannot be written back: the keys are undone, the backup stays
+// for another attempt, and the user hears of it.
+TEST_F(RegBackup, AnUndoWhoseRecordCannotBeWrittenKeepsTheBackup) {
+  TUserKeys owned({".tkbnew", "tkbnewfile"});
+  ScriptedPresenter messages;
+  const std::string recordName = RegRecordFileName(rsUser);
+  ASSERT_TRUE(WriteStringToFile(recordName, TRegRecord::Header(), false, fcAnsi));
+  ASSERT_TRUE(RunBatch(rmRegister, {Fresh}));
+  // A folder where the record file belongs.
+  ASSERT_TRUE(DeleteFileA(recordName.c_str()));
+  ASSERT_TRUE(CreateDirectoryA(recordName.c_str(), nullptr));
+  EXPECT_FALSE(UndoLastChange());
+  RemoveDirectoryA(recordName.c_str());
+  EXPECT_EQ(RegBackupFiles().size(), 1u);
+  ASSERT_FALSE(messages.ShownRecords.empty());
+  EXPECT_EQ(messages.ShownRecords.back().Text, "The last change was not undone completely.");
+  EXPECT_FALSE(UserKeyExists("tkbnewfile"));
+}
+
+// Key names no backup holds are refused, in both ways of undoing: nothing
+// is written at the root of the classes or into a key named "..".
+TEST_F(RegBackup, AnUndoRefusesKeyNamesNoBackupHolds) {
+  TUserKeys owned({".tkbnew", ".tkbnew\\..", ".."});
+  ScriptedPresenter messages;
+  const char* paths[] = {"HKEY_CURRENT_USER\\Software\\Classes\\\\", "HKEY_CURRENT_USER\\Software\\Classes\\..",
+                         "HKEY_CURRENT_USER\\Software\\Classes\\.tkbnew\\..",
+                         "HKEY_CURRENT_USER\\Software\\Classes\\.tkbnew\\\\x"};
+  for (const char* path : paths) {
+    for (const bool withResult : {false, true}) {
+      SCOPED_TRACE(std::string(path) + (withResult ? ", with the batch's result" : ""));
+      TRegFile file;
+      ASSERT_TRUE(file.Parse(std::string("Windows Registry Editor Version 5.00\r\n\r\n[") + path +
+                             "]\r\n\"TkbRoot\"=\"x\"\r\n"));
+      uint32_t error = 0;
+      std::vector<std::string> kept;
+      if (withResult) {
+        file.After = {{path, true, {}}};
+        EXPECT_FALSE(file.Undo(error, kept));
+      } else {
+        EXPECT_FALSE(file.Apply(error));
+      }
+      EXPECT_EQ(error, static_cast<uint32_t>(ERROR_INVALID_DATA));
+      EXPECT_EQ(ValueOf("", "TkbRoot"), "");
+      EXPECT_FALSE(UserKeyExists(".."));
+      EXPECT_FALSE(UserKeyExists(".tkbnew\\.."));
+      EXPECT_FALSE(UserKeyExists(".tkbnew"));
+    }
+  }
 }
 
 // What a batch backs up: a folder type's own key and its extension's keys;

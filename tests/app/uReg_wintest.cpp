@@ -14,6 +14,8 @@
 #include "app/uRegRecord.h"
 #include "app/uTypekeeper.h"
 #include "diag/uMsg.h"
+#include "files/uFile.h"
+#include "files/uFiles.h"
 #include "support/RunCommand.h"
 #include "support/ScratchDir.h"
 #include "support/ScriptedPresenter.h"
@@ -547,6 +549,157 @@ TEST_F(RegRecord, RemovalStopsAtAKeyWithForeignSubkeysAndAnotherAttemptFinishesI
   EXPECT_EQ(messages.Shown.size(), 1u);
 }
 
+// Without rights nothing is put back, and the notes stay: a later attempt
+// with rights gives back the other program's command, not a registry
+// without it.
+TEST_F(RegRecord, ARefusedUnregisteringKeepsItsNotesForTheNextAttempt) {
+  TScratchKeys keys{".tkrdeny", "tkrdenyfile"};
+  SetString(".tkrdeny", "", "tkrdenyfile");
+  SetString("tkrdenyfile\\shell\\open\\command", "", "notepad.exe \"%1\"");
+  const std::vector<std::string> before = Dump("tkrdenyfile");
+  const TFileType t{"tkrdeny", "Deny", "", false, {"open"}, {"ours.exe \"%1\""}};
+  Register(rmRegister, t);
+  const std::vector<std::string> registered = Dump("tkrdenyfile");
+  ScriptedPresenter messages;
+
+  SetRegistryFault([](TRegRootKey, const std::string&) { return uint32_t(ERROR_ACCESS_DENIED); });
+  TRegBatch batch(rmUnregister, rsAll);
+  batch.Run(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
+  batch.Finish();
+  SetRegistryFault({});
+  ASSERT_EQ(messages.Shown.size(), 1u);
+  EXPECT_EQ(messages.Shown[0],
+            "Definitions not removed: '1' of '1'.\nUnregistering for all users needs administrator rights.");
+  EXPECT_EQ(Dump("tkrdenyfile"), registered);
+  TRegRecord record;
+  ASSERT_TRUE(record.Load(RegRecordFileName()));
+  EXPECT_NE(record.Find(t.Extension, t.Actions), nullptr);
+
+  Register(rmUnregister, t);
+  EXPECT_EQ(Dump("tkrdenyfile"), before);
+}
+
+// Unregistering changes a place only while it holds what the definition
+// writes there: a value changed since, and places a record claims that
+// the program never wrote, stay as they are.
+TEST_F(RegRecord, UnregisteringChangesOnlyWhatStillHoldsWhatTheProgramWrote) {
+  struct Case {
+    const char* Name;
+    std::vector<TForeign> Before;  // another program's, before registering
+    bool Registered;               // by the program; else the record below claims them
+    std::vector<TForeign> Later;   // another program's, after registering
+    std::vector<TForeign> After;   // what unregistering leaves, besides Later
+    const char* EditedCommand = nullptr;  // the definition's command when it is unregistered
+  };
+  const TFileType t{"tkrheld", "Held", "h.ico", false, {"open"}, {"ours.exe \"%1\""}};
+  const char* claims =
+      "definition\ttkrheld\topen\n"
+      "created-key\ttkrheldfile\n"
+      "created-key\ttkrheldfile\\\\shell\n"
+      "created-key\ttkrheldfile\\\\shell\\\\open\n"
+      "created-key\ttkrheldfile\\\\shell\\\\open\\\\command\n"
+      "new-value\ttkrheldfile\\\\shell\\\\open\\\\command\t\n"
+      "new-value\ttkrheldfile\t\n"
+      "new-value\t.tkrheld\t\n";
+  const Case cases[] = {
+      {"a command another program wrote since",
+       {},
+       true,
+       {{"tkrheldfile\\shell\\open\\command", "", REG_SZ, "later.exe"}}},
+      {"an icon another program wrote since, over another program's",
+       {{".tkrheld", "", REG_SZ, "tkrheldfile"}, {"tkrheldfile\\DefaultIcon", "", REG_SZ, "first.ico"}},
+       true,
+       {{"tkrheldfile\\DefaultIcon", "", REG_SZ, "later.ico"}}},
+      {"a record claiming another program's keys",
+       {{".tkrheld", "", REG_SZ, "tkrheldfile"},
+        {"tkrheldfile", "", REG_SZ, "Other"},
+        {"tkrheldfile\\shell\\open\\command", "", REG_SZ, "other.exe"}},
+       false,
+       {}},
+      // What the program wrote is in the record: an edited definition still takes its own out.
+      {"the definition's command edited since registering",
+       {{".tkrheld", "", REG_SZ, "tkrheldfile"}, {"tkrheldfile\\shell\\open\\command", "", REG_SZ, "first.exe"}},
+       true,
+       {},
+       {{"tkrheldfile\\shell\\open\\command", "", REG_SZ, "first.exe"}},
+       "edited.exe \"%1\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScratchKeys keys{".tkrheld", "tkrheldfile"};
+    DeleteFileA(RegRecordFileName().c_str());
+    for (const TForeign& f : c.Before) SetString(f.Key, f.Name, f.Value, f.Type);
+    if (c.Registered)
+      Register(rmRegister, t);
+    else
+      ASSERT_TRUE(WriteStringToFile(RegRecordFileName(), claims, false, fcAnsi));
+    for (const TForeign& f : c.Later) SetString(f.Key, f.Name, f.Value, f.Type);
+    const std::vector<std::string> foreign = [&] {
+      std::vector<std::string> lines;
+      for (const TForeign& f : c.Later) lines.push_back(Dump(f.Key).back());
+      return lines;
+    }();
+    const std::vector<std::string> claimed = Dump("tkrheldfile");
+    ScriptedPresenter messages;
+
+    TFileType unregistered = t;
+    if (c.EditedCommand) unregistered.Commands = {c.EditedCommand};
+    Register(rmUnregister, unregistered);
+    if (!c.Registered) EXPECT_EQ(Dump("tkrheldfile"), claimed);
+    for (const TForeign& f : c.After) {
+      const std::vector<std::string> now = Dump(f.Key);
+      const std::string line = f.Key + " : @ = REG_SZ \"" + f.Value + "\"";
+      EXPECT_NE(std::find(now.begin(), now.end(), line), now.end()) << line;
+    }
+    EXPECT_TRUE(KeyExists(".tkrheld"));
+    for (size_t i = 0; i < c.Later.size(); ++i) {
+      const std::vector<std::string> now = Dump(c.Later[i].Key);
+      EXPECT_NE(std::find(now.begin(), now.end(), foreign[i]), now.end()) << foreign[i];
+    }
+    EXPECT_TRUE(messages.Shown.empty());
+  }
+}
+
+// A record cut off or edited: what cannot be read back byte for byte is
+// left out, and the lines are named when a batch reads the record.
+TEST_F(RegRecord, LinesOfADamagedRecordAreLeftOutAndNamed) {
+  const std::string text =
+      "# header\n"
+      "definition\ttkrcut\topen\n"
+      "old-value\ttkrcutfile\\\\shell\t\t1\tok\\000\n"
+      "old-value\ttkrcutfile\t\t1\tbad\\q\n"
+      "old-value\ttkrcutfile\t\t1\tshort\\00\n"
+      "created-key\ttkrcutfile\\\\..\n"
+      "new-value\ttkrcutfile\\\\\\\\x\t\n"
+      "created-key\t\\\\\n"
+      "future-kind\tx\n"
+      "new-value\ttkrcutfile\tFriendly";
+  TRegRecord record;
+  record.Parse(text);
+  EXPECT_EQ(record.LeftOutLines(), (std::vector<int>{4, 5, 6, 7, 8, 9, 10}));
+  ASSERT_EQ(record.Definitions().size(), 1u);
+  ASSERT_EQ(record.Definitions()[0].Entries.size(), 1u);
+  EXPECT_EQ(record.Definitions()[0].Entries[0].Data, (std::vector<uint8_t>{'o', 'k', 0}));
+
+  ASSERT_TRUE(WriteStringToFile(RegRecordFileName(), text, false, fcAnsi));
+  ScriptedPresenter messages;
+  Register(rmUnregister, {"tkrcut", "", "", false, {"open"}, {"x.exe"}});
+  ASSERT_EQ(messages.ShownRecords.size(), 1u);
+  EXPECT_EQ(messages.ShownRecords[0].Text, "The registration record %1 is damaged. Lines left out: %2");
+  EXPECT_EQ(messages.ShownRecords[0].Args, (std::vector<std::string>{RegRecordFileName(), "4, 5, 6, 7, 8, 9, 10"}));
+
+  // Registering adds its notes on a line of their own, not onto the cut
+  // one, which stays left out.
+  ASSERT_TRUE(WriteStringToFile(RegRecordFileName(), text, false, fcAnsi));
+  TScratchKeys keys{".tkrafter", "tkrafterfile"};
+  Register(rmRegister, {"tkrafter", "After", "", false, {"open"}, {"a.exe"}});
+  ASSERT_TRUE(record.Load(RegRecordFileName()));
+  EXPECT_EQ(record.LeftOutLines(), (std::vector<int>{4, 5, 6, 7, 8, 9, 10}));
+  const TDefinitionRecord* after = record.Find("tkrafter", {"open"});
+  ASSERT_NE(after, nullptr);
+  EXPECT_FALSE(after->Entries.empty());
+}
+
 TEST(GetShellFolder, ReadsTheUsersOrTheCommonFolderWithATrailingBackslash) {
   const char* key = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
   struct Root {
@@ -754,4 +907,26 @@ TEST(RegBatch, TellsTheShellOnceAfterABatchThatChangedSomethingAndNeverOtherwise
   EXPECT_EQ(notified.Count, 4);
   ASSERT_EQ(messages.Shown.size(), 1u);
   EXPECT_FALSE(KeyExists(".tkrnote0"));
+}
+
+// Registering for the current user over a type the machine's extension key
+// names writes that name into the user's own extension key: unregistering
+// takes it out again, leaving the machine's keys as they were.
+TEST_F(RegRecord, ATypeNamedByTheOtherScopeIsTakenOutOfTheUsersKeysAgain) {
+  TScratchKeys keys{".tkrmix", "TkrMixType"};
+  SetString(".tkrmix", "", "TkrMixType");
+  SetString("TkrMixType", "", "Machine's");
+  const std::vector<std::string> machine = Dump("TkrMixType");
+  const TFileType t{"tkrmix", "Mixed", "m.ico", false, {"Open it"}, {"m.exe \"%1\""}};
+  RegisterFileType(rmRegister, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsUser);
+  ASSERT_TRUE(ScopeKeyExists(HKEY_CURRENT_USER, ".tkrmix"));
+  ASSERT_TRUE(ScopeKeyExists(HKEY_CURRENT_USER, "TkrMixType\\shell\\Openit\\command"));
+  ScriptedPresenter messages;
+
+  RegisterFileType(rmUnregister, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsUser);
+  EXPECT_FALSE(ScopeKeyExists(HKEY_CURRENT_USER, ".tkrmix"));
+  EXPECT_FALSE(ScopeKeyExists(HKEY_CURRENT_USER, "TkrMixType"));
+  EXPECT_TRUE(ScopeKeyExists(HKEY_LOCAL_MACHINE, ".tkrmix"));
+  EXPECT_EQ(Dump("TkrMixType"), machine);
+  EXPECT_TRUE(messages.Shown.empty());
 }

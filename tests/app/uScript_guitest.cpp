@@ -52,16 +52,13 @@ TEST(Scripting, RegisterUnregisterAndStatusInBothScopes) {
       {"-Status=tksa -Scope=User", 0, {"tksa: registered (current user)"}, true},
       {"-Register=tksa;tksbad -Scope=All", 2, {"tksbad: refused: ", "tksa: registered for all users"}, true},
       {"-Status=TKSA", 0, {"tksa: registered (current user and all users)"}, true},
-      {"-Unregister -Scope=All",
-       0,
-       {"tksa: not registered for all users", "tksbad: not registered for all users"},
-       true},
+      {"-Unregister -Scope=All", 0, {"tksa: unregistered for all users", "tksbad: unregistered for all users"}, true},
       // 3 wins over 2: the name not in the file is said, the others still done.
       {"/unregister=tksa;nosuch -Scope=User",
        3,
-       {"nosuch: not in the definitions file", "tksa: not registered for the current user"},
+       {"nosuch: not in the definitions file", "tksa: unregistered for the current user"},
        false},
-      {"-Unregister=tksb -Scope=User", 0, {"tksb: not registered for the current user"}, false},
+      {"-Unregister=tksb -Scope=User", 0, {"tksb: unregistered for the current user"}, false},
       {"-Status -Help", 0, {"Unregister", "Scope"}, false},
   };
   for (const auto& c : cases) {

@@ -394,6 +394,41 @@ TEST_F(TypekeeperWindow, AReloadDuringABatchWaitsUntilTheBatchHasEnded) {
   }
 }
 
+// "Close Program" on a message raised inside a batch empties the list (the
+// main window closes): the batch holds rows of it, so that waits until the
+// batch has stopped after the current definition.
+TEST_F(TypekeeperWindow, ClosingTheProgramOnAMessageInsideABatchWaitsForTheBatch) {
+  SetElevationQuery([] { return true; });
+  const std::vector<TFileType> before = FileTypes;
+  int countOnClosing = -1;
+  ScriptedPresenter messages({{"OK", 0, [&] {
+                                 ClearFileTypes();
+                                 countOnClosing = FileTypeCount;
+                               }}});
+  WhileShown([&](TfTypekeeper& w) {
+    w.RegisterAll1->Click();
+    // Another program's subkey stops the removal of the second definition with a message.
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "tkwin1file\\shell\\Open\\ddeexec", 0, nullptr, 0, KEY_WRITE,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    w.UnregisterAll1->Click();
+    EXPECT_EQ(fTypekeeper, nullptr);  // freed once the batch had ended
+  });
+  EXPECT_EQ(countOnClosing, 4);
+  EXPECT_EQ(FileTypeCount, 0);
+  ASSERT_EQ(messages.Shown.size(), 1u);
+  EXPECT_EQ(messages.Shown[0], "Can not delete key '\\tkwin1file\\shell\\Open' with subkeys.");
+  // Stopped after the definition of the message: the later ones are still registered.
+  EXPECT_FALSE(InRegistry(before[0]));
+  EXPECT_TRUE(InRegistry(before[2]));
+  EXPECT_TRUE(InRegistry(before[3]));
+  RegDeleteKeyA(HKEY_CLASSES_ROOT, "tkwin1file\\shell\\Open\\ddeexec");
+  for (const TFileType& t : before)
+    RegisterFileType(rmUnregister, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsAll);
+}
+
 namespace {
 
 // The grid's hint with the mouse resting on a cell, as painted by the message loop.
