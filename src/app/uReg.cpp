@@ -625,7 +625,7 @@ void TRegBatch::Refuse(int Line, const std::string& Extension, const std::string
   ++FDone;
   if (++FRowsRefused > RowsNamed) return;
   FRefusedRows +=
-      "\n" + ReplaceArgs(Translate("Line %1, extension %2:"), {std::to_string(Line), Extension}) + " " + Reason;
+      "\n" + ReplaceArgs(Translate("Line %1, extension %2:"), {NumberArg(Line), Extension}) + " " + Reason;
 }
 
 void TRegBatch::Finish() {
@@ -643,13 +643,13 @@ void TRegBatch::Finish() {
   std::string text;
   if (FRowsRefused > 0) {
     text = ReplaceArgs(Translate("Definitions refused: %1 of %2."),
-                       {std::to_string(FRowsRefused), std::to_string(FDone)}) +
+                       {NumberArg(FRowsRefused), NumberArg(FDone)}) +
            FRefusedRows;
     if (FRowsRefused > RowsNamed)
-      text += "\n" + ReplaceArgs(Translate("and %1 more"), {std::to_string(FRowsRefused - RowsNamed)});
+      text += "\n" + ReplaceArgs(Translate("and %1 more"), {NumberArg(FRowsRefused - RowsNamed)});
   }
   if (FRefused > 0) {
-    const std::vector<std::string> counts{std::to_string(FRefused), std::to_string(FDone)};
+    const std::vector<std::string> counts{NumberArg(FRefused), NumberArg(FDone)};
     if (!text.empty()) text += "\n\n";
     if (FError == ERROR_ACCESS_DENIED && FScope == rsAll)
       text += ReplaceArgs(

@@ -156,7 +156,7 @@ void TWave::Load(TSource& Source) {
       else truncated = true;
       const uint16_t tag = Format.FormatTag;
       if (tag != 1 && tag != 2 && tag != 6 && tag != 7 && tag != 17)
-        ErrorMsg("Invalid wave format. Chunk format tag is %1.", {std::to_string(tag)});
+        ErrorMsg("Invalid wave format. Chunk format tag is %1.", {NumberArg(tag)});
     } else if (IsId(chunk, "fact")) {
       uint8_t count[4];
       if (present >= 4 && Source.ReadAt(start, count, 4)) SampleCount = static_cast<int32_t>(Get32(count));

@@ -151,6 +151,18 @@ TEST_F(SettingsFile, AMalformedValueIsReportedAndTheWindowsStillOpen) {
   EXPECT_NE(text.find("[fTypekeeper.DViewTypekeeper]\r\nZoom=1\r\n"), std::string::npos) << text;
 }
 
+// Before any window of the program is up, "Close Program" ends the start and
+// the program goes through its shutdown: the settings are saved.
+TEST_F(SettingsFile, CloseProgramOnAMessageOfTheStartEndsItWithTheShutdown) {
+  ASSERT_TRUE(Start("[fTypekeeper.DViewTypekeeper]\r\nZoom=2*(\r\n"));
+  HWND warning = Run.WaitForWindow("Warning");
+  ASSERT_NE(warning, nullptr);
+  ASSERT_TRUE(PressMessageButton(warning, "&Close Program"));
+  EXPECT_EQ(Run.WaitForExit(), 0);
+  const std::string text = ScratchDir::Read(Ini);
+  EXPECT_NE(text.find("[fTypekeeper.DViewTypekeeper]\r\nZoom=1\r\n"), std::string::npos) << text;
+}
+
 TEST_F(SettingsFile, TheExitAsksBeforeSavingOverAnOutsideEdit) {
   ASSERT_TRUE(Start("[fMain]\r\nLeft=10\r\n"));
   HWND types = Run.WaitForWindowStartingWith("Typekeeper ");

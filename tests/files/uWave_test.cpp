@@ -61,7 +61,7 @@ TEST(Wave, FilesAndTheirMessages) {
       {"unknown chunk", Riff(pcm16 + Chunk("junk", "12") + Chunk("data", Bytes(4, 0))),
        {"Unknown chunk id 'junk' in file 'x.wav'!"}, 1, 0, 4},
       {"unknown format tag", Riff(Fmt(85, 2, 44100, 16) + Chunk("data", Bytes(4, 0))),
-       {"Invalid wave format. Chunk format tag is '85'."}, 1, 0, 4},
+       {"Invalid wave format. Chunk format tag is 85."}, 1, 0, 4},
       {"under 12 bytes", "RIFF", {"File truncated.\n'x.wav'"}, 0, 0, 0},
       {"RIFF size 4 too small", Riff(pcm16 + Chunk("data", Bytes(8, 0)), -4), {"Wave bytes following repaired.\n'x.wav'"}, 2,
        0, 8},
