@@ -138,11 +138,13 @@ std::string Placed(std::string_view Arg) {
 std::string NumberArg(int64_t N) { return NumberMark + std::to_string(N); }
 
 std::string ShownArgument(std::string_view Arg) {
+  static const std::string ellipsis = Utf8ToAnsi("\xE2\x80\xA6");
+  // The cut text with its ellipsis is no longer than the limit, so that a
+  // cut argument stays as it is.
   if (Arg.size() <= ArgumentShownLength) return std::string(Arg);
-  size_t cut = ArgumentShownLength;
+  size_t cut = ArgumentShownLength - ellipsis.size();
   // Not inside a UTF-8 character (at most 3 continuation bytes).
   for (int back = 0; back < 3 && (static_cast<unsigned char>(Arg[cut]) & 0xC0) == 0x80; ++back) --cut;
-  static const std::string ellipsis = Utf8ToAnsi("\xE2\x80\xA6");
   return std::string(Arg.substr(0, cut)) + ellipsis;
 }
 

@@ -111,7 +111,7 @@ const char* LevelSoundName(TMessageLevel Level);
 // An argument shown as it is, without the quotes that set texts apart: a
 // number ("Line 17", "2 of 13").
 std::string NumberArg(int64_t N);
-// Arguments longer than this are cut there and end in an ellipsis, in the
+// Arguments longer than this are cut to it, ending in an ellipsis, in the
 // log as on screen.
 constexpr size_t ArgumentShownLength = 200;
 std::string ShownArgument(std::string_view Arg);

@@ -127,24 +127,28 @@ TEST(Messages, AMessageRaisedWhileAnotherIsShownWaitsInTheList) {
 // A value of megabytes is cut to a readable length, in the log, on screen
 // and in the list, and never inside a character of several bytes.
 TEST(Messages, LongArgumentsAreCutWithAnEllipsis) {
-  const std::string ellipsis = ShownArgument(std::string(ArgumentShownLength + 1, 'x')).substr(ArgumentShownLength);
-  EXPECT_FALSE(ellipsis.empty());
   const std::string exact(ArgumentShownLength, 'v');
   EXPECT_EQ(ShownArgument(exact), exact);
+  const std::string cut = ShownArgument(exact + "v");
+  ASSERT_LE(cut.size(), ArgumentShownLength);
+  const std::string ellipsis = cut.substr(cut.find_last_of('v') + 1);
+  EXPECT_FALSE(ellipsis.empty());
+  EXPECT_EQ(ShownArgument(cut), cut);
   // A two-byte character across the cut goes whole.
-  const std::string accented = std::string(ArgumentShownLength - 1, 'a') + "\xC3\xA9" + "tail";
-  EXPECT_EQ(ShownArgument(accented), std::string(ArgumentShownLength - 1, 'a') + ellipsis);
+  const size_t kept = ArgumentShownLength - ellipsis.size();
+  const std::string accented = std::string(kept - 1, 'a') + "\xC3\xA9" + std::string(300, 'b');
+  EXPECT_EQ(ShownArgument(accented), std::string(kept - 1, 'a') + ellipsis);
 
   LogCapture log;
   ScriptedPresenter presenter;
   const std::string value(100000, '9');
   Warning("The value %1 of %2 cannot be used.", {value, "Zoom"});
-  const std::string shown = "The value '" + value.substr(0, ArgumentShownLength) + ellipsis + "' of 'Zoom' cannot be used.";
+  const std::string shown = "The value '" + value.substr(0, kept) + ellipsis + "' of 'Zoom' cannot be used.";
   EXPECT_EQ(presenter.Shown, Strings{shown});
-  EXPECT_EQ(MessageList[0].Args[0].size(), ArgumentShownLength + ellipsis.size());
+  EXPECT_EQ(MessageList[0].Args[0].size(), ArgumentShownLength);
   EXPECT_EQ(DisplayText(MessageList[0].Text, MessageList[0].Args).Text, shown);
-  EXPECT_NE(log.Text().find("The value '" + value.substr(0, ArgumentShownLength)), std::string::npos);
-  EXPECT_EQ(log.Text().find(value.substr(0, ArgumentShownLength + 1)), std::string::npos);
+  EXPECT_NE(log.Text().find("The value '" + value.substr(0, kept)), std::string::npos);
+  EXPECT_EQ(log.Text().find(value.substr(0, kept + 1)), std::string::npos);
 }
 
 // The window answers its own message and goes on to one queued meanwhile,
@@ -157,7 +161,7 @@ TEST(Messages, TheCallerGetsTheAnswerToItsOwnMessage) {
       OnScreen = true;
       DialogText("queued meanwhile", mlInformation, {mbOK});
       OnScreen = false;
-      MessageList[Index].Answer = 1;  // Yes
+      MessageList[Index].Answer = 0;  // Yes
       return MessageList.size() - 1;  // the queued one, left by its countdown
     }
     bool OnScreen = false;

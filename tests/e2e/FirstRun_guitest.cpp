@@ -163,6 +163,26 @@ TEST_F(SettingsFile, CloseProgramOnAMessageOfTheStartEndsItWithTheShutdown) {
   EXPECT_NE(text.find("[fTypekeeper.DViewTypekeeper]\r\nZoom=1\r\n"), std::string::npos) << text;
 }
 
+// Values of any size: the program starts, and a value quoted in a message is
+// cut to a readable length.
+TEST_F(SettingsFile, HugeValuesStillLetTheProgramStart) {
+  const std::string huge(8 << 20, '7');
+  ASSERT_TRUE(Start("[Huge]\r\nValue=" + huge + "\r\n[fTypekeeper.DViewTypekeeper]\r\nZoom=" + huge + "(\r\n"));
+  HWND warning = Run.WaitForWindow("Warning");
+  ASSERT_NE(warning, nullptr);
+  const std::string said = MessageWindowText(warning);
+  EXPECT_NE(said.find("'Zoom'"), std::string::npos) << said.substr(0, 500);
+  EXPECT_LT(said.size(), 2000u);
+  ASSERT_TRUE(PressMessageButton(warning, "OK"));
+  HWND types = Run.WaitForWindowStartingWith("Typekeeper ");
+  ASSERT_NE(types, nullptr);
+  HWND main = CloseTypesWindow(types);
+  ASSERT_NE(main, nullptr);
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(Run.WaitForExit(), 0);
+  EXPECT_NE(ScratchDir::Read(Ini).find("Value=" + huge + "\r\n"), std::string::npos);
+}
+
 TEST_F(SettingsFile, TheExitAsksBeforeSavingOverAnOutsideEdit) {
   ASSERT_TRUE(Start("[fMain]\r\nLeft=10\r\n"));
   HWND types = Run.WaitForWindowStartingWith("Typekeeper ");

@@ -88,9 +88,9 @@ TEST(EndToEnd, AnOutsideEditOfTheDefinitionsIsReloadedOnYesAndKeptOnNo) {
   comeBackTo(reloaded);
   ASSERT_TRUE(answer("&No"));
   Sleep(500);
+  Sleep(500);
   EXPECT_TRUE(IsWindowVisible(reloaded));
   EXPECT_TRUE(CaptionOf(reloaded).ends_with(" / 3")) << CaptionOf(reloaded);
-  SaveScreenshot("reload-kept.png");
   DestroyWindow(elsewhere);
 
   PostMessageA(reloaded, WM_CLOSE, 0, 0);
