@@ -624,8 +624,7 @@ void TRegBatch::Run(const std::string& Extension, const std::string& Description
 void TRegBatch::Refuse(int Line, const std::string& Extension, const std::string& Reason) {
   ++FDone;
   if (++FRowsRefused > RowsNamed) return;
-  FRefusedRows +=
-      "\n" + ReplaceArgs(Translate("Line %1, extension %2:"), {NumberArg(Line), Extension}) + " " + Reason;
+  FRefusedRows += "\n" + ReplaceArgs(Translate("Line %1, extension %2:"), {NumberArg(Line), Extension}) + " " + Reason;
 }
 
 void TRegBatch::Finish() {
@@ -642,8 +641,7 @@ void TRegBatch::Finish() {
   // One message: the definitions refused for their content, then those the registry refused.
   std::string text;
   if (FRowsRefused > 0) {
-    text = ReplaceArgs(Translate("Definitions refused: %1 of %2."),
-                       {NumberArg(FRowsRefused), NumberArg(FDone)}) +
+    text = ReplaceArgs(Translate("Definitions refused: %1 of %2."), {NumberArg(FRowsRefused), NumberArg(FDone)}) +
            FRefusedRows;
     if (FRowsRefused > RowsNamed)
       text += "\n" + ReplaceArgs(Translate("and %1 more"), {NumberArg(FRowsRefused - RowsNamed)});

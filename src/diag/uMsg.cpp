@@ -137,6 +137,8 @@ std::string Placed(std::string_view Arg) {
 
 std::string NumberArg(int64_t N) { return NumberMark + std::to_string(N); }
 
+std::string NumberArg(std::string_view Number) { return NumberMark + std::string(Number); }
+
 std::string ShownArgument(std::string_view Arg) {
   static const std::string ellipsis = Utf8ToAnsi("\xE2\x80\xA6");
   // The cut text with its ellipsis is no longer than the limit, so that a
@@ -150,8 +152,7 @@ std::string ShownArgument(std::string_view Arg) {
 
 std::string ReplaceArgs(std::string_view Text, const std::vector<std::string>& Args) {
   std::string s(Text);
-  for (size_t i = 0; i < Args.size(); ++i)
-    ReplaceAll(s, "%" + std::to_string(i + 1), Placed(Args[i]));
+  for (size_t i = 0; i < Args.size(); ++i) ReplaceAll(s, "%" + std::to_string(i + 1), Placed(Args[i]));
   return s;
 }
 

@@ -111,6 +111,8 @@ const char* LevelSoundName(TMessageLevel Level);
 // An argument shown as it is, without the quotes that set texts apart: a
 // number ("Line 17", "2 of 13").
 std::string NumberArg(int64_t N);
+// The same for a number already written out ("1.5").
+std::string NumberArg(std::string_view Number);
 // Arguments longer than this are cut to it, ending in an ellipsis, in the
 // log as on screen.
 constexpr size_t ArgumentShownLength = 200;

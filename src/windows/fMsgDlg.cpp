@@ -297,9 +297,9 @@ void TfMsgDlg::LayOutCaptions(TCanvas& Canvas) {
     return widest;
   };
   const int padding = ScaleToScreen(16);
-  FPanelWidth = std::max({ScaleToScreen(145), textWidth({"Use Answer for All", "Never Show"}) + padding,
-                          textWidth({"Close Program", "Terminate"}) + 2 * padding,
-                          textWidth({"Message"}) + 2 * padding});
+  FPanelWidth =
+      std::max({ScaleToScreen(145), textWidth({"Use Answer for All", "Never Show"}) + padding,
+                textWidth({"Close Program", "Terminate"}) + 2 * padding, textWidth({"Message"}) + 2 * padding});
   const int panelLeft = ScaleToScreen(8), inner = ScaleToScreen(16);
   const int innerWidth = panelLeft + FPanelWidth - inner - ScaleToScreen(8);
   LabelMessage->SetBounds(inner, ScaleToScreen(7), innerWidth, ScaleToScreen(19));
@@ -314,8 +314,8 @@ void TfMsgDlg::LayOutCaptions(TCanvas& Canvas) {
   LabelTimeLeft->SetBounds(timeLeft, ScaleToScreen(8), timeWidth, labelHeight);
   PanelTimeLeft->SetBounds(timeLeft, ScaleToScreen(24), timeWidth, labelHeight);
   const int createdLeft = timeLeft + timeWidth + ScaleToScreen(7);
-  const int createdWidth = std::max({ScaleToScreen(153), textWidth({"Created:"}) + shadow,
-                                     Canvas.TextWidth(PanelCreated->Caption()) + shadow});
+  const int createdWidth = std::max(
+      {ScaleToScreen(153), textWidth({"Created:"}) + shadow, Canvas.TextWidth(PanelCreated->Caption()) + shadow});
   LabelCreated->SetBounds(createdLeft, ScaleToScreen(8), createdWidth, labelHeight);
   PanelCreated->SetBounds(createdLeft, ScaleToScreen(24), createdWidth, labelHeight);
   const TRect memo = MemoMsg->BoundsRect();
@@ -439,8 +439,10 @@ void TfMsgDlg::ButtonExitClick() {
   }
   // The normal shutdown; a message of the start, before the main window
   // exists, ends the start as soon as it can.
-  if (TForm* main = Application->MainForm()) main->Close();
-  else Application->Terminate();
+  if (TForm* main = Application->MainForm())
+    main->Close();
+  else
+    Application->Terminate();
 }
 
 void TfMsgDlg::AnswerButtonClick(TComponent* Sender) {

@@ -25,6 +25,7 @@ TEST(ReplaceArgs, PutsQuotedArgumentsInOrder) {
       {"%2 before %1", {"a", "b"}, "'b' before 'a'"},
       {"%1|%2", {"%2", "y"}, "''y''|'y'"},  // an argument holding a later placeholder is replaced again
       {"Line %1 of %2, extension %3", {NumberArg(17), NumberArg(-3), "17"}, "Line 17 of -3, extension '17'"},
+      {"The default %1 is used.", {NumberArg("1.5")}, "The default 1.5 is used."},
       {"no args", {}, "no args"},
       {"", {"x"}, ""},
   };

@@ -21,7 +21,8 @@ namespace {
 std::string Definitions(int Count) {
   std::string text;
   for (int i = 1; i <= Count; ++i)
-    text += "tkreload" + std::to_string(i) + ",Reload type " + std::to_string(i) + ",,Open,\"notepad.exe \"\"%1\"\"\"\n";
+    text +=
+        "tkreload" + std::to_string(i) + ",Reload type " + std::to_string(i) + ",,Open,\"notepad.exe \"\"%1\"\"\"\n";
   return text;
 }
 
@@ -77,10 +78,12 @@ TEST(EndToEnd, AnOutsideEditOfTheDefinitionsIsReloadedOnYesAndKeptOnNo) {
   comeBackTo(types);
   ASSERT_TRUE(answer("&Yes"));
   HWND reloaded = nullptr;
-  EXPECT_TRUE(WaitFor([&] {
-    reloaded = run.WaitForWindowStartingWith("Typekeeper ", 500);
-    return reloaded && CaptionOf(reloaded).ends_with(" / 3");
-  }, 10000))
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        reloaded = run.WaitForWindowStartingWith("Typekeeper ", 500);
+        return reloaded && CaptionOf(reloaded).ends_with(" / 3");
+      },
+      10000))
       << (reloaded ? CaptionOf(reloaded) : "no window");
   ASSERT_NE(reloaded, nullptr);
 
