@@ -180,15 +180,23 @@ TEST_F(SettingsFile, CloseProgramOnAMessageOfTheStartEndsItWithTheShutdown) {
 // Values of any size: the program starts, and a value quoted in a message is
 // cut to a readable length.
 TEST_F(SettingsFile, HugeValuesStillLetTheProgramStart) {
+  // In a section nobody reads, a text setting, and number settings.
   const std::string huge(8 << 20, '7');
-  ASSERT_TRUE(Start("[Huge]\r\nValue=" + huge + "\r\n[fTypekeeper.DViewTypekeeper]\r\nZoom=" + huge + "(\r\n"));
-  HWND warning = Run.WaitForWindow("Warning");
-  ASSERT_NE(warning, nullptr);
-  const std::string said = MessageWindowText(warning);
+  ASSERT_TRUE(Start("[Huge]\r\nValue=" + huge + "\r\n[Options]\r\nLanguage=" + huge + "\r\nRegisterScope=" + huge +
+                    "\r\n[fTypekeeper]\r\nWidth=" + huge + "\r\n[fTypekeeper.DViewTypekeeper]\r\nZoom=" + huge +
+                    "(\r\n"));
+  std::string said;
+  HWND types = nullptr;
+  for (int shown = 0; shown < 5 && !(types = Run.WaitForWindowStartingWith("Typekeeper ", 500)); ++shown) {
+    HWND warning = Run.WaitForWindow("Warning");
+    ASSERT_NE(warning, nullptr) << "after " << shown << " warnings";
+    const std::string text = MessageWindowText(warning);
+    EXPECT_LT(text.size(), 2000u) << text.substr(0, 500);
+    said += text;
+    ASSERT_TRUE(PressMessageButton(warning, "OK"));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(warning); }));
+  }
   EXPECT_NE(said.find("'Zoom'"), std::string::npos) << said.substr(0, 500);
-  EXPECT_LT(said.size(), 2000u);
-  ASSERT_TRUE(PressMessageButton(warning, "OK"));
-  HWND types = Run.WaitForWindowStartingWith("Typekeeper ");
   ASSERT_NE(types, nullptr);
   HWND main = CloseTypesWindow(types);
   ASSERT_NE(main, nullptr);
