@@ -55,9 +55,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     });
     try {
       CommonCreate();
-      auto* main = new TfMain(&app);
-      CommonAfterCreate(main);
-      app.Run();
+      // "Close Program" on a message of the start skips the main window.
+      if (!app.Terminated()) {
+        auto* main = new TfMain(&app);
+        CommonAfterCreate(main);
+        app.Run();
+      }
     } catch (...) {
       // The last edge: what escapes the start or the loop is reported, and
       // the settings are still kept below.

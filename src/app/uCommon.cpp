@@ -104,7 +104,8 @@ void CommonAfterCreate(TForm* MainForm) {
   if (!UserDataExisted) ShellShortcut(skStartMenu, smCreate);
   ReadShellOptions();
   TranslateForm(MainForm);
-  if (!UserDataExisted) ShowGlobalOptions();
+  // Not once "Close Program" has ended the start.
+  if (!UserDataExisted && !Application->Terminated()) ShowGlobalOptions();
   HideSplash(false);
 }
 

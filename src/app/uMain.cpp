@@ -13,6 +13,7 @@
 #include "files/uWatch.h"
 #include "kit/uMenus.h"
 #include "kit/uTranslateForm.h"
+#include "toolkit/uApplication.h"
 #include "toolkit/uMenu.h"
 #include "windows/fSounds.h"
 
@@ -61,7 +62,7 @@ void TfMain::FormCreate() {
   ReadFileTypes(FileTypesFileName);
 }
 
-void TfMain::FormShow() { ShowTypekeeper(); }
+void TfMain::FormShow() { ShowTypekeeperAcrossReloads(); }
 
 void TfMain::FormClose(TCloseAction& Action) {
   if (MainIni) MainIni->RWFormPos(this, true);
@@ -69,6 +70,16 @@ void TfMain::FormClose(TCloseAction& Action) {
   ClearFileTypes();
 }
 
-void TfMain::Typekeeper1Click() { ShowTypekeeper(); }
+void TfMain::Typekeeper1Click() { ShowTypekeeperAcrossReloads(); }
+
+void TfMain::ShowTypekeeperAcrossReloads() {
+  // A reload frees the window on screen: it comes back with the new
+  // definitions. Nothing opens once the program is ending, such as after
+  // "Close Program" on a message of the start.
+  do {
+    if (Application->Terminated()) return;
+    ShowTypekeeper();
+  } while (TypekeeperReloadedWhileShown());
+}
 
 void TfMain::EditExtensions1Click() { ShellEdit(FileTypesFileName); }

@@ -27,6 +27,7 @@ class TfMain : public TDForm {
   void FormShow();
   void FormClose(TCloseAction& Action);
   void Typekeeper1Click();
+  void ShowTypekeeperAcrossReloads();
   void EditExtensions1Click();
 };
 

@@ -758,8 +758,7 @@ void TRegBatch::Run(const std::string& Extension, const std::string& Description
 void TRegBatch::Refuse(int Line, const std::string& Extension, const std::string& Reason) {
   ++FDone;
   if (++FRowsRefused > RowsNamed) return;
-  FRefusedRows +=
-      "\n" + ReplaceArgs(Translate("Line %1, extension %2:"), {std::to_string(Line), Extension}) + " " + Reason;
+  FRefusedRows += "\n" + ReplaceArgs(Translate("Line %1, extension %2:"), {NumberArg(Line), Extension}) + " " + Reason;
 }
 
 void TRegBatch::Finish() {
@@ -779,14 +778,13 @@ void TRegBatch::Finish() {
   // One message: the definitions refused for their content, then those the registry refused.
   std::string text;
   if (FRowsRefused > 0) {
-    text = ReplaceArgs(Translate("Definitions refused: %1 of %2."),
-                       {std::to_string(FRowsRefused), std::to_string(FDone)}) +
+    text = ReplaceArgs(Translate("Definitions refused: %1 of %2."), {NumberArg(FRowsRefused), NumberArg(FDone)}) +
            FRefusedRows;
     if (FRowsRefused > RowsNamed)
-      text += "\n" + ReplaceArgs(Translate("and %1 more"), {std::to_string(FRowsRefused - RowsNamed)});
+      text += "\n" + ReplaceArgs(Translate("and %1 more"), {NumberArg(FRowsRefused - RowsNamed)});
   }
   if (FRefused > 0) {
-    const std::vector<std::string> counts{std::to_string(FRefused), std::to_string(FDone)};
+    const std::vector<std::string> counts{NumberArg(FRefused), NumberArg(FDone)};
     if (!text.empty()) text += "\n\n";
     const bool needsRights = FError == ERROR_ACCESS_DENIED && FScope == rsAll;
     if (FMode == rmUnregister && needsRights)

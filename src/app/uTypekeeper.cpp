@@ -47,6 +47,9 @@ constexpr TColor WarningMark = 0x0080FF;
 // Told once per run: the stored choice needs rights the program lacks.
 bool AllUsersRefusedLogged = false;
 
+// A reload freed the window while it was on screen.
+bool ReloadedWhileShown = false;
+
 // Frees the window, storing its placement and grid layout as closing it
 // does. A reload may run inside one of the window's own messages (the file
 // watch runs on WM_ACTIVATEAPP, which it hears too) or its modal loop: the
@@ -127,6 +130,7 @@ void ReadFileTypes(const std::string& FileName) {
   }
   constexpr int Columns = 5;  // extension, description, icon, action name, command
   constexpr int FaultsNamed = 5;
+  if (fTypekeeper && fTypekeeper->Visible()) ReloadedWhileShown = true;
   ClearFileTypes();
   TCSVFile csv(Columns);
   if (!csv.Open(FileName)) return;
@@ -505,10 +509,15 @@ void TfTypekeeper::PopupMenuTypekeeperPopup() {
 }
 
 void ShowTypekeeper() {
+  ReloadedWhileShown = false;
   if (!fTypekeeper) fTypekeeper = new TfTypekeeper(nullptr);
+  // "Close Program" on a message of its making ends the program instead.
+  if (Application && Application->Terminated()) return;
   TfTypekeeper* window = fTypekeeper;
   window->DViewTypekeeper->SetRowCount(FileTypeCount);
   window->DViewTypekeeper->DataChanged();
   window->UpdateRegistered();
   window->ShowModal();
 }
+
+bool TypekeeperReloadedWhileShown() { return ReloadedWhileShown; }

@@ -133,3 +133,5 @@ extern TfTypekeeper* fTypekeeper;
 // Creates the window when needed, refreshes it and shows it modally; returns
 // when it is closed.
 void ShowTypekeeper();
+// The last showing ended because the definitions were reloaded meanwhile.
+bool TypekeeperReloadedWhileShown();

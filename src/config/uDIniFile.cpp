@@ -296,7 +296,7 @@ void TDIniFile::ReportUnusable(std::string_view Section, std::string_view Key, s
                                std::string_view Problem, std::string_view Default) {
   Warning("The value %3 of %2 in section %1 of %4 cannot be used:\n%5\nThe default %6 is used instead.",
           {std::string(Section), std::string(Key), std::string(Value), FFileName, std::string(Problem),
-           std::string(Default)});
+           NumberArg(Default)});
 }
 
 void TDIniFile::WriteFloat(std::string_view Section, std::string_view Key, long double Value) {

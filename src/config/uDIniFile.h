@@ -145,7 +145,7 @@ class TDIniFile : public TDFile {
   long double ReadFloatWithin(std::string_view Section, std::string_view Key, long double Default,
                               long double Bound);
   // Says through the message functions that the stored Value cannot be used
-  // (Problem) and that the default stands instead.
+  // (Problem) and that the default, a number, stands instead.
   void ReportUnusable(std::string_view Section, std::string_view Key, std::string_view Value,
                       std::string_view Problem, std::string_view Default);
 

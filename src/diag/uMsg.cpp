@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "diag/uLogger.h"
+#include "platform/uCodePage.h"
 #include "platform/uSysError.h"
 #include "text/uStrings.h"
 
@@ -35,7 +36,9 @@ TShown ListAndShow(std::string_view Text, const std::vector<std::string>& Args, 
   record.Level = Level;
   record.RetryKind = RetryKind;
   record.Text = Text;
-  record.Args = Args;
+  // Only as much of each argument as a message shows: a value of megabytes
+  // would hold the window and the list for nothing.
+  for (const std::string& arg : Args) record.Args.push_back(ShownArgument(arg));
   record.Buttons = Captions;
   record.Created = Now();
   record.TimeOut = TimeOut;
@@ -44,8 +47,11 @@ TShown ListAndShow(std::string_view Text, const std::vector<std::string>& Args, 
   // Never Show, no presenter, or a message already on screen: the record
   // waits in the list and its caller gets no answer.
   if (AnswerMode == 2 || !Presenter || Presenter->Visible()) return {-1, false};
-  size_t last = Presenter->Present(MessageList.size() - 1);
-  return {last < MessageList.size() ? MessageList[last].Answer : -1, true};
+  // The window may go on to messages queued meanwhile: the caller's answer
+  // is that of its own record.
+  const size_t own = MessageList.size() - 1;
+  Presenter->Present(own);
+  return {MessageList[own].Answer, true};
 }
 
 TShown ShowDialog(std::string_view Text, const std::vector<std::string>& Args, bool RetryKind, TMessageLevel Level,
@@ -115,9 +121,38 @@ const char* LevelSoundName(TMessageLevel Level) {
   }
 }
 
+namespace {
+
+// Leads a NumberArg; no text of a message holds the control character.
+constexpr char NumberMark = '\x1F';
+
+bool IsNumberArg(std::string_view Arg) { return !Arg.empty() && Arg[0] == NumberMark; }
+
+// The argument as a message shows it: quoted unless a number, and cut.
+std::string Placed(std::string_view Arg) {
+  return IsNumberArg(Arg) ? std::string(Arg.substr(1)) : "'" + ShownArgument(Arg) + "'";
+}
+
+}  // namespace
+
+std::string NumberArg(int64_t N) { return NumberMark + std::to_string(N); }
+
+std::string NumberArg(std::string_view Number) { return NumberMark + std::string(Number); }
+
+std::string ShownArgument(std::string_view Arg) {
+  static const std::string ellipsis = Utf8ToAnsi("\xE2\x80\xA6");
+  // The cut text with its ellipsis is no longer than the limit, so that a
+  // cut argument stays as it is.
+  if (Arg.size() <= ArgumentShownLength) return std::string(Arg);
+  size_t cut = ArgumentShownLength - ellipsis.size();
+  // Not inside a UTF-8 character (at most 3 continuation bytes).
+  for (int back = 0; back < 3 && (static_cast<unsigned char>(Arg[cut]) & 0xC0) == 0x80; ++back) --cut;
+  return std::string(Arg.substr(0, cut)) + ellipsis;
+}
+
 std::string ReplaceArgs(std::string_view Text, const std::vector<std::string>& Args) {
   std::string s(Text);
-  for (size_t i = 0; i < Args.size(); ++i) ReplaceAll(s, "%" + std::to_string(i + 1), "'" + Args[i] + "'");
+  for (size_t i = 0; i < Args.size(); ++i) ReplaceAll(s, "%" + std::to_string(i + 1), Placed(Args[i]));
   return s;
 }
 
@@ -136,10 +171,10 @@ TDisplayText DisplayText(std::string_view Format, const std::vector<std::string>
       shown.Text += '%';
       continue;
     }
-    shown.Text += '\'';
-    shown.Runs.push_back({shown.Text.size(), Args[n - 1].size(), n - 1});
-    shown.Text += Args[n - 1];
-    shown.Text += '\'';
+    const std::string placed = Placed(Args[n - 1]);
+    const size_t quote = IsNumberArg(Args[n - 1]) ? 0 : 1;
+    shown.Runs.push_back({shown.Text.size() + quote, placed.size() - 2 * quote, n - 1});
+    shown.Text += placed;
   }
   return shown;
 }

@@ -88,8 +88,8 @@ class TMessagePresenter {
   virtual bool Visible() const = 0;
   // Shows MessageList[Index] modally, with the sound of its level, lets the
   // user answer it (the presenter writes Answer, UseForAll and AnswerMode)
-  // and may go on to records queued meanwhile. Returns the index of the
-  // record shown last.
+  // and may go on to later unanswered records (those queued meanwhile).
+  // Returns the index of the newest record it showed.
   virtual size_t Present(size_t Index) = 0;
   // Messages are listed and shown on the presenter's own thread. Called on
   // another thread, runs Work there, waits for it and returns true; on its
@@ -108,7 +108,17 @@ void ShowQueuedMessages();
 // The system sound of a level ("SystemQuestion", "SystemHand" ...; "" for mlNone).
 const char* LevelSoundName(TMessageLevel Level);
 
-// Each "%i" becomes "'" + Args[i] + "'", for i = 1 .. count in this order.
+// An argument shown as it is, without the quotes that set texts apart: a
+// number ("Line 17", "2 of 13").
+std::string NumberArg(int64_t N);
+// The same for a number already written out ("1.5").
+std::string NumberArg(std::string_view Number);
+// Arguments longer than this are cut to it, ending in an ellipsis, in the
+// log as on screen.
+constexpr size_t ArgumentShownLength = 200;
+std::string ShownArgument(std::string_view Arg);
+// Each "%i" becomes "'" + Args[i] + "'" (a NumberArg without quotes), for
+// i = 1 .. count in this order.
 std::string ReplaceArgs(std::string_view Text, const std::vector<std::string>& Args);
 // The message text as shown: "%n" replaced by "'" + argument n + "'", with
 // where each argument's characters went (without the quotes). A "%" whose

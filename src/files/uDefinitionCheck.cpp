@@ -110,8 +110,7 @@ void CheckDuplicates(const std::vector<TDefinitionRow>& Rows, std::vector<std::v
     if (told[Row]) return;
     told[Row] = true;
     Add(Problems[Row], dsWarning, dfExtension,
-        Translate("The extension is on line %1 too, with another description or icon."),
-        {std::to_string(Rows[Other].Line)});
+        Translate("The extension is on line %1 too, with another description or icon."), {NumberArg(Rows[Other].Line)});
   };
   for (size_t i = 0; i < Rows.size(); ++i) {
     if (Rows[i].Extension.empty()) continue;

@@ -100,7 +100,8 @@ TfMsgDlg* MessageWindow() { return OpenWindow; }
 TfMsgDlg::TfMsgDlg(TComponent* Owner) : TDForm(Owner, "fMsgDlg") {
   SetBorderStyle(TBorderStyle::bsDialog);
   SetBorderIcons(biSystemMenu);
-  SetPosition(poOwnerFormCenter);
+  // Centred on the work area: a message may come before any other window.
+  SetPosition(poScreenCenter);
   SetClientSize(439, 135);
 
   LabelMessage = new TDLabel(this, this, "LabelMessage", Translate("Message"));
@@ -177,7 +178,7 @@ void TfMsgDlg::ShowRecord(size_t Index) {
   if (Index >= MessageList.size()) return;
   OpenWindow = this;
   StartTick = NowTick = TickCount();
-  CurrentIndex = Index;
+  CurrentIndex = FNewestShown = Index;
   ShowCurrent();
   UpdateTimeDisplay();
   Timer1->SetEnabled(true);
@@ -186,25 +187,30 @@ void TfMsgDlg::ShowRecord(size_t Index) {
 }
 
 void TfMsgDlg::ShowCurrent() {
-  const TIgnore& record = Record();
   FEditing = true;
   EditIndex->SetText(NumToStr(static_cast<int32_t>(CurrentIndex + 1), 2));
   FEditing = false;
+  FillAndLayOut();
+}
+
+void TfMsgDlg::FillAndLayOut() {
+  const TIgnore& record = Record();
   PanelCount->SetText(NumToStr(static_cast<int32_t>(MessageList.size()), 2));
   const TDateTimeParts created = DecodeDateTime(record.Created);
   PanelCreated->SetCaption(LocaleDateTimeText(created).value_or(DateTimeText(0, 2, record.Created)));
   SetCaption(Translate(MessageLevelName(record.Level)));
-  Invalidate();  // the level's icon
+  Invalidate();  // the level's icon and the panel's frame
 
-  // Width: the creation time's right edge, every line of the text, the buttons.
   TCanvas canvas;
   canvas.Font.AssignHandle(MessageFont());
+  LayOutCaptions(canvas);
+
+  // Width: the creation time's right edge, every line of the text, the buttons.
   const std::string format = StartsWith("Error Code", record.Text) ? record.Text : Translate(record.Text);
   const TDisplayText shown = DisplayText(format, record.Args);
-  const int memoLeft = ScaleToScreen(MemoLeft);
+  const int memoLeft = MemoMsg->BoundsRect().Left;
   int width = PanelCreated->BoundsRect().Right + ScaleToScreen(8);
-  int lines = 0;
-  for (size_t begin = 0; begin <= shown.Text.size(); ++lines) {
+  for (size_t begin = 0; begin <= shown.Text.size();) {
     size_t end = shown.Text.find('\n', begin);
     if (end == std::string::npos) end = shown.Text.size();
     size_t visibleEnd = end > begin && shown.Text[end - 1] == '\r' ? end - 1 : end;
@@ -226,16 +232,27 @@ void TfMsgDlg::ShowCurrent() {
   for (size_t n = record.Buttons.size(); n < Buttons.size(); ++n) Buttons[n]->SetVisible(false);
   SetDefaultButton(record.Buttons.empty() ? nullptr : Buttons[0]);
   SetCancelButton(record.Buttons.empty() ? nullptr : Buttons[record.Buttons.size() - 1]);
-  width = std::max(width, memoLeft + rowWidth);
+  const int buttonsRight = memoLeft + rowWidth;
 
-  // Height: at least 3 lines, and no taller than the work area allows.
+  // A long line wraps: the window keeps to a readable part of the work
+  // area, and never less than its panels and buttons need.
   RECT window{}, client{};
   GetWindowRect(Handle(), &window);
   GetClientRect(Handle(), &client);
   const int frameWidth = (window.right - window.left) - client.right;
   const int frameHeight = (window.bottom - window.top) - client.bottom;
   const TRect work = WorkAreaOf(Handle());
+  const int leastWidth = std::max(PanelCreated->BoundsRect().Right + ScaleToScreen(8), buttonsRight);
+  const int widest = std::max(leastWidth, std::min(work.Width() - 2 * frameWidth, work.Width() * 3 / 4));
+  width = std::min(std::max(width, buttonsRight), widest);
+
+  // Height: the lines as the memo wraps them, at least 3, and no taller
+  // than the work area allows.
   const int lineHeight = canvas.TextHeight("W");
+  MemoMsg->SetVerticalScrollBar(false);
+  MemoMsg->SetBounds(memoLeft, ScaleToScreen(MemoTop), width - memoLeft - 2, lineHeight * 3 + 6);
+  FillMemo(shown);
+  const int lines = static_cast<int>(SendMessageA(MemoMsg->Handle(), EM_GETLINECOUNT, 0, 0));
   int height = std::max(lines + 1, 3) * lineHeight + 6;
   bool scroll = false;
   if (lineHeight > 0) {
@@ -243,16 +260,15 @@ void TfMsgDlg::ShowCurrent() {
     if (most < height) {
       height = most;
       scroll = true;
-      width += ScaleToScreen(20);
+      width = std::min(width + ScaleToScreen(20), std::max(widest, work.Width() - 2 * frameWidth));
     }
   }
-  width = std::min(width, work.Width() - 2 * frameWidth);
 
   MemoMsg->SetBounds(memoLeft, ScaleToScreen(MemoTop), width - memoLeft - 2, height);
-  FillMemo(shown);
   MemoMsg->SetVerticalScrollBar(scroll);
   height += ScaleToScreen(MemoTop) + ScaleToScreen(8);
   SetClientPixels(Handle(), width, height + ScaleToScreen(31));
+  KeepInWorkArea();
 
   ButtonAll->SetDown(record.UseForAll != 0);
   ButtonAll->SetEnabled(record.Answer == -1);
@@ -265,6 +281,56 @@ void TfMsgDlg::ShowCurrent() {
     Buttons[n]->SetVisible(true);
     x += b.Width() + ScaleToScreen(ButtonGap);
   }
+}
+
+void TfMsgDlg::LayOutCaptions(TCanvas& Canvas) {
+  // Each caption as wide as its text in the translation on screen, and at
+  // least its design width; the memo and the labels right of the panel move
+  // with it.
+  auto textWidth = [&](std::initializer_list<std::string> Captions) {
+    int widest = 0;
+    for (const std::string& caption : Captions) {
+      std::string text = Translate(caption);
+      std::erase(text, '&');
+      widest = std::max(widest, Canvas.TextWidth(text));
+    }
+    return widest;
+  };
+  const int padding = ScaleToScreen(16);
+  FPanelWidth =
+      std::max({ScaleToScreen(145), textWidth({"Use Answer for All", "Never Show"}) + padding,
+                textWidth({"Close Program", "Terminate"}) + 2 * padding, textWidth({"Message"}) + 2 * padding});
+  const int panelLeft = ScaleToScreen(8), inner = ScaleToScreen(16);
+  const int innerWidth = panelLeft + FPanelWidth - inner - ScaleToScreen(8);
+  LabelMessage->SetBounds(inner, ScaleToScreen(7), innerWidth, ScaleToScreen(19));
+  ButtonExit->SetBounds(inner, ScaleToScreen(64), innerWidth, ScaleToScreen(23));
+  ButtonAll->SetBounds(panelLeft, ButtonAll->BoundsRect().Top, FPanelWidth, ScaleToScreen(23));
+
+  const int memoLeft = panelLeft + FPanelWidth + ScaleToScreen(7);
+  const int labelHeight = ScaleToScreen(17), shadow = ScaleToScreen(4);
+  const int timeLeft = memoLeft + ScaleToScreen(40);
+  const int timeWidth = std::max({ScaleToScreen(73), textWidth({"Time to Close:"}) + shadow,
+                                  Canvas.TextWidth(TimeLeftText(59 * 60 * 1000)) + shadow});
+  LabelTimeLeft->SetBounds(timeLeft, ScaleToScreen(8), timeWidth, labelHeight);
+  PanelTimeLeft->SetBounds(timeLeft, ScaleToScreen(24), timeWidth, labelHeight);
+  const int createdLeft = timeLeft + timeWidth + ScaleToScreen(7);
+  const int createdWidth = std::max(
+      {ScaleToScreen(153), textWidth({"Created:"}) + shadow, Canvas.TextWidth(PanelCreated->Caption()) + shadow});
+  LabelCreated->SetBounds(createdLeft, ScaleToScreen(8), createdWidth, labelHeight);
+  PanelCreated->SetBounds(createdLeft, ScaleToScreen(24), createdWidth, labelHeight);
+  const TRect memo = MemoMsg->BoundsRect();
+  MemoMsg->SetBounds(memoLeft, memo.Top, memo.Width(), memo.Height());
+}
+
+void TfMsgDlg::KeepInWorkArea() {
+  const TRect work = WorkAreaOf(Handle());
+  RECT r{};
+  GetWindowRect(Handle(), &r);
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  const int left = std::max<int>(work.Left, std::min<int>(r.left, work.Right - width));
+  const int top = std::max<int>(work.Top, std::min<int>(r.top, work.Bottom - height));
+  if (left != r.left || top != r.top)
+    SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 TDButton* TfMsgDlg::AnswerButton(size_t N) {
@@ -295,11 +361,11 @@ void TfMsgDlg::FillMemo(const TDisplayText& Shown) {
 }
 
 void TfMsgDlg::PaintBevelAndIcon(HDC DC) {
-  RECT bevel{ScaleToScreen(8), ScaleToScreen(4), ScaleToScreen(8 + 145), ScaleToScreen(4 + 93)};
+  RECT bevel{ScaleToScreen(8), ScaleToScreen(4), ScaleToScreen(8) + FPanelWidth, ScaleToScreen(4 + 93)};
   DrawEdge(DC, &bevel, BDR_SUNKENOUTER, BF_RECT);
   if (CurrentIndex >= MessageList.size()) return;
   if (LPCSTR icon = LevelIcon(Record().Level))
-    DrawIconEx(DC, ScaleToScreen(160), ScaleToScreen(8), LoadIconA(nullptr, icon), ScaleToScreen(32),
+    DrawIconEx(DC, MemoMsg->BoundsRect().Left, ScaleToScreen(8), LoadIconA(nullptr, icon), ScaleToScreen(32),
                ScaleToScreen(32), 0, nullptr, DI_NORMAL);
 }
 
@@ -362,17 +428,21 @@ void TfMsgDlg::EditIndexChange() {
   for (size_t i = 0; i < messages.Count(); ++i)
     if (messages[i].Level >= mlError) return;
   CurrentIndex = static_cast<size_t>(number - 1);
-  ShowCurrent();
+  FillAndLayOut();  // the field keeps what is being typed, and its caret
 }
 
 void TfMsgDlg::ButtonExitClick() {
-  TForm* main = Application ? Application->MainForm() : nullptr;
-  if (!main || ShiftMode) {
+  if (!Application || ShiftMode) {
     // Terminate: at once, without the shutdown.
     TerminateProcess(GetCurrentProcess(), 1);
     return;
   }
-  main->Close();
+  // The normal shutdown; a message of the start, before the main window
+  // exists, ends the start as soon as it can.
+  if (TForm* main = Application->MainForm())
+    main->Close();
+  else
+    Application->Terminate();
 }
 
 void TfMsgDlg::AnswerButtonClick(TComponent* Sender) {
@@ -389,11 +459,12 @@ void TfMsgDlg::AnswerGiven() {
     record.UseForAll = 0;
   }
   record.TimeOut = 0;
-  // Messages queued while the window was open, and earlier ones closed
-  // unanswered, come up next.
-  for (size_t i = 0; i < MessageList.size(); ++i) {
+  // Messages queued while the window was open come up next. Earlier ones
+  // that closed unanswered had their showing; their callers have gone on.
+  for (size_t i = FNewestShown + 1; i < MessageList.size(); ++i) {
     if (MessageList[i].Answer != -1) continue;
-    CurrentIndex = i;
+    CurrentIndex = FNewestShown = i;
+    StartTick = NowTick = TickCount();
     ShowCurrent();
     UpdateTimeDisplay();
     return;
@@ -420,7 +491,7 @@ size_t TMessageWindowPresenter::Present(size_t Index) {
   // when a message comes before the main window exists.
   auto window = std::make_unique<TfMsgDlg>(nullptr);
   window->ShowRecord(Index);
-  return window->CurrentIndex;
+  return window->NewestShown();
 }
 
 bool TMessageWindowPresenter::RunOnOwnThread(const std::function<void()>& Work) {

@@ -12,6 +12,7 @@
 #include "diag/uMsg.h"
 #include "kit/uDForm.h"
 
+class TCanvas;
 class TDButton;
 class TDEdit;
 class TDLabel;
@@ -24,10 +25,12 @@ class TfMsgDlg : public TDForm {
   explicit TfMsgDlg(TComponent* Owner);
   ~TfMsgDlg() override;
 
-  // Shows MessageList[Index] modally, and then any record still unanswered
-  // as each is answered. Returns when the window closes; CurrentIndex is
-  // then the record shown last.
+  // Shows MessageList[Index] modally, and then each record queued after it
+  // that is still unanswered, as each is answered. Returns when the window
+  // closes.
   void ShowRecord(size_t Index);
+  // The newest record this showing has put on screen.
+  size_t NewestShown() const { return FNewestShown; }
   // Fills every control from the record at CurrentIndex and lays out the window.
   void ShowCurrent();
 
@@ -71,10 +74,17 @@ class TfMsgDlg : public TDForm {
   void ForwardInput(TWinControl* Control);
   void SetShiftCaptions();
   void FillMemo(const TDisplayText& Shown);
+  // ShowCurrent without writing the index field (which is being typed in).
+  void FillAndLayOut();
+  void LayOutCaptions(TCanvas& Canvas);
+  // Moves the window back onto its monitor's work area after it grew.
+  void KeepInWorkArea();
   void PaintBevelAndIcon(HDC DC);
   TDButton* AnswerButton(size_t N);
 
   bool FEditing = false;  // EditIndex is being written by the window itself
+  size_t FNewestShown = 0;
+  int FPanelWidth = 0;  // the framed panel left of the text, in pixels
 };
 
 // The window on screen, or null.

@@ -330,7 +330,7 @@ TEST(RegisterFileType, AKeyThatMayNotBeWrittenStopsTheDefinitionAndTheBatchSaysS
   ASSERT_EQ(messages.Shown.size(), 1u);
   EXPECT_EQ(messages.ShownRecords[0].Level, mlWarning);
   EXPECT_EQ(messages.Shown[0],
-            "Definitions not written: '2' of '2'.\nRegistering for all users needs administrator rights.");
+            "Definitions not written: 2 of 2.\nRegistering for all users needs administrator rights.");
 }
 
 TEST(RegisterFileType, RejectedDefinitionsWarnCountAsRegisteredAndTouchNothing) {

@@ -347,7 +347,7 @@ TEST_F(TypekeeperWindow, RefusedWritesGiveOneMessageWithTheCountAndStayStruckThr
   });
   ASSERT_EQ(messages.Shown.size(), 1u);
   EXPECT_EQ(messages.Shown[0],
-            "Definitions not written: '4' of '4'.\nRegistering for all users needs administrator rights.");
+            "Definitions not written: 4 of 4.\nRegistering for all users needs administrator rights.");
 }
 
 TEST_F(TypekeeperWindow, EscapeStopsABatchAfterTheCurrentDefinitionAndClosingWaitsForIt) {
@@ -475,9 +475,9 @@ TEST_F(TypekeeperWindow, RowsWithProblemsAreMarkedAndRegisteringRefusesTheFaulty
     EXPECT_EQ(w.Caption(), "Typekeeper 2 / 4");
     ASSERT_EQ(presenter.Shown.size(), 1u);
     EXPECT_EQ(presenter.Shown[0],
-              "Definitions refused: '2' of '4'.\n"
-              "Line '3', extension 'tkchk1': The program 'tk-gone.exe' does not exist.\n"
-              "Line '4', extension '.tkchk2': Write the extension without its leading dot.");
+              "Definitions refused: 2 of 4.\n"
+              "Line 3, extension 'tkchk1': The program 'tk-gone.exe' does not exist.\n"
+              "Line 4, extension '.tkchk2': Write the extension without its leading dot.");
     EXPECT_TRUE(InRegistry(FileTypes[0]));
     EXPECT_FALSE(InRegistry(FileTypes[1]));
     EXPECT_TRUE(InRegistry(FileTypes[3]));  // a warning does not refuse
@@ -486,8 +486,8 @@ TEST_F(TypekeeperWindow, RowsWithProblemsAreMarkedAndRegisteringRefusesTheFaulty
     w.UnregisterAll1->Click();
     ASSERT_EQ(presenter.Shown.size(), 2u);
     EXPECT_EQ(presenter.Shown[1],
-              "Definitions refused: '1' of '4'.\n"
-              "Line '4', extension '.tkchk2': Write the extension without its leading dot.");
+              "Definitions refused: 1 of 4.\n"
+              "Line 4, extension '.tkchk2': Write the extension without its leading dot.");
     EXPECT_EQ(w.Caption(), "Typekeeper 0 / 4");
   });
 }

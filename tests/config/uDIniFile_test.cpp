@@ -265,7 +265,7 @@ TEST_F(TypedValues, AnUnusableFloatIsReportedOnceAndReadAsTheDefault) {
     ASSERT_EQ(Presenter.Shown.size(), 1u) << Text;
     const std::string& Shown = Presenter.Shown[0];
     EXPECT_EQ(Presenter.ShownRecords[0].Level, mlWarning);
-    for (const std::string& Part : std::vector<std::string>{"'V'", "'D'", "'" + Text + "'", "'2.5'"})
+    for (const std::string& Part : std::vector<std::string>{"'V'", "'D'", "'" + Text + "'", "default 2.5 "})
       EXPECT_NE(Shown.find(Part), std::string::npos) << Part << " in " << Shown;
   }
   // The extended variant holds what a double cannot.

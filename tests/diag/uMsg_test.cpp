@@ -24,6 +24,8 @@ TEST(ReplaceArgs, PutsQuotedArgumentsInOrder) {
       {"keeps %2", {"x"}, "keeps %2"},
       {"%2 before %1", {"a", "b"}, "'b' before 'a'"},
       {"%1|%2", {"%2", "y"}, "''y''|'y'"},  // an argument holding a later placeholder is replaced again
+      {"Line %1 of %2, extension %3", {NumberArg(17), NumberArg(-3), "17"}, "Line 17 of -3, extension '17'"},
+      {"The default %1 is used.", {NumberArg("1.5")}, "The default 1.5 is used."},
       {"no args", {}, "no args"},
       {"", {"x"}, ""},
   };
@@ -46,6 +48,8 @@ TEST(DisplayText, MarksWhereEachArgumentWent) {
       {"%0, %3 and %12 of two", {"a", "b"}, "%, % and % of two", {}},
       {"100% sure, %", {}, "100% sure, %", {}},
       {"%99999999999999999999", {"a"}, "%", {}},
+      // Numbers go without quotes, and are marked all the same.
+      {"%1 of %2 in %3", {NumberArg(2), NumberArg(13), "x"}, "2 of 13 in 'x'", {{0, 1, 0}, {5, 2, 1}, {12, 1, 2}}},
   };
   for (const auto& c : cases) {
     TDisplayText shown = DisplayText(c.text, c.args);
@@ -119,6 +123,57 @@ TEST(Messages, AMessageRaisedWhileAnotherIsShownWaitsInTheList) {
   EXPECT_EQ(MessageList[0].Answer, 0);
   EXPECT_EQ(MessageList[1].Answer, -1);
   EXPECT_EQ(MessageList[1].Text, "while shown");
+}
+
+// A value of megabytes is cut to a readable length, in the log, on screen
+// and in the list, and never inside a character of several bytes.
+TEST(Messages, LongArgumentsAreCutWithAnEllipsis) {
+  const std::string exact(ArgumentShownLength, 'v');
+  EXPECT_EQ(ShownArgument(exact), exact);
+  const std::string cut = ShownArgument(exact + "v");
+  ASSERT_LE(cut.size(), ArgumentShownLength);
+  const std::string ellipsis = cut.substr(cut.find_last_of('v') + 1);
+  EXPECT_FALSE(ellipsis.empty());
+  EXPECT_EQ(ShownArgument(cut), cut);
+  // A two-byte character across the cut goes whole.
+  const size_t kept = ArgumentShownLength - ellipsis.size();
+  const std::string accented = std::string(kept - 1, 'a') + "\xC3\xA9" + std::string(300, 'b');
+  EXPECT_EQ(ShownArgument(accented), std::string(kept - 1, 'a') + ellipsis);
+
+  LogCapture log;
+  ScriptedPresenter presenter;
+  const std::string value(100000, '9');
+  Warning("The value %1 of %2 cannot be used.", {value, "Zoom"});
+  const std::string shown = "The value '" + value.substr(0, kept) + ellipsis + "' of 'Zoom' cannot be used.";
+  EXPECT_EQ(presenter.Shown, Strings{shown});
+  EXPECT_EQ(MessageList[0].Args[0].size(), ArgumentShownLength);
+  EXPECT_EQ(DisplayText(MessageList[0].Text, MessageList[0].Args).Text, shown);
+  EXPECT_NE(log.Text().find("The value '" + value.substr(0, kept)), std::string::npos);
+  EXPECT_EQ(log.Text().find(value.substr(0, kept + 1)), std::string::npos);
+}
+
+// The window answers its own message and goes on to one queued meanwhile,
+// which then times out: the caller still gets the user's answer.
+TEST(Messages, TheCallerGetsTheAnswerToItsOwnMessage) {
+  class GoesOn : public TMessagePresenter {
+   public:
+    bool Visible() const override { return OnScreen; }
+    size_t Present(size_t Index) override {
+      OnScreen = true;
+      DialogText("queued meanwhile", mlInformation, {mbOK});
+      OnScreen = false;
+      MessageList[Index].Answer = 0;  // Yes
+      return MessageList.size() - 1;  // the queued one, left by its countdown
+    }
+    bool OnScreen = false;
+  } presenter;
+  MessageList.clear();
+  TMessagePresenter* previous = SetMessagePresenter(&presenter);
+  const TDlgButton answer = Confirmation("Reload it?", mbYesNo);
+  SetMessagePresenter(previous);
+  EXPECT_EQ(answer, mbYes);
+  EXPECT_EQ(MessageList.back().Answer, -1);
+  MessageList.clear();
 }
 
 TEST(Messages, UnansweredQuestions) {

@@ -103,6 +103,20 @@ TEST(EndToEnd, ANewUserRegistersEverySampleTypeWithThePopupMenu) {
   ClearFileTypes();
 }
 
+// The new user's first message comes before the main window exists: "Close
+// Program" there ends the start, and the shutdown still saves the settings.
+TEST(EndToEnd, CloseProgramOnTheFirstMessageOfANewUserEndsTheStart) {
+  ScratchDir dir;
+  auto profile = NewUserProfileIn(dir.Path());
+  TProgramRun run;
+  ASSERT_TRUE(run.Start(DistDir() + "Typekeeper.exe", "", profile));
+  HWND warning = run.WaitForWindow("Warning");
+  ASSERT_NE(warning, nullptr);
+  ASSERT_TRUE(PressMessageButton(warning, "&Close Program"));
+  EXPECT_EQ(run.WaitForExit(), 0);
+  EXPECT_TRUE(std::filesystem::exists(UserDataOf(profile) + "Typekeeper.ini"));
+}
+
 // A run of the program whose settings file the test writes, in a profile of
 // its own.
 class SettingsFile : public ::testing::Test {
@@ -149,6 +163,46 @@ TEST_F(SettingsFile, AMalformedValueIsReportedAndTheWindowsStillOpen) {
   // The value read instead is what the program saved.
   const std::string text = ScratchDir::Read(Ini);
   EXPECT_NE(text.find("[fTypekeeper.DViewTypekeeper]\r\nZoom=1\r\n"), std::string::npos) << text;
+}
+
+// Before any window of the program is up, "Close Program" ends the start and
+// the program goes through its shutdown: the settings are saved.
+TEST_F(SettingsFile, CloseProgramOnAMessageOfTheStartEndsItWithTheShutdown) {
+  ASSERT_TRUE(Start("[fTypekeeper.DViewTypekeeper]\r\nZoom=2*(\r\n"));
+  HWND warning = Run.WaitForWindow("Warning");
+  ASSERT_NE(warning, nullptr);
+  ASSERT_TRUE(PressMessageButton(warning, "&Close Program"));
+  EXPECT_EQ(Run.WaitForExit(), 0);
+  const std::string text = ScratchDir::Read(Ini);
+  EXPECT_NE(text.find("[fTypekeeper.DViewTypekeeper]\r\nZoom=1\r\n"), std::string::npos) << text;
+}
+
+// Values of any size: the program starts, and a value quoted in a message is
+// cut to a readable length.
+TEST_F(SettingsFile, HugeValuesStillLetTheProgramStart) {
+  // In a section nobody reads, a text setting, and number settings.
+  const std::string huge(8 << 20, '7');
+  ASSERT_TRUE(Start("[Huge]\r\nValue=" + huge + "\r\n[Options]\r\nLanguage=" + huge + "\r\nRegisterScope=" + huge +
+                    "\r\n[fTypekeeper]\r\nWidth=" + huge + "\r\n[fTypekeeper.DViewTypekeeper]\r\nZoom=" + huge +
+                    "(\r\n"));
+  std::string said;
+  HWND types = nullptr;
+  for (int shown = 0; shown < 5 && !(types = Run.WaitForWindowStartingWith("Typekeeper ", 500)); ++shown) {
+    HWND warning = Run.WaitForWindow("Warning");
+    ASSERT_NE(warning, nullptr) << "after " << shown << " warnings";
+    const std::string text = MessageWindowText(warning);
+    EXPECT_LT(text.size(), 2000u) << text.substr(0, 500);
+    said += text;
+    ASSERT_TRUE(PressMessageButton(warning, "OK"));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(warning); }));
+  }
+  EXPECT_NE(said.find("'Zoom'"), std::string::npos) << said.substr(0, 500);
+  ASSERT_NE(types, nullptr);
+  HWND main = CloseTypesWindow(types);
+  ASSERT_NE(main, nullptr);
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(Run.WaitForExit(), 0);
+  EXPECT_NE(ScratchDir::Read(Ini).find("Value=" + huge + "\r\n"), std::string::npos);
 }
 
 TEST_F(SettingsFile, TheExitAsksBeforeSavingOverAnOutsideEdit) {

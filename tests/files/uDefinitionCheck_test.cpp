@@ -106,10 +106,10 @@ TEST(CheckDefinitions, SameExtensionWithAnotherDescriptionOrIconWarnsOnBothRows)
       {"log", "Log", "shell32.dll,1", "", "", 9},
   };
   const auto problems = CheckDefinitions(rows, Machine());
-  const std::string other = "' too, with another description or icon.";
-  const std::vector<std::string> expected{"The extension is on line '7" + other, "",
-                                          "The extension is on line '9" + other, "The extension is on line '2" + other,
-                                          "The extension is on line '4" + other};
+  const std::string other = " too, with another description or icon.";
+  const std::vector<std::string> expected{"The extension is on line 7" + other, "",
+                                          "The extension is on line 9" + other, "The extension is on line 2" + other,
+                                          "The extension is on line 4" + other};
   for (size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE("line " + std::to_string(rows[i].Line));
     EXPECT_EQ(DefinitionReasons(problems[i]), expected[i]);

@@ -15,13 +15,17 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "config/uDictionary.h"
 #include "kit/uDButton.h"
 #include "kit/uDEdit.h"
 #include "kit/uDLabel.h"
 #include "kit/uDWinControl.h"
 #include "parser/uFunctions.h"
 #include "support/TestApplication_win.h"
+#include "text/uTranslate.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uCanvas.h"
 #include "toolkit/uForm.h"
@@ -372,6 +376,131 @@ TEST_F(MessageWindowTest, AMessageRaisedWhileTheWindowIsOpenComesUpWhenTheFirstI
   EXPECT_EQ(queuedAnswer, -1);
   EXPECT_EQ(secondText, "Queued.");
   EXPECT_EQ(MessageList[1].Answer, 0);
+}
+
+// An answer closes the window, whatever earlier message closed unanswered,
+// and the caller gets it.
+TEST_F(MessageWindowTest, AnAnswerClosesTheWindowAndReachesItsCaller) {
+  TIgnore earlier;
+  earlier.Text = "Closed by its countdown.";
+  earlier.Buttons = {"OK"};
+  earlier.TimeOut = 15;
+  MessageList.push_back(earlier);
+  bool closed = false;
+  TDlgButton answer = mbOK;
+  {
+    Script script([&](Script& s) {
+      TfMsgDlg& w = s.Window();
+      s.Click(w.Buttons[0]);  // Yes
+      closed = s.WaitFor([] { return MessageWindow() == nullptr; }, 3s);
+      if (!closed) s.Click(s.Window().Buttons[0]);
+    });
+    answer = Confirmation("Reload it?", mbYesNo);
+    EXPECT_EQ(script.Failure, "");
+  }
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(answer, mbYes);
+  EXPECT_EQ(MessageList[0].Answer, -1);
+}
+
+// Typing a number into the index field keeps what was typed.
+TEST_F(MessageWindowTest, TypingAnIndexGoesToThatMessage) {
+  for (int i = 1; i <= 11; ++i) {
+    TIgnore record;
+    record.Text = "Message " + std::to_string(i) + ".";
+    record.Answer = 0;
+    record.Buttons = {"OK"};
+    MessageList.push_back(record);
+  }
+  std::string typed, shown;
+  {
+    Script script([&](Script& s) {
+      TfMsgDlg& w = s.Window();
+      HWND edit = s.OnMain([&] {
+        SetFocus(w.EditIndex->Handle());
+        SendMessageA(w.EditIndex->Handle(), EM_SETSEL, 0, -1);
+        return w.EditIndex->Handle();
+      });
+      PostMessageA(edit, WM_CHAR, '1', 1);
+      s.WaitFor([&] { return w.CurrentIndex == 0; });
+      PostMessageA(edit, WM_CHAR, '0', 1);
+      s.WaitFor([&] { return w.EditIndex->Text().size() == 2; }, 3s);
+      typed = s.OnMain([&] { return w.EditIndex->Text(); });
+      shown = s.OnMain([&] { return w.MemoMsg->Text(); });
+      s.OnMain([&] {
+        w.EditIndex->SetText("12");
+        return 0;
+      });
+      s.WaitFor([&] { return w.CurrentIndex == 11; });
+      s.Click(w.Buttons[0]);
+    });
+    Information("Twelfth.");
+    EXPECT_EQ(script.Failure, "");
+  }
+  EXPECT_EQ(typed, "10");
+  EXPECT_EQ(shown, "Message 10.");
+}
+
+// A line wider than the screen wraps; the window, its buttons and every
+// caption fit, in English and in German.
+TEST_F(MessageWindowTest, ALongLineWrapsAndEverythingFitsOnTheWorkArea) {
+  std::string problem;
+  for (int i = 0; i < 40; ++i) problem += "The server did not answer in time ";
+  for (const char* language : {"English", "German"}) {
+    SCOPED_TRACE(language);
+    MessageList.clear();
+    TDictionary german(std::string(TK_DIST_DIR) + "/Languages", nullptr, "German");
+    if (std::string(language) == "German") Dictionary = &german;
+    TRect work;
+    RECT window{}, client{};
+    std::vector<std::pair<std::string, int>> tooNarrow;  // caption, its width
+    std::vector<RECT> buttons;
+    int lines = 0;
+    {
+      Script script([&](Script& s) {
+        TfMsgDlg& w = s.Window();
+        s.OnMain([&] {
+          work = WorkAreaOf(w.Handle());
+          GetWindowRect(w.Handle(), &window);
+          GetClientRect(w.Handle(), &client);
+          lines = static_cast<int>(SendMessageA(w.MemoMsg->Handle(), EM_GETLINECOUNT, 0, 0));
+          TCanvas canvas;
+          canvas.Font.AssignHandle(MessageFont());
+          auto fits = [&](std::string Caption, int Width) {
+            std::erase(Caption, '&');
+            if (canvas.TextWidth(Caption) > Width) tooNarrow.emplace_back(Caption, Width);
+          };
+          for (const std::string& caption : {Translate("Use Answer for All"), Translate("Never Show")})
+            fits(caption, w.ButtonAll->BoundsRect().Width() - 6);
+          for (const std::string& caption : {Translate("Close Program"), Translate("Terminate")})
+            fits(caption, w.ButtonExit->BoundsRect().Width() - 6);
+          fits(w.LabelTimeLeft->Caption(), w.LabelTimeLeft->BoundsRect().Width() - 1);
+          fits(w.LabelCreated->Caption(), w.LabelCreated->BoundsRect().Width() - 1);
+          fits(w.PanelCreated->Caption(), w.PanelCreated->BoundsRect().Width() - 1);
+          for (TDButton* b : w.Buttons) {
+            const TRect r = b->BoundsRect();
+            buttons.push_back({r.Left, r.Top, r.Right, r.Bottom});
+          }
+          return 0;
+        });
+        s.Press(VK_RETURN);
+      });
+      Warning("%1, can not receive project version from %2!", {problem, "https://example.invalid/version.txt"});
+      EXPECT_EQ(script.Failure, "");
+    }
+    Dictionary = nullptr;
+    EXPECT_GE(window.left, work.Left);
+    EXPECT_GE(window.top, work.Top);
+    EXPECT_LE(window.right, work.Right);
+    EXPECT_LE(window.bottom, work.Bottom);
+    EXPECT_GT(lines, 1);
+    for (const RECT& b : buttons) {
+      EXPECT_GE(b.left, 0);
+      EXPECT_LE(b.right, client.right);
+      EXPECT_LE(b.bottom, client.bottom);
+    }
+    for (const auto& [caption, width] : tooNarrow) ADD_FAILURE() << caption << " cut at " << width << " px";
+  }
 }
 
 TEST_F(MessageWindowTest, AQuestionFromAWorkerThreadIsShownOnTheMainThread) {
