@@ -29,10 +29,14 @@
 #include "toolkit/uForm.h"
 #include "toolkit/uMenu.h"
 #include "toolkit/uSaveTimer.h"
+#include "toolkit/uThread.h"
 #include "windows/fAbout.h"
 #include "windows/fSplash.h"
 
 namespace {
+
+// How long the end of the program waits for workers that were asked to stop.
+constexpr int WorkersEndTimeOutMs = 3000;
 
 TRWOptions CommonOptionsCallback() { return TRWOptions(&CommonMenu, &TCommonMenu::RWOptions); }
 
@@ -69,11 +73,6 @@ void CommonCreate() {
   // A start from the autostart entry ("-Minimized") shows no splash.
   ShowSplash(GraphDir, true,
              !GlobalOption(goShowSplashScreenWhenApplicationStarts) || StartsMinimized(ProcessCommandLine()));
-  // Before the main window exists, on this thread.
-  if (UpdateCheckDue(Now())) {
-    CheckForUpdate(false);
-    LastUpdate = Now();
-  }
 }
 
 namespace {
@@ -104,7 +103,14 @@ void CommonAfterCreate(TForm* MainForm) {
   if (!UserDataExisted) ShellShortcut(skStartMenu, smCreate);
   ReadShellOptions();
   TranslateForm(MainForm);
+  // A new user says first whether the program may look for updates.
   if (!UserDataExisted) ShowGlobalOptions();
+  // In the background, so that a slow server delays no window; the end of
+  // the program stops it.
+  if (UpdateCheckDue(Now())) {
+    CheckForUpdateInThread(false, {});
+    LastUpdate = Now();
+  }
   HideSplash(false);
 }
 
@@ -136,6 +142,9 @@ bool StartsMinimized(std::string_view CommandLine) {
 }
 
 void CommonFree() {
+  // A worker still downloading is stopped; one that does not end in time
+  // keeps the log it may still write to.
+  const bool workersEnded = EndWorkers(WorkersEndTimeOutMs);
   if (MainIni) MainIni->UnregisterRW(CommonOptionsCallback());
   if (Dictionary) Dictionary->Unregister();
   ClearFileTypes();
@@ -149,6 +158,6 @@ void CommonFree() {
   Dictionary = nullptr;
   delete MainIni;
   MainIni = nullptr;
-  FreeMainLog();
+  if (workersEnded) FreeMainLog();
   ClearParams();
 }
