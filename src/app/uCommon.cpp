@@ -75,13 +75,9 @@ void CommonCreate() {
              !GlobalOption(goShowSplashScreenWhenApplicationStarts) || StartsMinimized(ProcessCommandLine()));
 }
 
-namespace {
-
-// The framework's own parameters; their handlers run while the main window
-// exists but is not shown yet.
-void RegisterCommonParams() {
+void RegisterCommonParams(TParamHandler Help) {
   RegisterScriptParams();  // listed by -Help; a window run never gets them
-  RegisterParam("Help", "Displays this help dialog", [](const std::string&, int) { ShowParameters(); });
+  RegisterParam("Help", "Displays this help dialog", std::move(Help));
   RegisterParam("Minimized", "Minimizes application", [](const std::string&, int) {
     if (Application && Application->MainForm()) Application->MainForm()->SetWindowState(wsMinimized);
   });
@@ -90,10 +86,10 @@ void RegisterCommonParams() {
   });
 }
 
-}  // namespace
-
 void CommonAfterCreate(TForm* MainForm) {
-  RegisterCommonParams();
+  // Their handlers run while the main window exists but is not shown yet;
+  // "-Help" handed over by a second start shows the help here.
+  RegisterCommonParams([](const std::string&, int) { ShowParameters(); });
   ReadCommandLine(ProcessCommandLine());
   if (TMenu* menu = MenuToExtend(MainForm)) {
     AddCommonMenu(menu);
@@ -134,12 +130,23 @@ std::vector<std::string> CommandLineWords(std::string_view CommandLine) {
   return words;
 }
 
-bool StartsMinimized(std::string_view CommandLine) {
-  for (const std::string& word : CommandLineWords(CommandLine))
-    if (word.size() > 1 && (word[0] == '-' || word[0] == '/') && SameTextAscii(word.substr(1), "Minimized"))
-      return true;
+namespace {
+
+// "-Name" or "/Name", any case, among the words after the program's.
+bool HasSwitch(std::string_view CommandLine, std::string_view Name) {
+  const std::vector<std::string> words = CommandLineWords(CommandLine);
+  for (size_t i = 1; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (word.size() > 1 && (word[0] == '-' || word[0] == '/') && SameTextAscii(word.substr(1), Name)) return true;
+  }
   return false;
 }
+
+}  // namespace
+
+bool StartsMinimized(std::string_view CommandLine) { return HasSwitch(CommandLine, "Minimized"); }
+
+bool AsksForHelp(std::string_view CommandLine) { return HasSwitch(CommandLine, "Help"); }
 
 void CommonFree() {
   // A worker still downloading is stopped; one that does not end in time

@@ -1,5 +1,6 @@
 #include "config/uParams.h"
 
+#include <algorithm>
 #include <cctype>
 #include <exception>
 #include <vector>
@@ -106,9 +107,17 @@ void DispatchParam(std::string_view Token) {
 }
 
 std::string ParametersText() {
-  std::string text = "Parameter\tDescription\n" + std::string(78, '-') + "\n";
-  for (const TParam& param : Params) text += param.Name + "\t\t" + param.Description + "\n";
-  return text + ".";
+  // Blanks, not tabs, line the descriptions up: a tab's width depends on
+  // how long the name before it is drawn.
+  size_t width = std::string_view("Parameter").size();
+  for (const TParam& param : Params) width = std::max(width, param.Name.size());
+  width += 2;
+  auto row = [width](std::string_view Name, std::string_view Description) {
+    return std::string(Name) + std::string(width - Name.size(), ' ') + std::string(Description) + "\n";
+  };
+  std::string text = row("Parameter", "Description") + std::string(78, '-') + "\n";
+  for (const TParam& param : Params) text += row(param.Name, param.Description);
+  return text;
 }
 
 void ShowParameters() { Information(ParametersText()); }

@@ -22,7 +22,8 @@ void ClearParams();
 void ReadCommandLine(std::string_view Line);
 // Dispatches one token. A handler's error is shown and the next token goes on.
 void DispatchParam(std::string_view Token);
-// "Parameter<TAB>Description", a rule, one line per parameter.
+// "Parameter", "Description", a rule and one line per parameter, the
+// descriptions lined up in a column after the longest name.
 std::string ParametersText();
 // Shows ParametersText as an information message.
 void ShowParameters();

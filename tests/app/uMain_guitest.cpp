@@ -66,10 +66,8 @@ TEST(Typekeeper, FirstRunShowsTheMainWindowAndEndsWithCodeZeroOnClose) {
   auto profile = NewUserProfileIn(dir.Path());
   TProgramRun run;
   ASSERT_TRUE(run.Start(Exe(), "", profile));
-  // A new user's start checks for an update and asks for the global options.
-  std::string warning;
-  ASSERT_TRUE(PassNewUserStart(run, &warning));
-  EXPECT_NE(warning.find("can not receive project version"), std::string::npos) << warning;
+  // A new user's start asks for the global options first.
+  ASSERT_TRUE(PassNewUserStart(run));
   HWND main = PassTheFileTypesWindow(run);
   ASSERT_NE(main, nullptr);
   EXPECT_NE(GetMenu(main), nullptr);

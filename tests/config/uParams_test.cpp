@@ -78,9 +78,14 @@ TEST_F(Params, BareTokensGoToTheFileAndNumberParameters) {
 }
 
 TEST_F(Params, TheHelpListsTheTableInOrder) {
-  EXPECT_EQ(ParametersText(), "Parameter\tDescription\n" + std::string(78, '-') +
-                                  "\nLog\t\tAbout Log\nHelp\t\tAbout Help\nMinimized\t\tAbout Minimized\n"
-                                  "Exit\t\tAbout Exit\nFailNow\t\tRaises\n.");
+  // Every description starts in one column, after the longest name; no
+  // stray text after the last line.
+  EXPECT_EQ(ParametersText(), "Parameter  Description\n" + std::string(78, '-') +
+                                  "\nLog        About Log\n"
+                                  "Help       About Help\n"
+                                  "Minimized  About Minimized\n"
+                                  "Exit       About Exit\n"
+                                  "FailNow    Raises\n");
 }
 
 }  // namespace
