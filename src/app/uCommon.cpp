@@ -79,7 +79,13 @@ void RegisterCommonParams(TParamHandler Help) {
   RegisterScriptParams();  // listed by -Help; a window run never gets them
   RegisterParam("Help", "Displays this help dialog", std::move(Help));
   RegisterParam("Minimized", "Minimizes application", [](const std::string&, int) {
-    if (Application && Application->MainForm()) Application->MainForm()->SetWindowState(wsMinimized);
+    if (!Application || !Application->MainForm()) return;
+    Application->MainForm()->SetWindowState(wsMinimized);
+    // The file-extension window opens with the main window: at a start from
+    // the autostart entry it waits in the task bar too, whatever state it
+    // was left in.
+    if (!fTypekeeper) fTypekeeper = new TfTypekeeper(nullptr);
+    fTypekeeper->SetWindowState(wsMinimized);
   });
   RegisterParam("Exit", "Exits program", [](const std::string&, int) {
     if (Application) Application->Terminate();

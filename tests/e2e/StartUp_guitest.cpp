@@ -69,6 +69,25 @@ TEST(EndToEnd, TheStartAsksANewUserFirstAndNeverWaitsForTheUpdateServer) {
   EXPECT_NE(log.find("Update check"), std::string::npos) << log;
 }
 
+// "-Minimized" is what the autostart entry starts the program with: at
+// every logon it must wait in the task bar, also when the user left the
+// file-extension window maximised.
+TEST(EndToEnd, AMinimizedStartWaitsInTheTaskBar) {
+  ScratchDir dir;
+  auto profile = UserProfileIn(dir.Path());
+  std::ofstream(UserDataOf(profile) + "Typekeeper.ini", std::ios::binary | std::ios::app)
+      << "[fTypekeeper]\r\nWindowState=wsMaximized\r\n";
+  TProgramRun run;
+  ASSERT_TRUE(run.Start(Exe(), "-Minimized", profile));
+  HWND types = run.WaitForWindowStartingWith("Typekeeper ");
+  ASSERT_NE(types, nullptr);
+  Sleep(1500);  // nothing restores it afterwards either
+  EXPECT_TRUE(IsIconic(types));
+  EXPECT_FALSE(IsZoomed(types));
+  EXPECT_EQ(run.WaitForWindow("Typekeeper", 0), nullptr);  // the main window waits behind it
+  EXPECT_EQ(CloseProgram(run, types), 0);
+}
+
 TEST(EndToEnd, TheHelpIsPrintedWithoutAWindowAndAnUnknownParameterIsNamed) {
   ScratchDir dir;
   auto profile = UserProfileIn(dir.Path());
