@@ -193,7 +193,7 @@ bool RunRows(const std::vector<size_t>& Rows) {
 
 int RunRequest() {
   if (Request.Help) {
-    ConsoleText(ParametersText() + "\r\n");
+    ConsoleText(ParametersText(true) + "\r\n");
     return secDone;
   }
   if (!Request.Fault.empty()) {

@@ -106,14 +106,14 @@ void DispatchParam(std::string_view Token) {
   }
 }
 
-std::string ParametersText() {
-  // Blanks, not tabs, line the descriptions up: a tab's width depends on
-  // how long the name before it is drawn.
+std::string ParametersText(bool FixedPitch) {
+  // A tab parts the columns where the reader lines them up (the message
+  // window); blanks do it for a fixed-pitch reader (the console).
   size_t width = std::string_view("Parameter").size();
   for (const TParam& param : Params) width = std::max(width, param.Name.size());
-  width += 2;
-  auto row = [width](std::string_view Name, std::string_view Description) {
-    return std::string(Name) + std::string(width - Name.size(), ' ') + std::string(Description) + "\n";
+  auto row = [&](std::string_view Name, std::string_view Description) {
+    const std::string gap = FixedPitch ? std::string(width + 2 - Name.size(), ' ') : "\t";
+    return std::string(Name) + gap + std::string(Description) + "\n";
   };
   std::string text = row("Parameter", "Description") + std::string(78, '-') + "\n";
   for (const TParam& param : Params) text += row(param.Name, param.Description);
