@@ -94,8 +94,7 @@ void RegisterCommonParams(TParamHandler Help) {
 
 void CommonAfterCreate(TForm* MainForm) {
   // Their handlers run while the main window exists but is not shown yet.
-  // A start with "-Help" prints the help without a window; a command line
-  // that reaches a running program shows it in the message window.
+  // A start with "-Help" prints the help instead and opens no window.
   RegisterCommonParams([](const std::string&, int) { ShowParameters(); });
   ReadCommandLine(ProcessCommandLine());
   if (TMenu* menu = MenuToExtend(MainForm)) {
