@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs Typekeeper on Wine's virtual desktop (Windows frames and captions) on
-# the current X display, saves a screenshot once its file-extension window
-# "Typekeeper n / m" shows, and closes it as a user would, so its run is
+# the current X display, answers a first start's Global Options with OK,
+# saves a screenshot once its file-extension window "Typekeeper n / m" shows
+# and the splash has gone, and closes it as a user would, so its run is
 # counted and its settings are saved like after any other run.
 #   scripts/run-desktop.sh <Typekeeper.exe> <screenshot.png> [arguments]
 # Exits 0 when the window showed; otherwise the screenshot shows the screen as
@@ -18,13 +19,32 @@ win_exe="Z:$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")"
 desktop=$!
 running() { kill -0 "$desktop" 2>/dev/null; }
 
-shown=0
+# The first start of a user asks for the Global Options before anything
+# else: answered with Enter (OK) as a new user would.
+shown=0 answered=0
 for _ in $(seq "$wait_s"); do
   if xdotool search --name '^Typekeeper [0-9]+ / [0-9]+$' >/dev/null 2>&1; then shown=1; break; fi
+  options=$(xdotool search --onlyvisible --name '^Global Options$' 2>/dev/null | head -1)
+  if [ -n "$options" ] && [ "$answered" = 0 ]; then
+    echo "run: a first start: the Global Options are answered with OK"
+    xdotool windowfocus "$options" sleep 0.5 key Return 2>/dev/null && answered=1
+  fi
   running || break
   sleep 1
 done
-[ "$shown" = 1 ] && sleep 2  # let it finish painting
+# The splash (a visible window of the program without a caption) fades
+# once it has been up for 2 s; the screenshot waits for it to go.
+splash_up() {
+  local w
+  for w in $(xdotool search --onlyvisible --classname '^typekeeper\.exe$' 2>/dev/null); do
+    [ -z "$(xdotool getwindowname "$w" 2>/dev/null)" ] && return 0
+  done
+  return 1
+}
+if [ "$shown" = 1 ]; then
+  for _ in $(seq 20); do splash_up || break; sleep 0.5; done
+  sleep 2  # let it finish painting
+fi
 import -window root "$shot"
 if [ "$shown" = 1 ]; then
   echo "run: screenshot saved as $shot"

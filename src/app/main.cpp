@@ -31,8 +31,9 @@ void ReportException(TComponent* Sender, std::exception_ptr Error) {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   StartUnits();
-  // Before anything could show: a scripted run opens no window at all.
-  if (IsScriptedRun(ProcessCommandLine())) {
+  // Before anything could show: a scripted run, and the help, open no
+  // window at all.
+  if (IsScriptedRun(ProcessCommandLine()) || AsksForHelp(ProcessCommandLine())) {
     int code = 0;
     {
       TApplication app;

@@ -29,10 +29,14 @@
 #include "toolkit/uForm.h"
 #include "toolkit/uMenu.h"
 #include "toolkit/uSaveTimer.h"
+#include "toolkit/uThread.h"
 #include "windows/fAbout.h"
 #include "windows/fSplash.h"
 
 namespace {
+
+// How long the end of the program waits for workers that were asked to stop.
+constexpr int WorkersEndTimeOutMs = 3000;
 
 TRWOptions CommonOptionsCallback() { return TRWOptions(&CommonMenu, &TCommonMenu::RWOptions); }
 
@@ -69,32 +73,29 @@ void CommonCreate() {
   // A start from the autostart entry ("-Minimized") shows no splash.
   ShowSplash(GraphDir, true,
              !GlobalOption(goShowSplashScreenWhenApplicationStarts) || StartsMinimized(ProcessCommandLine()));
-  // Before the main window exists, on this thread.
-  if (UpdateCheckDue(Now())) {
-    CheckForUpdate(false);
-    LastUpdate = Now();
-  }
 }
 
-namespace {
-
-// The framework's own parameters; their handlers run while the main window
-// exists but is not shown yet.
-void RegisterCommonParams() {
+void RegisterCommonParams(TParamHandler Help) {
   RegisterScriptParams();  // listed by -Help; a window run never gets them
-  RegisterParam("Help", "Displays this help dialog", [](const std::string&, int) { ShowParameters(); });
+  RegisterParam("Help", "Displays this help dialog", std::move(Help));
   RegisterParam("Minimized", "Minimizes application", [](const std::string&, int) {
-    if (Application && Application->MainForm()) Application->MainForm()->SetWindowState(wsMinimized);
+    if (!Application || !Application->MainForm()) return;
+    Application->MainForm()->SetWindowState(wsMinimized);
+    // The file-extension window opens with the main window: at a start from
+    // the autostart entry it waits in the task bar too, whatever state it
+    // was left in.
+    if (!fTypekeeper) fTypekeeper = new TfTypekeeper(nullptr);
+    fTypekeeper->SetWindowState(wsMinimized);
   });
   RegisterParam("Exit", "Exits program", [](const std::string&, int) {
     if (Application) Application->Terminate();
   });
 }
 
-}  // namespace
-
 void CommonAfterCreate(TForm* MainForm) {
-  RegisterCommonParams();
+  // Their handlers run while the main window exists but is not shown yet.
+  // A start with "-Help" prints the help instead and opens no window.
+  RegisterCommonParams([](const std::string&, int) { ShowParameters(); });
   ReadCommandLine(ProcessCommandLine());
   if (TMenu* menu = MenuToExtend(MainForm)) {
     AddCommonMenu(menu);
@@ -104,8 +105,15 @@ void CommonAfterCreate(TForm* MainForm) {
   if (!UserDataExisted) ShellShortcut(skStartMenu, smCreate);
   ReadShellOptions();
   TranslateForm(MainForm);
-  // Not once "Close Program" has ended the start.
+  // A new user says first whether the program may look for updates; not
+  // once "Close Program" has ended the start.
   if (!UserDataExisted && !Application->Terminated()) ShowGlobalOptions();
+  // In the background, so that a slow server delays no window; the end of
+  // the program stops it.
+  if (!Application->Terminated() && UpdateCheckDue(Now())) {
+    CheckForUpdateInThread(false, {});
+    LastUpdate = Now();
+  }
   HideSplash(false);
 }
 
@@ -129,14 +137,28 @@ std::vector<std::string> CommandLineWords(std::string_view CommandLine) {
   return words;
 }
 
-bool StartsMinimized(std::string_view CommandLine) {
-  for (const std::string& word : CommandLineWords(CommandLine))
-    if (word.size() > 1 && (word[0] == '-' || word[0] == '/') && SameTextAscii(word.substr(1), "Minimized"))
-      return true;
+namespace {
+
+// "-Name" or "/Name", any case, among the words after the program's.
+bool HasSwitch(std::string_view CommandLine, std::string_view Name) {
+  const std::vector<std::string> words = CommandLineWords(CommandLine);
+  for (size_t i = 1; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (word.size() > 1 && (word[0] == '-' || word[0] == '/') && SameTextAscii(word.substr(1), Name)) return true;
+  }
   return false;
 }
 
+}  // namespace
+
+bool StartsMinimized(std::string_view CommandLine) { return HasSwitch(CommandLine, "Minimized"); }
+
+bool AsksForHelp(std::string_view CommandLine) { return HasSwitch(CommandLine, "Help"); }
+
 void CommonFree() {
+  // A worker still downloading is stopped; one that does not end in time
+  // keeps the log it may still write to.
+  const bool workersEnded = EndWorkers(WorkersEndTimeOutMs);
   if (MainIni) MainIni->UnregisterRW(CommonOptionsCallback());
   if (Dictionary) Dictionary->Unregister();
   ClearFileTypes();
@@ -150,6 +172,6 @@ void CommonFree() {
   Dictionary = nullptr;
   delete MainIni;
   MainIni = nullptr;
-  FreeMainLog();
+  if (workersEnded) FreeMainLog();
   ClearParams();
 }

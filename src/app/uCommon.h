@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "config/uParams.h"
+
 class TForm;
 
 // Start-up work that needs no window; a second instance halts here with exit code 1.
@@ -13,8 +15,15 @@ void CommonAfterCreate(TForm* MainForm);
 // Shutdown work after the message loop has ended.
 void CommonFree();
 
+// The parameters every run lists in its help after "Log": the scripted
+// run's, "Help" with the run's own handler, "Minimized" and "Exit".
+void RegisterCommonParams(TParamHandler Help);
+
 // The words of a command line; quotes only group.
 std::vector<std::string> CommandLineWords(std::string_view CommandLine);
 // True when the command line asks for a minimised start ("-Minimized" or
 // "/Minimized", any case); that start shows no splash.
 bool StartsMinimized(std::string_view CommandLine);
+// True when the command line asks for the parameters ("-Help" or "/Help",
+// any case): they are printed on the console and no window opens.
+bool AsksForHelp(std::string_view CommandLine);

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <cctype>
+#include <memory>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -19,9 +21,11 @@
 #include "diag/uMsg.h"
 #include "files/uFiles.h"
 #include "files/uLog.h"
+#include "files/uProjectInfo.h"
 #include "kit/uDForm.h"
 #include "kit/uTranslateForm.h"
 #include "platform/uPlatformFile.h"
+#include "text/uTranslate.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uMenu.h"
 #include "windows/fAbout.h"
@@ -121,12 +125,33 @@ void AddLogMenu(TMenuItem* Options1) {
   if (MainLog) CheckLoggingLevel(MainLog->Level);
 }
 
+// The manual check: a click starts it; while it runs the item cancels it.
+std::unique_ptr<std::stop_source> ManualCheck;
+std::string CheckForUpdateCaption;
+
 void CheckForUpdateClick() {
+  TMenuItem* item = CommonMenu.CheckForUpdate1;
+  if (ManualCheck) {
+    ManualCheck->request_stop();
+    if (item) item->SetEnabled(false);  // until the check has ended
+    return;
+  }
   LastUpdate = Now();
-  if (CommonMenu.CheckForUpdate1) CommonMenu.CheckForUpdate1->SetEnabled(false);
-  CheckForUpdateInThread([] {
-    if (CommonMenu.CheckForUpdate1) CommonMenu.CheckForUpdate1->SetEnabled(true);
-  });
+  ManualCheck = std::make_unique<std::stop_source>();
+  if (item) {
+    CheckForUpdateCaption = item->Caption;
+    item->SetCaption(Translate("Cancel Update Check"));
+  }
+  CheckForUpdateInThread(
+      true,
+      [] {
+        ManualCheck.reset();
+        if (TMenuItem* item = CommonMenu.CheckForUpdate1) {
+          item->SetCaption(CheckForUpdateCaption);
+          item->SetEnabled(true);
+        }
+      },
+      ProgramUpdateSource(), ManualCheck->get_token());
 }
 
 }  // namespace
@@ -177,15 +202,18 @@ void AddCommonMenu(TMenu* Menu) {
   if (TMenuItem* help = TopItem(Menu, "Help1")) {
     TComponent* owner = help->Owner();
     if (help->Count() > 0) AddSeparator(help);
-    Append(help, new TMenuItem(owner, "WebHomepage1", "Web Homepage", [](TComponent*) { OpenWebHomepage(); }));
+    // A build without a web address has no page to open.
+    if (!GetProjectInfo(piWeb).empty())
+      Append(help, new TMenuItem(owner, "WebHomepage1", "Web Homepage", [](TComponent*) { OpenWebHomepage(); }));
     if (FileExists(ExeDir + "ReadMe\\index.html"))
       Append(help,
              new TMenuItem(owner, "LocalHomepage1", "Local Homepage", [](TComponent*) { OpenLocalHomepage(); }));
     Append(help, new TMenuItem(owner, "Messages1", "View Messages...", [](TComponent*) { ShowMessages(); }));
     Append(help, new TMenuItem(owner, "Parameters1", "View Parameters...", [](TComponent*) { ShowParameters(); }));
     AddSeparator(help);
-    CommonMenu.CheckForUpdate1 = Append(
-        help, new TMenuItem(owner, "CheckForUpdate1", "Check For Update...", [](TComponent*) { CheckForUpdateClick(); }));
+    if (UpdateCheckAvailable())
+      CommonMenu.CheckForUpdate1 = Append(help, new TMenuItem(owner, "CheckForUpdate1", "Check For Update...",
+                                                              [](TComponent*) { CheckForUpdateClick(); }));
     Append(help, new TMenuItem(owner, "About", "About...", [](TComponent*) {
              ExecuteAbout(Application ? Application->MainForm() : nullptr, false);
            }));
@@ -238,6 +266,6 @@ void ReadShellOptions() {
 }
 
 bool UpdateCheckDue(TDateTime Now) {
-  return GlobalOption(goAutomaticallyCheckForUpdate) &&
+  return UpdateCheckAvailable() && GlobalOption(goAutomaticallyCheckForUpdate) &&
          Now - LastUpdate > static_cast<double>(GlobalParams[goCheckForUpdateDaysPeriod].Num);
 }

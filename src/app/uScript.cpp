@@ -194,7 +194,7 @@ bool RunRows(const std::vector<size_t>& Rows) {
 
 int RunRequest() {
   if (Request.Help) {
-    ConsoleText(ParametersText() + "\r\n");
+    ConsoleText(ParametersText(true) + "\r\n");
     return secDone;
   }
   if (!Request.Fault.empty()) {
@@ -258,9 +258,9 @@ int RunScript() {
   InitMainLog(LogFileName, ExeDir + GetProjectInfo(piInternalName) + ".log");
   ShowQueuedMessages();
   MainIni = new TDIniFile(IniFileName);
-  RegisterScriptParams();
+  // The table of a window run, so that the help lists every parameter.
   RegisterParam("Log", LogParamHelp(), [](const std::string& Value, int) { LogParamHandler(Value); });
-  RegisterParam("Help", "Displays this help", [](const std::string&, int) { Request.Help = true; });
+  RegisterCommonParams([](const std::string&, int) { Request.Help = true; });
   // The work starts once the whole command line is read.
   ReadCommandLine(ProcessCommandLine());
   const int code = RunRequest();

@@ -31,6 +31,15 @@ const std::string& UserAgent() {
 
 struct TWriteFailed {};
 
+// A failure of the check: a warning for the user who asked, the log only
+// for the automatic check, which nobody is waiting for.
+void ReportProblem(const TCheckRun& Run, std::string_view Text, const std::vector<std::string>& Args) {
+  if (Run.Manual)
+    Warning(Text, Args);
+  else
+    MainLogAdd("Update check: " + DisplayText(Text, Args).Text, mlWarning);
+}
+
 }  // namespace
 
 TUpdateSource ProgramUpdateSource() {
@@ -38,7 +47,9 @@ TUpdateSource ProgramUpdateSource() {
           GetProjectInfo(piInternalName)};
 }
 
-bool DownloadFile(const std::string& Address, const std::string& FileName, uint64_t MaxSize) {
+bool UpdateCheckAvailable() { return !ProgramUpdateSource().Address.empty(); }
+
+bool DownloadFile(const std::string& Address, const std::string& FileName, uint64_t MaxSize, const TCheckRun& Run) {
   MainLogAdd("Download file " + QuoteText(Address), mlDebug);
   if (FileExists(FileName) && !DeleteFileLogged(FileName)) return false;
   TFile file;
@@ -47,7 +58,7 @@ bool DownloadFile(const std::string& Address, const std::string& FileName, uint6
     // Each hop is checked against the one before it.
     std::string from = Address;
     auto mayFollow = [&](const std::string& To) { return UpdateRedirectionAllowed(std::exchange(from, To), To); };
-    HttpGet(Address, {UserAgent(), MaxSize, mayFollow}, [&](const char* Data, size_t Size) {
+    HttpGet(Address, {UserAgent(), MaxSize, mayFollow, Run.Deadline, Run.Stop}, [&](const char* Data, size_t Size) {
       if (!file.WriteBytes(Data, static_cast<int64_t>(Size))) throw TWriteFailed();
     });
   } catch (const TWriteFailed&) {
@@ -60,13 +71,14 @@ bool DownloadFile(const std::string& Address, const std::string& FileName, uint6
   return file.Close();
 }
 
-std::string ReadWebVersion(const std::string& BaseAddress) {
+std::string ReadWebVersion(const std::string& BaseAddress, const TCheckRun& Run) {
   const std::string address = BaseAddress + "version.txt";
   const std::string temp = AppTempDir + "version.txt";
   std::string result, problem;
+  bool cancelled = false;
   try {
     std::u16string text;
-    if (DownloadFile(address, temp, MaxVersionFileSize) && ReadFileToWide(temp, text))
+    if (DownloadFile(address, temp, MaxVersionFileSize, Run) && ReadFileToWide(temp, text))
       result = TrimBlanks(WideToAnsi(text));
     else
       problem = Translate("Temporary file not usable");
@@ -74,25 +86,41 @@ std::string ReadWebVersion(const std::string& BaseAddress) {
     problem = Translate("Version file too large");
   } catch (const std::exception& E) {
     problem = TrimBlanks(E.what());
+    cancelled = Run.Stop.stop_requested();
   }
   if (FileExists(temp)) DeleteFileLogged(temp);
   if (problem.empty()) return result;
-  Warning("%1, can not receive project version from %2!", {problem, address});
+  if (cancelled)
+    MainLogAdd("Update check cancelled: " + address, mlInformation);
+  else
+    ReportProblem(Run, "%1, can not receive project version from %2!", {problem, address});
   return "?";
 }
 
-void CheckForUpdate(bool Manual) { CheckForUpdate(Manual, ProgramUpdateSource()); }
-
 void CheckForUpdate(bool Manual, const TUpdateSource& Source) {
+  TCheckRun run;
+  run.Manual = Manual;
+  CheckForUpdate(run, Source);
+}
+
+void CheckForUpdate(const TCheckRun& Run, const TUpdateSource& Source) {
   // The edge of the check: the start-up and the worker carry on after it.
   try {
+    if (Source.Address.empty()) return;
     if (!UpdateAddressAllowed(Source.Address)) {
-      Warning("The update address %1 is not used: versions are read only from https:// addresses.",
-              {Source.Address});
+      ReportProblem(Run, "The update address %1 is not used: versions are read only from https:// addresses.",
+                    {Source.Address});
       return;
     }
-    const std::string web = ReadWebVersion(Source.Address);
-    if (web == "?") return;
+    const std::string web = ReadWebVersion(Source.Address, Run);
+    if (web == "?" || Run.Stop.stop_requested()) return;
+    bool readable = false;
+    ParseVersion(web, &readable);
+    if (!readable) {
+      // A number beyond the range or below 0 would compare as some other version.
+      ReportProblem(Run, "Version %1 on the web is unreadable!", {web});
+      return;
+    }
     switch (CompareVersions(web, Source.Current)) {
       case -1:
         Warning("You are using newer version %1 than version %2 on the web!", {Source.Current, web});
@@ -103,15 +131,15 @@ void CheckForUpdate(bool Manual, const TUpdateSource& Source) {
           PackageOpener(Source.Address + Source.InternalName + ".zip");
         break;
       default:
-        if (Manual) ShowMsg(mlInformation, "You are using the latest version %1.", {Source.Current});
+        if (Run.Manual) ShowMsg(mlInformation, "You are using the latest version %1.", {Source.Current});
     }
   } catch (const std::exception& E) {
     ExceptionMsg(E);
   }
 }
 
-void CheckForUpdateInThread(std::function<void()> Done, TUpdateSource Source) {
-  RunInThread([Done = std::move(Done), Source = std::move(Source)] {
+void CheckForUpdateInThread(bool Manual, std::function<void()> Done, TUpdateSource Source, std::stop_token Cancel) {
+  RunInThread([Manual, Done = std::move(Done), Source = std::move(Source), Cancel = std::move(Cancel)] {
     // Done runs however the check ends.
     struct TDone {
       const std::function<void()>& Work;
@@ -119,7 +147,12 @@ void CheckForUpdateInThread(std::function<void()> Done, TUpdateSource Source) {
         if (Work) Synchronize(Work);
       }
     } done{Done};
-    CheckForUpdate(true, Source);
+    // Either stop ends the download: the end of the program or the user.
+    std::stop_source stop;
+    std::stop_callback ending(WorkersStopToken(), [&stop] { stop.request_stop(); });
+    std::stop_callback cancelled(Cancel, [&stop] { stop.request_stop(); });
+    const auto limit = Manual ? std::chrono::steady_clock::duration(ManualCheckLimit) : AutomaticCheckLimit;
+    CheckForUpdate(TCheckRun{Manual, std::chrono::steady_clock::now() + limit, stop.get_token()}, Source);
   });
 }
 

@@ -1,5 +1,6 @@
 #include "config/uParams.h"
 
+#include <algorithm>
 #include <cctype>
 #include <exception>
 #include <vector>
@@ -105,10 +106,18 @@ void DispatchParam(std::string_view Token) {
   }
 }
 
-std::string ParametersText() {
-  std::string text = "Parameter\tDescription\n" + std::string(78, '-') + "\n";
-  for (const TParam& param : Params) text += param.Name + "\t\t" + param.Description + "\n";
-  return text + ".";
+std::string ParametersText(bool FixedPitch) {
+  // A tab parts the columns where the reader lines them up (the message
+  // window); blanks do it for a fixed-pitch reader (the console).
+  size_t width = std::string_view("Parameter").size();
+  for (const TParam& param : Params) width = std::max(width, param.Name.size());
+  auto row = [&](std::string_view Name, std::string_view Description) {
+    const std::string gap = FixedPitch ? std::string(width + 2 - Name.size(), ' ') : "\t";
+    return std::string(Name) + gap + std::string(Description) + "\n";
+  };
+  std::string text = row("Parameter", "Description") + std::string(78, '-') + "\n";
+  for (const TParam& param : Params) text += row(param.Name, param.Description);
+  return text;
 }
 
 void ShowParameters() { Information(ParametersText()); }

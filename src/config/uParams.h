@@ -22,8 +22,10 @@ void ClearParams();
 void ReadCommandLine(std::string_view Line);
 // Dispatches one token. A handler's error is shown and the next token goes on.
 void DispatchParam(std::string_view Token);
-// "Parameter<TAB>Description", a rule, one line per parameter.
-std::string ParametersText();
+// "Parameter", "Description", a rule and one line per parameter: the name,
+// a tab and the description, or with FixedPitch blanks that line the
+// descriptions up after the longest name.
+std::string ParametersText(bool FixedPitch = false);
 // Shows ParametersText as an information message.
 void ShowParameters();
 // How a bare token becomes a file name for "--file" (the program's folders

@@ -10,19 +10,29 @@
 
 std::string UpdateAddress;
 
-TProjectVersion ParseVersion(std::string_view Text) {
+TProjectVersion ParseVersion(std::string_view Text, bool* Readable) {
   TProjectVersion version;
-  if (Text == "N/A") return version;
-  const std::array<int32_t*, 4> numbers = {&version.Major, &version.Minor, &version.Release, &version.Build};
-  size_t pos = 1;
-  for (size_t i = 0; i < numbers.size(); ++i) {
-    const std::string piece = ReadToChar(Text, pos, i + 1 < numbers.size() ? '.' : '+');
-    try {
-      *numbers[i] = EvalInteger(piece, false, 0, 0, std::numeric_limits<int32_t>::max());
-    } catch (const EConvertError&) {
-      break;
+  bool readable = true;
+  if (Text != "N/A") {
+    const std::array<int32_t*, 4> numbers = {&version.Major, &version.Minor, &version.Release, &version.Build};
+    size_t pos = 1;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+      // Numbers left out at the end are 0; the first one is not left out.
+      if (i > 0 && pos > Text.size()) break;
+      const std::string piece = ReadToChar(Text, pos, i + 1 < numbers.size() ? '.' : '+');
+      if (TrimBlanks(piece).empty()) {  // the evaluator would take it as 0
+        readable = false;
+        break;
+      }
+      try {
+        *numbers[i] = EvalInteger(piece, false, 0, 0, std::numeric_limits<int32_t>::max());
+      } catch (const EConvertError&) {
+        readable = false;
+        break;
+      }
     }
   }
+  if (Readable) *Readable = readable;
   return version;
 }
 

@@ -18,8 +18,11 @@ struct TProjectVersion {
 // Four whole numbers separated by dots, the last optionally followed by "+"
 // and any text; each read with the evaluator ("." decimal point, ","
 // grouping). A number that does not read stops there: the ones before it
-// stay and the rest are 0. "N/A" is 0.0.0.0.
-TProjectVersion ParseVersion(std::string_view Text);
+// stay and the rest are 0. "N/A" is 0.0.0.0. Readable, when given, tells
+// whether every number the text holds was read: false for an empty text,
+// one beyond 2147483647, a negative one or any other text that is no number
+// (numbers left out at the end are 0 and read).
+TProjectVersion ParseVersion(std::string_view Text, bool* Readable = nullptr);
 // 1 when the web version is newer than the current one, -1 when it is older,
 // 0 when both are equal.
 int CompareVersions(std::string_view WebText, std::string_view CurrentText);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "toolkit/uApplication.h"
 #include "toolkit/uMenu.h"
 #include "toolkit/uMonitor.h"
@@ -96,6 +98,7 @@ void TForm::SetMenu(TMainMenu* Menu) {
 }
 
 TWindowState TForm::WindowState() const {
+  if (!IsWindowVisible(Handle()) && FShowState != wsNormal) return FShowState;
   if (IsIconic(Handle())) return wsMinimized;
   if (IsZoomed(Handle())) return wsMaximized;
   return wsNormal;
@@ -103,20 +106,25 @@ TWindowState TForm::WindowState() const {
 
 void TForm::SetWindowState(TWindowState Value) {
   int cmd = Value == wsMinimized ? SW_MINIMIZE : Value == wsMaximized ? SW_MAXIMIZE : SW_RESTORE;
+  // A window not shown yet takes the state when it is shown: its OnShow
+  // still runs then, and a maximised one does not pop up now.
   if (IsWindowVisible(Handle())) ShowWindow(Handle(), cmd);
-  else if (Value == wsMinimized) {
-    // A window not shown yet starts minimised when it is shown: its OnShow
-    // still runs then, and Show does not restore it.
-    FShowMinimized = true;
-  } else {
-    FShowMinimized = false;
-    WINDOWPLACEMENT wp{};
-    wp.length = sizeof wp;
-    GetWindowPlacement(Handle(), &wp);
-    wp.showCmd = static_cast<UINT>(Value == wsMinimized ? SW_SHOWMINNOACTIVE : Value == wsMaximized ? SW_SHOWMAXIMIZED : SW_HIDE);
-    if (Value != wsNormal) SetWindowPlacement(Handle(), &wp);
+  else
+    FShowState = Value;
+}
+
+namespace {
+
+// How a window comes up in a state: minimised ones without taking the focus.
+int ShowCommand(TWindowState State, HWND Window) {
+  switch (State) {
+    case wsMinimized: return SW_SHOWMINNOACTIVE;
+    case wsMaximized: return SW_SHOWMAXIMIZED;
+    default: return IsIconic(Window) ? SW_RESTORE : SW_SHOW;
   }
 }
+
+}  // namespace
 
 TRect TForm::NormalBounds() const {
   if (!IsIconic(Handle()) && !IsZoomed(Handle())) return BoundsRect();
@@ -173,13 +181,9 @@ void TForm::Show() {
   if (!IsWindowVisible(Handle())) DoShow();
   if (!HandleAllocated()) return;
   ApplyPosition();
-  if (FShowMinimized) {
-    FShowMinimized = false;
-    ShowWindow(Handle(), SW_SHOWMINNOACTIVE);
-    return;
-  }
-  ShowWindow(Handle(), IsIconic(Handle()) ? SW_RESTORE : SW_SHOW);
-  SetForegroundWindow(Handle());
+  const TWindowState state = std::exchange(FShowState, wsNormal);
+  ShowWindow(Handle(), ShowCommand(state, Handle()));
+  if (state != wsMinimized) SetForegroundWindow(Handle());
 }
 
 void TForm::Hide() { ShowWindow(Handle(), SW_HIDE); }
@@ -217,8 +221,9 @@ int TForm::ShowModal() {
   std::vector<HWND> disabled = Application->DisableOtherWindows(Handle());
   DoShow();
   ApplyPosition();
-  ShowWindow(Handle(), SW_SHOW);
-  SetForegroundWindow(Handle());
+  const TWindowState state = std::exchange(FShowState, wsNormal);
+  ShowWindow(Handle(), ShowCommand(state, Handle()));
+  if (state != wsMinimized) SetForegroundWindow(Handle());
   // A form shown after the loop ended (a question of the shutdown) runs
   // until it is answered; otherwise the end of the program ends it too.
   const bool shutdown = Application->Terminated();

@@ -102,7 +102,8 @@ class TForm : public TWinControl {
   unsigned FBorderIcons = biSystemMenu | biMinimize | biMaximize;
   TMainMenu* FMenu = nullptr;
   bool FModal = false;
-  bool FShowMinimized = false;
+  // The state a form not shown yet takes when it is shown (Show, ShowModal).
+  TWindowState FShowState = wsNormal;
   bool FShownOnce = false;
   // The window is created where the system puts it.
   TPosition FPosition = poDefaultPosOnly;

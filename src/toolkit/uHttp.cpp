@@ -3,8 +3,13 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <algorithm>
 #include <charconv>
+#include <condition_variable>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "diag/uMsg.h"
@@ -12,10 +17,63 @@
 
 namespace {
 
-struct TInternetClose {
-  void operator()(HINTERNET Handle) const { InternetCloseHandle(Handle); }
+// The session and its current request. A stop closes both from the thread
+// that asks for it, which ends a call waiting for the server; each handle is
+// closed once, under the lock.
+class THandles {
+ public:
+  ~THandles() { Close(); }
+  void Close() {
+    std::lock_guard lock(FLock);
+    CloseRequestLocked();
+    if (FSession) InternetCloseHandle(FSession);
+    FSession = nullptr;
+  }
+  void Stop() {
+    std::lock_guard lock(FLock);
+    FStopped = true;
+    CloseRequestLocked();
+    if (FSession) InternetCloseHandle(FSession);
+    FSession = nullptr;
+  }
+  // False when a stop came first (the handle is closed then).
+  bool SetSession(HINTERNET Session) { return Keep(FSession, Session); }
+  bool SetRequest(HINTERNET Request) {
+    CloseRequest();
+    return Keep(FRequest, Request);
+  }
+  void CloseRequest() {
+    std::lock_guard lock(FLock);
+    CloseRequestLocked();
+  }
+  HINTERNET Session() {
+    std::lock_guard lock(FLock);
+    return FSession;
+  }
+  HINTERNET Request() {
+    std::lock_guard lock(FLock);
+    return FRequest;
+  }
+
+ private:
+  bool Keep(HINTERNET& Slot, HINTERNET Handle) {
+    std::lock_guard lock(FLock);
+    if (FStopped) {
+      if (Handle) InternetCloseHandle(Handle);
+      return false;
+    }
+    Slot = Handle;
+    return true;
+  }
+  void CloseRequestLocked() {
+    if (FRequest) InternetCloseHandle(FRequest);
+    FRequest = nullptr;
+  }
+  std::mutex FLock;
+  HINTERNET FSession = nullptr;
+  HINTERNET FRequest = nullptr;
+  bool FStopped = false;
 };
-using TInternetHandle = std::unique_ptr<void, TInternetClose>;
 
 constexpr int MaxRedirections = 10;
 // Long enough for a slow line, short enough that a silent check at start-up
@@ -62,20 +120,49 @@ std::string RedirectionTarget(const std::string& Base, const std::string& Locati
   return std::string(target.data(), size);
 }
 
-void SetTimeOut(HINTERNET Session, DWORD Option, DWORD Milliseconds) {
-  InternetSetOptionA(Session, Option, &Milliseconds, sizeof Milliseconds);
+void SetTimeOut(HINTERNET Handle, DWORD Option, DWORD Milliseconds) {
+  InternetSetOptionA(Handle, Option, &Milliseconds, sizeof Milliseconds);
 }
 
-}  // namespace
+// The time-outs of the next call: each its own, but none beyond the
+// deadline of the whole request.
+class TClock {
+ public:
+  TClock(const THttpGet& Options) : FOptions(Options) {}
+  void Check() const {
+    if (FOptions.Stop.stop_requested()) throw EHttpCancelled("Cancelled");
+    if (std::chrono::steady_clock::now() >= FOptions.Deadline) Fail(ERROR_INTERNET_TIMEOUT);
+  }
+  // A failed call: the stop or the deadline when they ended it.
+  [[noreturn]] void Failed(DWORD Code) const {
+    Check();
+    Fail(Code);
+  }
+  DWORD Bound(DWORD Milliseconds) const {
+    if (FOptions.Deadline == std::chrono::steady_clock::time_point::max()) return Milliseconds;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(FOptions.Deadline - std::chrono::steady_clock::now());
+    return static_cast<DWORD>(std::clamp<long long>(left.count() + 1, 1, Milliseconds));
+  }
+  void BoundSession(HINTERNET Session) const {
+    SetTimeOut(Session, INTERNET_OPTION_CONNECT_TIMEOUT, Bound(ConnectTimeOut));
+    SetTimeOut(Session, INTERNET_OPTION_SEND_TIMEOUT, Bound(ReceiveTimeOut));
+    SetTimeOut(Session, INTERNET_OPTION_RECEIVE_TIMEOUT, Bound(ReceiveTimeOut));
+  }
 
-void HttpGet(const std::string& Address, const THttpGet& Options,
-             const std::function<void(const char* Data, size_t Size)>& Sink) {
-  TInternetHandle session(
-      InternetOpenA(Options.UserAgent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+ private:
+  const THttpGet& FOptions;
+};
+
+// The request itself, on the calling thread; each call is bounded by the
+// time-outs and the deadline, where the system honours them.
+void Fetch(const std::string& Address, const THttpGet& Options, THandles& handles,
+           const std::function<void(const char* Data, size_t Size)>& Sink) {
+  const TClock clock(Options);
+  clock.Check();
+  HINTERNET session = InternetOpenA(Options.UserAgent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
   if (!session) Fail(GetLastError());
-  SetTimeOut(session.get(), INTERNET_OPTION_CONNECT_TIMEOUT, ConnectTimeOut);
-  SetTimeOut(session.get(), INTERNET_OPTION_SEND_TIMEOUT, ReceiveTimeOut);
-  SetTimeOut(session.get(), INTERNET_OPTION_RECEIVE_TIMEOUT, ReceiveTimeOut);
+  if (!handles.SetSession(session)) clock.Check();
 
   // Redirections are followed here, not by WinINet, so that each target is
   // checked before it is asked.
@@ -83,21 +170,24 @@ void HttpGet(const std::string& Address, const THttpGet& Options,
                           INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_UI;
   std::string address = Address;
   for (int redirections = 0;; ++redirections) {
-    TInternetHandle request(InternetOpenUrlA(session.get(), address.c_str(), nullptr, 0, flags, 0));
-    if (!request) Fail(GetLastError());
-    const DWORD status = QueryStatus(request.get());
+    clock.BoundSession(session);
+    HINTERNET opened = InternetOpenUrlA(session, address.c_str(), nullptr, 0, flags, 0);
+    if (!opened) clock.Failed(GetLastError());
+    if (!handles.SetRequest(opened)) clock.Check();
+    HINTERNET request = opened;
+    const DWORD status = QueryStatus(request);
     if (IsRedirection(status)) {
       if (redirections == MaxRedirections) throw EHttpError("Too many redirections");
-      std::string target = RedirectionTarget(address, QueryText(request.get(), HTTP_QUERY_LOCATION));
+      std::string target = RedirectionTarget(address, QueryText(request, HTTP_QUERY_LOCATION));
       if (Options.MayFollow && !Options.MayFollow(target)) throw EHttpError("Redirection to " + target + " refused");
       address = std::move(target);
       continue;
     }
     if (status != HTTP_STATUS_OK)
-      throw EHttpError(std::to_string(status) + " " + TrimBlanks(QueryText(request.get(), HTTP_QUERY_STATUS_TEXT)));
+      throw EHttpError(std::to_string(status) + " " + TrimBlanks(QueryText(request, HTTP_QUERY_STATUS_TEXT)));
 
     // A declared length beyond the limit is not read at all.
-    const std::string length = QueryText(request.get(), HTTP_QUERY_CONTENT_LENGTH);
+    const std::string length = QueryText(request, HTTP_QUERY_CONTENT_LENGTH);
     uint64_t declared = 0;
     if (std::from_chars(length.data(), length.data() + length.size(), declared).ec == std::errc() &&
         declared > Options.MaxSize)
@@ -105,12 +195,80 @@ void HttpGet(const std::string& Address, const THttpGet& Options,
     char buffer[16384];
     uint64_t total = 0;
     for (;;) {
+      clock.Check();
+      SetTimeOut(request, INTERNET_OPTION_RECEIVE_TIMEOUT, clock.Bound(ReceiveTimeOut));
       DWORD read = 0;
-      if (!InternetReadFile(request.get(), buffer, sizeof buffer, &read)) Fail(GetLastError());
+      if (!InternetReadFile(request, buffer, sizeof buffer, &read)) clock.Failed(GetLastError());
       if (read == 0) return;
       total += read;
       if (total > Options.MaxSize) throw EHttpTooLarge("more than " + std::to_string(Options.MaxSize) + " bytes");
       Sink(buffer, read);
     }
   }
+}
+
+}  // namespace
+
+void HttpGet(const std::string& Address, const THttpGet& Options,
+             const std::function<void(const char* Data, size_t Size)>& Sink) {
+  if (!Options.Stop.stop_possible() && Options.Deadline == std::chrono::steady_clock::time_point::max()) {
+    THandles handles;
+    Fetch(Address, Options, handles, Sink);
+    return;
+  }
+  // A server can hold a call longer than any time-out the system keeps (or
+  // than a stop may wait), so the request runs on a thread of its own and
+  // this one waits for it, the deadline and the stop. A request given up
+  // goes on alone until its calls end, and no longer touches the caller's
+  // Sink and MayFollow: each is called under the lock only while the caller
+  // still waits.
+  struct TShared {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    bool Finished = false;
+    bool Abandoned = false;
+    std::exception_ptr Error;
+    THandles Handles;
+    THttpGet Options;
+    const std::function<bool(const std::string&)>* MayFollow = nullptr;
+    const std::function<void(const char*, size_t)>* Sink = nullptr;
+  };
+  auto shared = std::make_shared<TShared>();
+  shared->Options = {Options.UserAgent, Options.MaxSize, nullptr, Options.Deadline, {}};
+  shared->MayFollow = Options.MayFollow ? &Options.MayFollow : nullptr;
+  shared->Sink = &Sink;
+  if (shared->MayFollow)
+    shared->Options.MayFollow = [raw = shared.get()](const std::string& To) {
+      std::lock_guard lock(raw->Lock);
+      if (raw->Abandoned) throw EHttpCancelled("Cancelled");
+      return (*raw->MayFollow)(To);
+    };
+  std::thread([shared, Address] {
+    try {
+      Fetch(Address, shared->Options, shared->Handles, [raw = shared.get()](const char* Data, size_t Size) {
+        std::lock_guard lock(raw->Lock);
+        if (raw->Abandoned) throw EHttpCancelled("Cancelled");
+        (*raw->Sink)(Data, Size);
+      });
+    } catch (...) {
+      std::lock_guard lock(shared->Lock);
+      shared->Error = std::current_exception();
+    }
+    std::lock_guard lock(shared->Lock);
+    shared->Finished = true;
+    shared->Changed.notify_all();
+  }).detach();
+
+  std::unique_lock lock(shared->Lock);
+  while (!shared->Finished && !Options.Stop.stop_requested() && std::chrono::steady_clock::now() < Options.Deadline)
+    shared->Changed.wait_for(lock, std::chrono::milliseconds(50));
+  if (shared->Finished) {
+    if (shared->Error) std::rethrow_exception(shared->Error);
+    return;
+  }
+  shared->Abandoned = true;
+  lock.unlock();
+  shared->Handles.Stop();  // ends its waiting call where the system allows
+  if (Options.Stop.stop_requested()) throw EHttpCancelled("Cancelled");
+  Fail(ERROR_INTERNET_TIMEOUT);
 }

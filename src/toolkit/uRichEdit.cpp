@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <richedit.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -29,6 +30,40 @@ void TRichEdit::SetText(const std::string& Value) {
   for (size_t i = 0; i < Value.size(); ++i)
     if (!(Value[i] == '\r' && i + 1 < Value.size() && Value[i + 1] == '\n')) text += Value[i];
   TWinControl::SetText(text);
+  if (text.find('\t') != std::string::npos) AlignFirstColumn(text);
+}
+
+// Each line ends in one character in the control, as in Text; the tab
+// stop goes where the widest text before a line's first tab ends, so that
+// what follows the tabs lines up in any font.
+void TRichEdit::AlignFirstColumn(const std::string& Text) {
+  auto x = [this](size_t Index) {
+    POINTL point{};
+    SendMessageA(Handle(), EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point), static_cast<LPARAM>(Index));
+    return point.x;
+  };
+  long widest = -1;
+  for (size_t start = 0; start < Text.size();) {
+    const size_t end = std::min(Text.find('\n', start), Text.size());
+    const size_t tab = Text.find('\t', start);
+    if (tab < end) widest = std::max(widest, x(tab) - x(start));
+    start = end + 1;
+  }
+  if (widest < 0) return;
+  HDC dc = GetDC(Handle());
+  const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+  ReleaseDC(Handle(), dc);
+  PARAFORMAT format{};
+  format.cbSize = sizeof format;
+  format.dwMask = PFM_TABSTOPS | PFM_OFFSET;
+  format.cTabCount = 1;
+  format.rgxTabs[0] = MulDiv(static_cast<int>(widest) + dpi / 8, 1440, dpi);  // in twips, an eighth inch after
+  format.dxOffset = format.rgxTabs[0];                                        // a long line goes on in its column
+  CHARRANGE all{0, -1};
+  SendMessageA(Handle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&all));
+  SendMessageA(Handle(), EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
+  CHARRANGE none{0, 0};
+  SendMessageA(Handle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&none));
 }
 
 void TRichEdit::SetRunStyle(int Start, int Length, bool Bold, TColor Colour) {

@@ -14,7 +14,8 @@ class TRichEdit : public TStdControl {
   TRichEdit(TComponent* Owner, TWinControl* Parent, std::string Name);
 
   // The text; "\r\n" and "\n" each end a line and count as one character in
-  // positions.
+  // positions. A text with tabs is a table: what follows the first tab of
+  // each line starts in one column, after the widest text before it.
   void SetText(const std::string& Value);
   // Characters Start .. Start + Length - 1 (0-based positions) in Colour,
   // bold or not.
@@ -25,5 +26,6 @@ class TRichEdit : public TStdControl {
   int FirstVisibleLine() const;
 
  private:
+  void AlignFirstColumn(const std::string& Text);
   bool FVerticalScrollBar = false;
 };

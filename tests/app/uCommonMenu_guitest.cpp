@@ -14,6 +14,8 @@
 #include "app/uFolders.h"
 #include "app/uShortcuts.h"
 #include "config/uDIniFile.h"
+#include "config/uProjectVersion.h"
+#include "files/uProjectInfo.h"
 #include "support/ScratchDir.h"
 #include "support/TestApplication_win.h"
 #include "toolkit/uForm.h"
@@ -74,15 +76,17 @@ class CommonMenuTest : public ::testing::Test {
 };
 
 TEST_F(CommonMenuTest, TheItemsComeInOrderUnderTheirNames) {
+  // A configured update address; the test program has no web address of its own.
+  UpdateAddress = "https://updates.example.com/tk/";
   TMainMenu* menu = MakeMenu(false);
   AddCommonMenu(menu);
+  UpdateAddress.clear();
   EXPECT_EQ(Shown(menu, 0), (std::vector<std::string>{"Exit1:Exit"}));
   EXPECT_EQ(menu->Items()->Items()[0]->Items()[0]->ShortCut, scAlt | VK_F4);
   EXPECT_EQ(Shown(menu, 1), (std::vector<std::string>{"GlobalOptions1:Global Options...", "Sounds1:Sounds...",
                                                       "ViewIniFile1:View Options File", "Log1:Log"}));
-  EXPECT_EQ(Shown(menu, 2), (std::vector<std::string>{"WebHomepage1:Web Homepage", "Messages1:View Messages...",
-                                                      "Parameters1:View Parameters...", ":-",
-                                                      "CheckForUpdate1:Check For Update...", "About:About..."}));
+  EXPECT_EQ(Shown(menu, 2), (std::vector<std::string>{"Messages1:View Messages...", "Parameters1:View Parameters...",
+                                                      ":-", "CheckForUpdate1:Check For Update...", "About:About..."}));
   // The log's submenu: its files and one radio item per level, the log's own checked.
   const TMenuItem* log = menu->Items()->Items()[1]->Items()[3];
   ASSERT_EQ(log->Count(), 3);
@@ -103,8 +107,26 @@ TEST_F(CommonMenuTest, AHelpMenuWithItemsGetsASeparatorAndALocalPageGetsItsItem)
   ASSERT_GE(help.size(), 4u);
   EXPECT_EQ(help[0], "Own1:Own");
   EXPECT_EQ(help[1], ":-");
-  EXPECT_EQ(help[2], "WebHomepage1:Web Homepage");
-  EXPECT_EQ(help[3], "LocalHomepage1:Local Homepage");
+  EXPECT_EQ(help[2], "LocalHomepage1:Local Homepage");
+}
+
+// A build without a web address, and no address configured: nothing to
+// look at or check on the web.
+TEST_F(CommonMenuTest, WithoutAnUpdateAddressThereIsNoWebItemAndNoCheck) {
+  ASSERT_EQ(GetProjectInfo(piWeb), "");
+  ASSERT_EQ(UpdateAddress, "");
+  TMainMenu* menu = MakeMenu(false);
+  AddCommonMenu(menu);
+  EXPECT_EQ(Shown(menu, 2), (std::vector<std::string>{"Messages1:View Messages...", "Parameters1:View Parameters...",
+                                                      ":-", "About:About..."}));
+  EXPECT_EQ(CommonMenu.CheckForUpdate1, nullptr);
+  const auto saved = GlobalParams;
+  const TDateTime savedLast = LastUpdate;
+  GlobalParams[goAutomaticallyCheckForUpdate].Num = -1;
+  LastUpdate = 0;
+  EXPECT_FALSE(UpdateCheckDue(45000));
+  GlobalParams = saved;
+  LastUpdate = savedLast;
 }
 
 // The configuration's callback on a file of the test's: older keys give the
@@ -134,6 +156,7 @@ TEST_F(CommonMenuTest, LegacyKeysGiveTheDefaultsAndAreRemoved) {
 }
 
 TEST_F(CommonMenuTest, TheUpdateCheckIsDueOnlyAfterMoreThanThePeriod) {
+  UpdateAddress = "https://updates.example.com/tk/";
   const auto saved = GlobalParams;
   const TDateTime savedLast = LastUpdate;
   GlobalParams[goAutomaticallyCheckForUpdate].Num = -1;
@@ -147,6 +170,7 @@ TEST_F(CommonMenuTest, TheUpdateCheckIsDueOnlyAfterMoreThanThePeriod) {
   EXPECT_FALSE(UpdateCheckDue(45000));
   GlobalParams = saved;
   LastUpdate = savedLast;
+  UpdateAddress.clear();
 }
 
 // Ticking and unticking an option in the Global Options window acts at once.

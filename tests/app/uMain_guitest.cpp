@@ -66,10 +66,8 @@ TEST(Typekeeper, FirstRunShowsTheMainWindowAndEndsWithCodeZeroOnClose) {
   auto profile = NewUserProfileIn(dir.Path());
   TProgramRun run;
   ASSERT_TRUE(run.Start(Exe(), "", profile));
-  // A new user's start checks for an update and asks for the global options.
-  std::string warning;
-  ASSERT_TRUE(PassNewUserStart(run, &warning));
-  EXPECT_NE(warning.find("can not receive project version"), std::string::npos) << warning;
+  // A new user's start asks for the global options first.
+  ASSERT_TRUE(PassNewUserStart(run));
   HWND main = PassTheFileTypesWindow(run);
   ASSERT_NE(main, nullptr);
   EXPECT_NE(GetMenu(main), nullptr);
@@ -166,10 +164,11 @@ TEST(Typekeeper, AnUnreadableConfigurationKeepsTheUsersDefinitionsWithoutAQuesti
     std::string userData = UserDataWith(profile, ini, own);
     TProgramRun run;
     ASSERT_TRUE(run.Start(Exe(), "", profile));
-    // Without readable settings the update check is due, and cannot reach
-    // the built-in address.
-    EXPECT_NE(AnswerMessage(run, "Warning").find("can not receive project version"), std::string::npos);
     EXPECT_NE(run.WaitForWindow("Typekeeper 0 / 1"), nullptr);
+    // No question about the copy, and no update check (the build has no
+    // address to check) said anything.
+    EXPECT_EQ(run.WaitForWindow("Warning", 0), nullptr);
+    EXPECT_EQ(run.WaitForWindow("Confirmation", 0), nullptr);
     HWND main = PassTheFileTypesWindow(run);
     ASSERT_NE(main, nullptr);
     PostMessageA(main, WM_CLOSE, 0, 0);

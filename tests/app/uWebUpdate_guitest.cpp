@@ -56,6 +56,8 @@ class UpdateMenu : public FunctionLibrariesTest {
     Dir.Write(GetProjectInfo(piInternalName) + ".csv", "");
     Previous = SetPackageOpener([this](const std::string& Address) { Opened.push_back(Address); });
     Form = new TfMain(nullptr);
+    // The item is there only with an address to check.
+    UpdateAddress = Server.Address();
     AddCommonMenu(Form->MainMenu1);
   }
   void TearDown() override {
@@ -72,16 +74,16 @@ class UpdateMenu : public FunctionLibrariesTest {
   }
 
   ScratchDir Dir;
+  LoopbackHttpServer Server;
   TfMain* Form = nullptr;
   std::vector<std::string> Opened;
   TPackageOpener Previous;
 };
 
-TEST_F(UpdateMenu, TheCheckRunsBesideTheMainWindowWithItsItemDisabled) {
+TEST_F(UpdateMenu, TheCheckRunsBesideTheMainWindowAndItsItemCancelsItMeanwhile) {
   // The configured address; the test program's version is 0.0.0.0.
-  LoopbackHttpServer server;
+  LoopbackHttpServer& server = Server;
   server.Serve("/version.txt", LoopbackHttpServer::Response::Ok("2.5.0.2", true, 2000));
-  UpdateAddress = server.Address();
   MainThreadPresenter presenter({ScriptedPresenter::Press("&Yes")});
 
   ASSERT_NE(CommonMenu.CheckForUpdate1, nullptr);
@@ -89,9 +91,10 @@ TEST_F(UpdateMenu, TheCheckRunsBesideTheMainWindowWithItsItemDisabled) {
   EXPECT_EQ(item.Parent(), Form->Help1);
   LastUpdate = 0;
   const ULONGLONG start = GetTickCount64();
+  const std::string caption = item.Caption;
   item.Click();
   EXPECT_LT(GetTickCount64() - start, 1000u);
-  EXPECT_FALSE(item.Enabled());
+  EXPECT_EQ(item.Caption, "Cancel Update Check");
   EXPECT_NEAR(LastUpdate, Now(), 1.0 / 24 / 60);
 
   // While the server takes its time, the window answers at once.
@@ -103,14 +106,45 @@ TEST_F(UpdateMenu, TheCheckRunsBesideTheMainWindowWithItsItemDisabled) {
   EXPECT_TRUE(PumpUntil([&] { return answered.load(); }, std::chrono::milliseconds(1500)));
   caller.join();
   EXPECT_TRUE(presenter.Shown.empty());
-  EXPECT_FALSE(item.Enabled());
+  EXPECT_EQ(item.Caption, "Cancel Update Check");
 
   // The question came on the main thread; the item is back when it is answered.
-  ASSERT_TRUE(PumpUntil([&] { return item.Enabled(); }));
+  ASSERT_TRUE(PumpUntil([&] { return item.Caption == caption; }));
+  EXPECT_TRUE(item.Enabled());
   EXPECT_EQ(presenter.Shown, std::vector<std::string>{
                                  "New version '2.5.0.2' is available. Your version is ''. Do you want to download it?"});
   EXPECT_EQ(presenter.Threads, std::vector<DWORD>{GetCurrentThreadId()});
   EXPECT_EQ(Opened, std::vector<std::string>{server.Address() + GetProjectInfo(piInternalName) + ".zip"});
+}
+
+// A server that accepts and then says nothing: the user cancels the manual
+// check with its item, or ends the program, and neither waits for the
+// server's time-outs.
+TEST_F(UpdateMenu, ACheckWaitingForASilentServerEndsWhenCancelledOrWhenTheProgramEnds) {
+  Server.Serve("/version.txt", LoopbackHttpServer::Response::Silence());
+  MainThreadPresenter presenter;
+  TMenuItem& item = *CommonMenu.CheckForUpdate1;
+  const std::string caption = item.Caption;
+
+  item.Click();
+  PumpUntil([] { return false; }, std::chrono::milliseconds(500));
+  item.Click();                  // "Cancel Update Check"
+  EXPECT_FALSE(item.Enabled());  // until the check has ended
+  EXPECT_TRUE(PumpUntil([&] { return item.Caption == caption && item.Enabled(); }, std::chrono::seconds(5)));
+  EXPECT_EQ(presenter.Shown, std::vector<std::string>{});
+
+  // The automatic check, at the end of the program: the worker is asked to
+  // stop and waited for; what it hands over after that never runs.
+  std::atomic<bool> done = false;
+  CheckForUpdateInThread(false, [&] { done = true; });
+  PumpUntil([] { return false; }, std::chrono::milliseconds(500));
+  const ULONGLONG start = GetTickCount64();
+  EXPECT_TRUE(EndWorkers(5000));
+  EXPECT_LT(GetTickCount64() - start, 5000u);
+  EXPECT_FALSE(done);
+  EXPECT_FALSE(Synchronize([] {}));
+  RestartWorkers();
+  EXPECT_EQ(presenter.Shown, std::vector<std::string>{});
 }
 
 }  // namespace

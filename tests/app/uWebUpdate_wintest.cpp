@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <stop_token>
+#include <thread>
 
 #include "app/uFolders.h"
 #include "files/uProjectInfo.h"
 #include "support/FunctionLibraries.h"
+#include "support/LogCapture.h"
 #include "support/LoopbackHttpServer_win.h"
 #include "support/ScratchDir.h"
 #include "support/ScriptedPresenter.h"
@@ -56,16 +60,47 @@ TEST_F(WebUpdate, ComparesTheVersionFileWithTheRunningVersion) {
   } cases[] = {
       {"same version, silent", "2.5.0.1\r\n", false, {}, {}, false},
       {"same version, manual", "2.5.0.1\r\n", true, {}, {latest}, false},
-      {"higher build, No", "2.5.0.2", false, {ScriptedPresenter::Press("&No")}, {Question("2.5.0.2", "2.5.0.1")}, false},
-      {"higher build, Yes", "2.5.0.2", true, {ScriptedPresenter::Press("&Yes")}, {Question("2.5.0.2", "2.5.0.1")}, true},
-      {"question unanswered", "3.0.0.0", false, {ScriptedPresenter::TimeOut()}, {Question("3.0.0.0", "2.5.0.1")}, false},
-      {"lower minor, higher build", "2.4.0.9", false, {},
-       {"You are using newer version '2.5.0.1' than version '2.4.0.9' on the web!"}, false},
-      {"unreadable", "<html>", false, {}, {"You are using newer version '2.5.0.1' than version '<html>' on the web!"},
+      {"higher build, No",
+       "2.5.0.2",
+       false,
+       {ScriptedPresenter::Press("&No")},
+       {Question("2.5.0.2", "2.5.0.1")},
        false},
+      {"higher build, Yes",
+       "2.5.0.2",
+       true,
+       {ScriptedPresenter::Press("&Yes")},
+       {Question("2.5.0.2", "2.5.0.1")},
+       true},
+      {"question unanswered",
+       "3.0.0.0",
+       false,
+       {ScriptedPresenter::TimeOut()},
+       {Question("3.0.0.0", "2.5.0.1")},
+       false},
+      {"lower minor, higher build",
+       "2.4.0.9",
+       false,
+       {},
+       {"You are using newer version '2.5.0.1' than version '2.4.0.9' on the web!"},
+       false},
+      {"unreadable", "<html>", true, {}, {"Version '<html>' on the web is unreadable!"}, false},
+      // Numbers beyond the range or below 0 would compare as some other version.
+      {"beyond the range",
+       "99999999999999999999999999.0.0.1",
+       true,
+       {},
+       {"Version '99999999999999999999999999.0.0.1' on the web is unreadable!"},
+       false},
+      {"negative", "2.-5.0.1", true, {}, {"Version '2.-5.0.1' on the web is unreadable!"}, false},
+      {"unreadable, silent", "2.5.?", false, {}, {}, false},
       {"UTF-8 mark", bom + "2.5.0.1", true, {}, {latest}, false},
-      {"UTF-8 mark, newer", bom + "2.5.0.3+rc1\n", false, {ScriptedPresenter::Press("&No")},
-       {Question("2.5.0.3+rc1", "2.5.0.1")}, false},
+      {"UTF-8 mark, newer",
+       bom + "2.5.0.3+rc1\n",
+       false,
+       {ScriptedPresenter::Press("&No")},
+       {Question("2.5.0.3+rc1", "2.5.0.1")},
+       false},
       {"64 KiB exactly", "2.5.0.1" + std::string(MaxVersionFileSize - 7, ' '), true, {}, {latest}, false},
   };
   for (const auto& c : cases) {
@@ -145,10 +180,64 @@ TEST_F(WebUpdate, APlainHttpAddressOfAnotherComputerIsNotAsked) {
   ScriptedPresenter presenter;
   Server.Serve("/version.txt", Response::Ok("2.5.0.2"));
   // A plain http address of another computer; a server there is never asked.
-  CheckForUpdate(false, {"http://192.0.2.1/tk/", "2.5.0.1", "Typekeeper"});
+  CheckForUpdate(true, {"http://192.0.2.1/tk/", "2.5.0.1", "Typekeeper"});
   EXPECT_EQ(presenter.Shown, std::vector<std::string>{"The update address 'http://192.0.2.1/tk/' is not used: "
                                                       "versions are read only from https:// addresses."});
   EXPECT_EQ(Server.Requests(), std::vector<std::string>{});
+  ExpectNoFileLeft();
+}
+
+// The automatic check: nobody waits for it, so what goes wrong is only
+// logged, and a server that holds the connection cannot hold the check past
+// its deadline.
+TEST_F(WebUpdate, TheSilentCheckLogsItsFailuresAndEndsByItsDeadline) {
+  Server.Serve("/silent/version.txt", Response::Silence());
+  Server.Serve("/trickle/version.txt", Response::Trickle(200));
+  Server.Serve("/chunks/version.txt", Response::EndlessChunked());
+  const std::string refused = "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::ClosedPort()) + "/";
+  const struct {
+    const char* Name;
+    std::string Base;
+  } cases[] = {
+      {"accepts and never answers", Server.Address() + "silent/"},
+      {"a byte now and then", Server.Address() + "trickle/"},
+      {"endless chunks", Server.Address() + "chunks/"},
+      {"connection refused", refused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ScriptedPresenter presenter;
+    LogCapture log;
+    TCheckRun run;
+    run.Manual = false;
+    run.Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ReadWebVersion(c.Base, run), "?");
+    // Each receive alone may take 30 s.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(presenter.Shown, std::vector<std::string>{});
+    EXPECT_NE(log.Text().find("can not receive project version from '" + c.Base + "version.txt'!"), std::string::npos)
+        << log.Text();
+    ExpectNoFileLeft();
+  }
+}
+
+TEST_F(WebUpdate, AStopEndsTheCheckWhileTheServerSaysNothing) {
+  Server.Serve("/version.txt", Response::Silence());
+  ScriptedPresenter presenter;
+  std::stop_source stop;
+  TCheckRun run;  // the manual form, which would warn
+  run.Stop = stop.get_token();
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    stop.request_stop();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  CheckForUpdate(run, {Server.Address(), "2.5.0.1", "Typekeeper"});
+  stopper.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  // Stopped on purpose: nothing to tell.
+  EXPECT_EQ(presenter.Shown, std::vector<std::string>{});
   ExpectNoFileLeft();
 }
 

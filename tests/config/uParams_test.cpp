@@ -78,9 +78,18 @@ TEST_F(Params, BareTokensGoToTheFileAndNumberParameters) {
 }
 
 TEST_F(Params, TheHelpListsTheTableInOrder) {
+  // One tab parts the columns (the message window lines them up); for the
+  // console blanks line the descriptions up after the longest name. No
+  // stray text after the last line.
   EXPECT_EQ(ParametersText(), "Parameter\tDescription\n" + std::string(78, '-') +
-                                  "\nLog\t\tAbout Log\nHelp\t\tAbout Help\nMinimized\t\tAbout Minimized\n"
-                                  "Exit\t\tAbout Exit\nFailNow\t\tRaises\n.");
+                                  "\nLog\tAbout Log\nHelp\tAbout Help\nMinimized\tAbout Minimized\n"
+                                  "Exit\tAbout Exit\nFailNow\tRaises\n");
+  EXPECT_EQ(ParametersText(true), "Parameter  Description\n" + std::string(78, '-') +
+                                      "\nLog        About Log\n"
+                                      "Help       About Help\n"
+                                      "Minimized  About Minimized\n"
+                                      "Exit       About Exit\n"
+                                      "FailNow    Raises\n");
 }
 
 }  // namespace

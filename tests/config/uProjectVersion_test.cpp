@@ -31,6 +31,27 @@ TEST_F(ProjectVersion, ReadsFourNumbersAndStopsAtTheFirstThatDoesNotRead) {
   for (const auto& c : cases) EXPECT_EQ(ParseVersion(c.Text), c.Version) << c.Text;
 }
 
+// A number beyond the range, a negative one or other text would compare as
+// some other version: such a text is unreadable.
+TEST_F(ProjectVersion, TellsWhetherEveryNumberOfTheTextWasRead) {
+  const struct {
+    const char* Text;
+    bool Readable;
+  } cases[] = {
+      {"2.5.0.1", true},     {"2.5.0.17+beta 3", true},
+      {"N/A", true},         {"3.1", true},
+      {"2.5.0.1\r\n", true}, {"1.2.3.2147483647", true},
+      {"", false},           {"two.5.0.1", false},
+      {"2.5.?.7", false},    {"1.2.3.2147483648", false},
+      {"1.-2.3.4", false},   {"99999999999999999999999999.0.0.1", false},
+  };
+  for (const auto& c : cases) {
+    bool readable = !c.Readable;
+    ParseVersion(c.Text, &readable);
+    EXPECT_EQ(readable, c.Readable) << c.Text;
+  }
+}
+
 TEST_F(ProjectVersion, TheFirstDifferingNumberDecides) {
   const struct {
     const char* Web;

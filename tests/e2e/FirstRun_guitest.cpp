@@ -42,9 +42,8 @@ TEST(EndToEnd, ANewUserRegistersEverySampleTypeWithThePopupMenu) {
   {
     TProgramRun run;
     ASSERT_TRUE(run.Start(DistDir() + "Typekeeper.exe", "", profile));
-    // The new user's start: the update check cannot reach the built-in
-    // address, the global options are asked for, the program goes into the
-    // Start Menu.
+    // The new user's start: the global options are asked for first, the
+    // program goes into the Start Menu.
     ASSERT_TRUE(PassNewUserStart(run));
     EXPECT_TRUE(std::filesystem::exists(GetShellFolder("Start Menu", false) + "Programs\\Typekeeper\\Typekeeper.lnk"));
     HWND types = run.WaitForWindowStartingWith("Typekeeper ");

@@ -120,7 +120,15 @@ void LoopbackHttpServer::Answer(uintptr_t Connection) {
       answer.Body = "Not found: " + path;
     }
   }
-  if (answer.DelayMs == 0 || WaitForSingleObject(Stop, answer.DelayMs) == WAIT_TIMEOUT) {
+  if (answer.Silent) {
+    WaitForSingleObject(Stop, INFINITE);
+  } else if (answer.TrickleMs > 0 || answer.EndlessChunks) {
+    SendAll(s, answer.EndlessChunks ? "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                    : "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n");
+    const DWORD every = answer.TrickleMs > 0 ? answer.TrickleMs : 10;
+    while (WaitForSingleObject(Stop, every) == WAIT_TIMEOUT)
+      if (send(s, answer.EndlessChunks ? "1\r\n1\r\n" : "1", answer.EndlessChunks ? 6 : 1, 0) <= 0) break;
+  } else if (answer.DelayMs == 0 || WaitForSingleObject(Stop, answer.DelayMs) == WAIT_TIMEOUT) {
     std::string reply = "HTTP/1.1 " + std::to_string(answer.Status) + " " + Reason(answer.Status) + "\r\n";
     if (answer.SendLength) reply += "Content-Length: " + std::to_string(answer.Body.size()) + "\r\n";
     if (!answer.Location.empty()) reply += "Location: " + answer.Location + "\r\n";

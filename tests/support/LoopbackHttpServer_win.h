@@ -19,12 +19,33 @@ class LoopbackHttpServer {
     std::string Location;      // sent when not empty (redirections)
     bool SendLength = true;    // false: the body ends when the connection closes
     unsigned DelayMs = 0;      // before the answer
+    // Servers that hold a client without end (until the server goes): one
+    // that accepts and never answers, one that sends its head and then a
+    // byte of the body every TrickleMs, one whose chunked body never ends.
+    bool Silent = false;
+    unsigned TrickleMs = 0;
+    bool EndlessChunks = false;
 
     static Response Ok(std::string Body, bool SendLength = true, unsigned DelayMs = 0) {
       Response r;
       r.Body = std::move(Body);
       r.SendLength = SendLength;
       r.DelayMs = DelayMs;
+      return r;
+    }
+    static Response Silence() {
+      Response r;
+      r.Silent = true;
+      return r;
+    }
+    static Response Trickle(unsigned EveryMs) {
+      Response r;
+      r.TrickleMs = EveryMs;
+      return r;
+    }
+    static Response EndlessChunked() {
+      Response r;
+      r.EndlessChunks = true;
       return r;
     }
     static Response Redirect(int Status, std::string Location) {

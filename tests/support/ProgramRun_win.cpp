@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -224,19 +226,22 @@ std::map<std::string, std::string> UserProfileIn(const std::string& Folder) {
   return profile;
 }
 
-bool PassNewUserStart(TProgramRun& Run, std::string* UpdateWarning) {
-  if (UpdateWarning) UpdateWarning->clear();
-  // The warning comes first, before the main window exists; then the options.
+bool PassNewUserStart(TProgramRun& Run) {
+  // The Global Options come first, before any other window of the program:
+  // the user is asked before anything is done on the network. OK takes the
+  // options as they are shown.
   for (int wait = 0; wait < 300; ++wait) {
     if (HWND options = Run.WaitForWindow("Global Options", 0)) {
-      PostMessageA(options, WM_CLOSE, 0, 0);
+      // Enter: the form gives IDOK to its default button, OK.
+      PostMessageA(options, WM_COMMAND, IDOK, 0);
       for (int gone = 0; gone < 100 && IsWindow(options); ++gone) Sleep(50);
-      return true;
+      return !IsWindow(options);
     }
-    if (HWND warning = Run.WaitForWindow("Warning", 0)) {
-      if (UpdateWarning) *UpdateWarning = MessageWindowText(warning);
-      PressMessageButton(warning, "OK");
-      for (int gone = 0; gone < 100 && IsWindow(warning); ++gone) Sleep(50);
+    if (HWND other = Run.WaitForWindow("", 0)) {
+      char caption[256] = {};
+      GetWindowTextA(other, caption, sizeof caption);
+      ADD_FAILURE() << "\"" << caption << "\" came before the Global Options";
+      return false;
     }
     if (!Run.Running()) return false;
     Sleep(100);

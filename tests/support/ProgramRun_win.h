@@ -73,8 +73,8 @@ std::map<std::string, std::string> NewUserProfileIn(const std::string& Folder);
 std::string UserDataOf(std::map<std::string, std::string>& Profile);
 // The global options that keep a start quiet, as configuration text.
 extern const char QuietSettings[];
-// A new user's start: the automatic update check's warning (the built-in web
-// address cannot be reached from a test) answered with OK, and the Global
-// Options window closed. The caption of the warning's text, "" when none
-// came; false when the Global Options window did not come.
-bool PassNewUserStart(TProgramRun& Run, std::string* UpdateWarning = nullptr);
+// A new user's start: the Global Options window is the program's first
+// window (nothing else, no message of the update check, comes before it)
+// and is answered with OK, as a new user would. False when another window
+// came first or the Global Options did not come.
+bool PassNewUserStart(TProgramRun& Run);
