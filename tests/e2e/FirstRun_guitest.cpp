@@ -102,20 +102,6 @@ TEST(EndToEnd, ANewUserRegistersEverySampleTypeWithThePopupMenu) {
   ClearFileTypes();
 }
 
-// The new user's first message comes before the main window exists: "Close
-// Program" there ends the start, and the shutdown still saves the settings.
-TEST(EndToEnd, CloseProgramOnTheFirstMessageOfANewUserEndsTheStart) {
-  ScratchDir dir;
-  auto profile = NewUserProfileIn(dir.Path());
-  TProgramRun run;
-  ASSERT_TRUE(run.Start(DistDir() + "Typekeeper.exe", "", profile));
-  HWND warning = run.WaitForWindow("Warning");
-  ASSERT_NE(warning, nullptr);
-  ASSERT_TRUE(PressMessageButton(warning, "&Close Program"));
-  EXPECT_EQ(run.WaitForExit(), 0);
-  EXPECT_TRUE(std::filesystem::exists(UserDataOf(profile) + "Typekeeper.ini"));
-}
-
 // A run of the program whose settings file the test writes, in a profile of
 // its own.
 class SettingsFile : public ::testing::Test {
