@@ -569,7 +569,7 @@ TEST_F(RegRecord, ARefusedUnregisteringKeepsItsNotesForTheNextAttempt) {
   SetRegistryFault({});
   ASSERT_EQ(messages.Shown.size(), 1u);
   EXPECT_EQ(messages.Shown[0],
-            "Definitions not removed: '1' of '1'.\nUnregistering for all users needs administrator rights.");
+            "Definitions not removed: 1 of 1.\nUnregistering for all users needs administrator rights.");
   EXPECT_EQ(Dump("tkrdenyfile"), registered);
   TRegRecord record;
   ASSERT_TRUE(record.Load(RegRecordFileName()));

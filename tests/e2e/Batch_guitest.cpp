@@ -84,7 +84,7 @@ TEST(EndToEnd, MessagesInTheMiddleOfABatchAndClosingTheProgramOnOne) {
     HWND warning = nullptr;
     ASSERT_TRUE(ChooseFromPopup(types, 3, [&] { return (warning = run.WaitForWindow("Warning", 0)) != nullptr; }));
     const std::string said = MessageWindowText(warning);
-    EXPECT_NE(said.find("Definitions refused: '1' of '3'."), std::string::npos) << said;
+    EXPECT_NE(said.find("Definitions refused: 1 of 3."), std::string::npos) << said;
     EXPECT_NE(said.find("tkemiss"), std::string::npos) << said;
     ASSERT_TRUE(PressMessageButton(warning, "OK"));
     EXPECT_TRUE(WaitFor([&] { return CaptionOf(types).ends_with(" 2 / 3"); }, 5000)) << CaptionOf(types);
