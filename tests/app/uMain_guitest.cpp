@@ -16,12 +16,6 @@ namespace {
 
 std::string Exe() { return DistDir() + "Typekeeper.exe"; }
 
-std::string TextOf(HWND Wnd) {
-  char text[1024] = {};
-  if (Wnd) GetWindowTextA(Wnd, text, sizeof text);
-  return text;
-}
-
 // The text of the message window with that caption ("Warning", "Error"),
 // answered with OK; "" when none came.
 std::string AnswerMessage(TProgramRun& Run, const std::string& Caption) {

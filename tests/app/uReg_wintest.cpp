@@ -605,11 +605,13 @@ TEST_F(RegRecord, UnregisteringChangesOnlyWhatStillHoldsWhatTheProgramWrote) {
       {"a command another program wrote since",
        {},
        true,
-       {{"tkrheldfile\\shell\\open\\command", "", REG_SZ, "later.exe"}}},
+       {{"tkrheldfile\\shell\\open\\command", "", REG_SZ, "later.exe"}},
+       {}},
       {"an icon another program wrote since, over another program's",
        {{".tkrheld", "", REG_SZ, "tkrheldfile"}, {"tkrheldfile\\DefaultIcon", "", REG_SZ, "first.ico"}},
        true,
-       {{"tkrheldfile\\DefaultIcon", "", REG_SZ, "later.ico"}}},
+       {{"tkrheldfile\\DefaultIcon", "", REG_SZ, "later.ico"}},
+       {}},
       {"a record claiming another program's keys",
        {{".tkrheld", "", REG_SZ, "tkrheldfile"},
         {"tkrheldfile", "", REG_SZ, "Other"},
@@ -645,7 +647,9 @@ TEST_F(RegRecord, UnregisteringChangesOnlyWhatStillHoldsWhatTheProgramWrote) {
     TFileType unregistered = t;
     if (c.EditedCommand) unregistered.Commands = {c.EditedCommand};
     Register(rmUnregister, unregistered);
-    if (!c.Registered) EXPECT_EQ(Dump("tkrheldfile"), claimed);
+    if (!c.Registered) {
+      EXPECT_EQ(Dump("tkrheldfile"), claimed);
+    }
     for (const TForeign& f : c.After) {
       const std::vector<std::string> now = Dump(f.Key);
       const std::string line = f.Key + " : @ = REG_SZ \"" + f.Value + "\"";
