@@ -1,6 +1,7 @@
 #include "kit/fFind.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "bitmap/uDBitmap.h"
 #include "config/uDIniFile.h"
@@ -45,12 +46,16 @@ TfFindDialog::TfFindDialog(TComponent* Owner) : TDForm(Owner, "fFindDialog") {
     box->OnClick = [this](TComponent*) { ApplyToFilter(); };
   ButtonOK->OnClick = [this](TComponent*) {
     AddToHistory(EditText->Text());
+    FAccepted = true;
     Close();
   };
   ButtonCancel->OnClick = [this](TComponent*) { Close(); };
-  // However the window closes, the grid shows all rows again.
+  // OK leaves the grid filtered; every other way out shows all rows again.
   OnClose = [this](TComponent*, TCloseAction&) {
-    if (FFilter) FFilter->Reset();
+    const bool accepted = std::exchange(FAccepted, false);
+    if (!FFilter) return;
+    if (!accepted) FFilter->Reset();
+    else if (OnAccept) OnAccept(this);
   };
   OnResize = [this](TComponent*) { Arrange(); };
   Arrange();

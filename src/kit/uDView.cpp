@@ -384,7 +384,9 @@ void TDView::FilterAndSort() {
 // Selection
 
 void TDView::SelectAll() {
-  std::fill(FSelected.begin(), FSelected.begin() + FRowCount, true);
+  // Rows the filter hides stay unselected: what acts on the selection acts on what is seen.
+  std::fill(FSelected.begin(), FSelected.begin() + FRowCount, false);
+  for (int j = 0; j < FShownRowCount; ++j) FSelected[static_cast<size_t>(FRowOrder[static_cast<size_t>(j)])] = true;
   if (OnCellClick) OnCellClick(this, -1, -1, 0);
   Invalidate();
 }
@@ -465,7 +467,20 @@ void TDView::ShowFind() {
       Invalidate();
     };
   }
-  if (!FFindDialog) FFindDialog = new TfFindDialog(this);
+  if (!FFindDialog) {
+    FFindDialog = new TfFindDialog(this);
+    // The rows found are selected, the first one focused, for the next command.
+    FFindDialog->OnAccept = [this](TComponent*) {
+      if (FFilter->Empty()) return;
+      SelectAll();
+      if (FShownRowCount > 0) {
+        FAnchorRow = 0;
+        FFocusedRow = FRowOrder[0];
+        ScrollToFocused();
+      }
+      if (IsWindowVisible(Handle())) SetFocus();
+    };
+  }
   FFindDialog->ShowFor(FFilter.get());
 }
 

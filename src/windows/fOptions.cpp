@@ -115,8 +115,9 @@ void OptionGrid(int Count, int Width, int Height, int& Columns, int& Rows) {
 TfOptions::TfOptions(TComponent* Owner, std::span<const TOption> Options, std::span<TParam> Params,
                      std::span<const TOptionTemplate> Templates, TOptionChange OnChange)
     : TDForm(Owner, "fOptions"),
-      FOptions(Options),
-      FParams(Params.first(std::min(Params.size(), Options.size()))),
+      // An option without a value has nothing to show or write back.
+      FOptions(Options.first(std::min(Params.size(), Options.size()))),
+      FParams(Params.first(FOptions.size())),
       FTemplates(Templates),
       FOnChange(std::move(OnChange)) {
   SetCaption("Options");

@@ -164,6 +164,23 @@ TEST_F(OptionsWindow, ApplyReportsTheChangedOptionsInOrderAndCancelKeepsWhatItSt
   EXPECT_TRUE(Changes.empty());
 }
 
+// A caller with fewer values than options: only the options that have a
+// value get a cell, and Apply writes no further than the values go.
+TEST_F(OptionsWindow, FewerValuesThanOptionsShowOnlyTheOptionsWithValues) {
+  std::vector<TParam> Few(Params.begin(), Params.begin() + oCombo);
+  Window = std::make_unique<TfOptions>(nullptr, TestOptions, Few, std::span<const TOptionTemplate>(),
+                                       [this](int Index) { Changes.push_back(Index); });
+  Window->Show();
+  EXPECT_NE(FindWindowExA(Window->Handle(), nullptr, "Static", "Zoom"), nullptr);
+  for (const char* Unvalued : {"Shape", "User Name", "Back Color"})
+    EXPECT_EQ(FindWindowExA(Window->Handle(), nullptr, "Static", Unvalued), nullptr) << Unvalued;
+  EXPECT_FALSE(Window->ButtonApply->Enabled());
+  EditOption(oCheck);
+  Window->ButtonApply->Click();
+  EXPECT_EQ(Changes, std::vector<int>{oCheck});
+  EXPECT_EQ(Few[oCheck].Num, 0);
+}
+
 TEST_F(OptionsWindow, TheValueDialogsAnswerIsShownInTheEditor) {
   Open();
   std::vector<int> Asked;
