@@ -65,10 +65,11 @@ void TranslateMenu(TMenuItem* Item) {
 
 TMenuItem* BuildLanguageMenu(TDictionary& D, TMenuItem* Parent) {
   if (D.LanguageCount() == 0 || !Parent) return nullptr;
-  auto* language = new TMenuItem(Parent->Owner(), "Language1", "Language");
+  auto* language = new TMenuItem(Parent->Owner(), "Language1", "L&anguage");
   Parent->Add(language);
+  std::string keys;
   for (int i = -1; i < D.LanguageCount(); ++i) {
-    std::string caption = D.LanguageName(i);
+    std::string caption = WithAccessKey(D.LanguageName(i), keys);
     if (i == D.SystemLanguageIndex) caption += " (" + Translate("Default") + ")";
     auto* item = new TMenuItem(Parent->Owner(), "Language" + std::to_string(i + 1), caption,
                                [&D](TComponent* Sender) {

@@ -477,7 +477,8 @@ bool ShowOptions(const std::string& Caption, std::span<const TOption> Options,
   try {
     auto Window = std::make_unique<TfOptions>(Application ? Application->MainForm() : nullptr, Options, Params, Templates,
                                               std::move(OnChange));
-    Window->SetCaption(Caption);
+    // The window was translated before it knew the caller's caption.
+    Window->SetCaption(Translate(Caption));
     return Window->ShowModal() == mrOk;
   } catch (const std::exception& E) {
     ExceptionMsg(E, static_cast<const TfOptions*>(nullptr));

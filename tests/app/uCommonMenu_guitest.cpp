@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <cstring>
 #include <memory>
@@ -76,13 +78,13 @@ class CommonMenuTest : public ::testing::Test {
 TEST_F(CommonMenuTest, TheItemsComeInOrderUnderTheirNames) {
   TMainMenu* menu = MakeMenu(false);
   AddCommonMenu(menu);
-  EXPECT_EQ(Shown(menu, 0), (std::vector<std::string>{"Exit1:Exit"}));
+  EXPECT_EQ(Shown(menu, 0), (std::vector<std::string>{"Exit1:E&xit"}));
   EXPECT_EQ(menu->Items()->Items()[0]->Items()[0]->ShortCut, scAlt | VK_F4);
-  EXPECT_EQ(Shown(menu, 1), (std::vector<std::string>{"GlobalOptions1:Global Options...", "Sounds1:Sounds...",
-                                                      "ViewIniFile1:View Options File", "Log1:Log"}));
-  EXPECT_EQ(Shown(menu, 2), (std::vector<std::string>{"WebHomepage1:Web Homepage", "Messages1:View Messages...",
-                                                      "Parameters1:View Parameters...", ":-",
-                                                      "CheckForUpdate1:Check For Update...", "About:About..."}));
+  EXPECT_EQ(Shown(menu, 1), (std::vector<std::string>{"GlobalOptions1:&Global Options...", "Sounds1:&Sounds...",
+                                                      "ViewIniFile1:&View Options File", "Log1:&Log"}));
+  EXPECT_EQ(Shown(menu, 2), (std::vector<std::string>{"WebHomepage1:&Web Homepage", "Messages1:View &Messages...",
+                                                      "Parameters1:View &Parameters...", ":-",
+                                                      "CheckForUpdate1:&Check For Update...", "About:&About..."}));
   // The log's submenu: its files and one radio item per level, the log's own checked.
   const TMenuItem* log = menu->Items()->Items()[1]->Items()[3];
   ASSERT_EQ(log->Count(), 3);
@@ -92,6 +94,20 @@ TEST_F(CommonMenuTest, TheItemsComeInOrderUnderTheirNames) {
   EXPECT_EQ(levels->Name, "LoggingLevel1");
   EXPECT_EQ(levels->Count(), 7);
   for (const TMenuItem* level : levels->Items()) EXPECT_TRUE(level->RadioItem) << level->Caption;
+  // Every item the common menu adds has an access key of its own among its neighbours.
+  std::function<void(const TMenuItem*)> checkKeys = [&](const TMenuItem* Parent) {
+    std::string keys;
+    for (const TMenuItem* item : Parent->Items()) {
+      if (item->Caption == "-") continue;
+      const size_t amp = item->Caption.find('&');
+      ASSERT_TRUE(amp != std::string::npos && amp + 1 < item->Caption.size()) << item->Caption;
+      const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(item->Caption[amp + 1])));
+      EXPECT_EQ(keys.find(key), std::string::npos) << item->Caption;
+      keys += key;
+      checkKeys(item);
+    }
+  };
+  for (const TMenuItem* top : menu->Items()->Items()) checkKeys(top);
 }
 
 TEST_F(CommonMenuTest, AHelpMenuWithItemsGetsASeparatorAndALocalPageGetsItsItem) {
@@ -103,8 +119,8 @@ TEST_F(CommonMenuTest, AHelpMenuWithItemsGetsASeparatorAndALocalPageGetsItsItem)
   ASSERT_GE(help.size(), 4u);
   EXPECT_EQ(help[0], "Own1:Own");
   EXPECT_EQ(help[1], ":-");
-  EXPECT_EQ(help[2], "WebHomepage1:Web Homepage");
-  EXPECT_EQ(help[3], "LocalHomepage1:Local Homepage");
+  EXPECT_EQ(help[2], "WebHomepage1:&Web Homepage");
+  EXPECT_EQ(help[3], "LocalHomepage1:&Local Homepage");
 }
 
 // The configuration's callback on a file of the test's: older keys give the

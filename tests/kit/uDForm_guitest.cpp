@@ -1,0 +1,69 @@
+// The kit's base window: a change of the background options reaches the
+// windows that are already open, on the screen and in their back buffers.
+#include "kit/uDForm.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "bitmap/uDBitmap.h"
+#include "kit/uDLabel.h"
+#include "support/TestApplication_win.h"
+
+// After the kit's headers: windows.h brings macros of the same names (RGB).
+#include <windows.h>
+
+namespace {
+
+class BackgroundOptions : public testing::Test {
+ protected:
+  void SetUp() override {
+    TestApplication();
+    SetBackgroundOptions(false, clBtnFace);
+  }
+  void TearDown() override { SetBackgroundOptions(true, clBtnFace); }
+
+  static std::unique_ptr<TDForm> OpenForm(const char* Name) {
+    auto form = std::make_unique<TDForm>(nullptr, Name);
+    form->SetClientSize(200, 100);
+    form->Show();
+    PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    return form;
+  }
+  // The colour the screen shows in the middle of the form's client area.
+  static TColor ScreenColour(const TDForm& Form) {
+    HDC dc = GetDC(Form.Handle());
+    const COLORREF c = GetPixel(dc, 100, 90);
+    ReleaseDC(Form.Handle(), dc);
+    return static_cast<TColor>(c);
+  }
+};
+
+TEST_F(BackgroundOptions, AChangeRepaintsTheOpenWindowsAndTheirLabels) {
+  auto plain = OpenForm("fPlain");
+  auto label = new TDLabel(plain.get(), plain.get(), "LabelName", "Name");
+  label->SetDesignBounds(8, 8, 60, 20);
+  auto own = OpenForm("fOwnColour");
+  own->Color = clYellow;
+  own->UpdateBackground(true);
+  ASSERT_EQ(ScreenColour(*plain), ColorToRGB(clBtnFace));
+
+  SetBackgroundOptions(false, clRed);
+  PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_EQ(plain->Color, clRed);
+  EXPECT_EQ(label->Color, clRed);
+  EXPECT_EQ(PixelToColor(plain->BackBitmap()->Pixel(100, 90)), ColorToRGB(clRed));
+  EXPECT_EQ(ScreenColour(*plain), ColorToRGB(clRed));
+  // A window with a colour of its own keeps it.
+  EXPECT_EQ(own->Color, clYellow);
+
+  // The texture alone changes the drawing too.
+  SetBackgroundOptions(true, clRed);
+  PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+  TDBitmap& back = *plain->BackBitmap();
+  bool textured = false;
+  for (int x = 0; x < back.Width() && !textured; ++x) textured = PixelToColor(back.Pixel(x, 90)) != ColorToRGB(clRed);
+  EXPECT_TRUE(textured);
+}
+
+}  // namespace
