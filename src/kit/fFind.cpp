@@ -58,9 +58,14 @@ TfFindDialog::TfFindDialog(TComponent* Owner) : TDForm(Owner, "fFindDialog") {
     else if (OnAccept) OnAccept(this);
   };
   OnResize = [this](TComponent*) { Arrange(); };
-  Arrange();
   // Before the history comes in: the user's own search texts stay as typed.
   TranslateForm(this);
+  // Wide enough for the translated options side by side.
+  const int boxes = CommonCaptionWidth(
+      {CheckBoxIgnoreCase, CheckBoxIgnoreDiacritics, CheckBoxWholeWords, CheckBoxIntelligent}, 0);
+  const int need = 2 * (boxes + ScaleToScreen(Margin)) + ScaleToScreen(Margin);
+  if (ClientRect().Width() < need) SetClientSize(ScaleToDesign(need), 128);
+  Arrange();
 
   if (MainIni) {
     MainIni->RegisterRW(TRWOptions(this, &TfFindDialog::RWOptions));
@@ -75,9 +80,11 @@ TfFindDialog::~TfFindDialog() {
 void TfFindDialog::Arrange() {
   const TRect client = ClientRect();
   const int margin = ScaleToScreen(Margin);
-  const int bw = ScaleToScreen(ButtonWidth), bh = ScaleToScreen(ButtonHeight);
-  LabelText->SetBounds(margin, margin + ScaleToScreen(3), ScaleToScreen(36), ScaleToScreen(16));
-  const int comboLeft = margin + ScaleToScreen(40);
+  const int bw = CommonCaptionWidth({ButtonOK, ButtonCancel}, ScaleToScreen(ButtonWidth));
+  const int bh = ScaleToScreen(ButtonHeight);
+  const int labelWidth = CommonCaptionWidth({LabelText}, ScaleToScreen(36));
+  LabelText->SetBounds(margin, margin + ScaleToScreen(3), labelWidth, ScaleToScreen(16));
+  const int comboLeft = margin + labelWidth + ScaleToScreen(4);
   EditText->SetBounds(comboLeft, margin, ScaleToScreen(40), ScaleToScreen(200));
   FitComboWidth(this, EditText);
   const int half = std::max(ScaleToScreen(150), (client.Right - 2 * margin) / 2);

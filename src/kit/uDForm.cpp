@@ -119,6 +119,9 @@ void TDForm::BackgroundOptionsChanged(TColor OldColour) {
 }
 
 void TDForm::KeepOnWorkArea() {
+  // A maximised window's frame lies beyond the work area on purpose; moving
+  // it would push its other edge off the screen. A minimised one is not shown.
+  if (IsZoomed(Handle()) || IsIconic(Handle())) return;
   TRect bounds = BoundsRect();
   TRect moved = MoveOntoWorkArea(bounds, WorkAreaOf(Handle()));
   if (moved.Left != bounds.Left || moved.Top != bounds.Top)

@@ -83,7 +83,6 @@ TfAbout::TfAbout(TComponent* Owner) : TDForm(Owner, "fAbout") {
       BuildGrid();
     };
   }
-  // Wide enough for its caption in full.
   ButtonSysInfo->SetDesignBounds(0, 0, 97, 25);
   ButtonOk->SetDesignBounds(0, 0, 81, 25);
   ButtonSysInfo->OnClick = [this](TComponent*) {
@@ -156,14 +155,18 @@ void TfAbout::FormResize() {
   const TRect client = ClientRect();
   const int gap = ScaleToScreen(8);
   const TRect ok = ButtonOk->BoundsRect(), tag = ButtonVersionInfo->BoundsRect();
+  // Each button as wide as its translated caption needs, the two tabs alike.
+  const int okWidth = CommonCaptionWidth({ButtonOk}, ScaleToScreen(81));
+  const int sysInfoWidth = CommonCaptionWidth({ButtonSysInfo}, ScaleToScreen(97));
+  const int tagWidth = CommonCaptionWidth({ButtonVersionInfo, ButtonStatistics}, ScaleToScreen(73));
   const int buttonTop = client.Height() - gap - ok.Height();
-  ButtonSysInfo->SetBounds(gap, buttonTop, ButtonSysInfo->BoundsRect().Width(), ok.Height());
-  ButtonOk->SetBounds(client.Width() - gap - ok.Width(), buttonTop, ok.Width(), ok.Height());
+  ButtonSysInfo->SetBounds(gap, buttonTop, sysInfoWidth, ok.Height());
+  ButtonOk->SetBounds(client.Width() - gap - okWidth, buttonTop, okWidth, ok.Height());
   const int gridHeight = DViewAbout->PreferredHeight();
   const int gridTop = buttonTop - gap - gridHeight;
   DViewAbout->SetBounds(gap, gridTop, client.Width() - 2 * gap, gridHeight);
-  ButtonVersionInfo->SetBounds(gap, gridTop - tag.Height(), tag.Width(), tag.Height());
-  ButtonStatistics->SetBounds(gap + tag.Width(), gridTop - tag.Height(), tag.Width(), tag.Height());
+  ButtonVersionInfo->SetBounds(gap, gridTop - tag.Height(), tagWidth, tag.Height());
+  ButtonStatistics->SetBounds(gap + tagWidth, gridTop - tag.Height(), tagWidth, tag.Height());
   ImageAbout->SetBounds(gap, gap, client.Width() - 2 * gap, std::max(1, gridTop - 2 * gap - tag.Height()));
   BuildGrid();
 }

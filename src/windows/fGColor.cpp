@@ -254,6 +254,7 @@ TfGColor::TfGColor(TComponent* Owner) : TDForm(Owner, "fGColor") {
   OnHide = [this](TComponent*) { RWOptions(true); };
 
   TranslateForm(this);
+  ArrangeButtons(buttons, ClientRect().Width(), ClientRect().Height());
   BuildColorMenu();
   RWOptions(false);
 }

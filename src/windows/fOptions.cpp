@@ -150,6 +150,7 @@ TfOptions::TfOptions(TComponent* Owner, std::span<const TOption> Options, std::s
   Bevel1->SetDesignBounds(Gap, 34, 399, 2);
   Build();
   TranslateForm(this);
+  ArrangeBottom();
   OnShow = [this](TComponent*) {
     FReady = false;
     ShowValues(FParams);
@@ -286,8 +287,15 @@ void TfOptions::Build() {
 
   FReady = false;
   ShowValues(FParams);
+}
 
-  const int ClientWidth = std::max(Gap + CellWidth * C, 3 * ButtonWidth + 32);
+// Once the captions are translated: the buttons as wide as their captions
+// need, the window's size, and the bottom row.
+void TfOptions::ArrangeBottom() {
+  const int C = FColumns, R = FRows;
+  const int BWidth =
+      ScaleToDesign(CommonCaptionWidth({ButtonOk, ButtonCancel, ButtonApply}, ScaleToScreen(ButtonWidth)));
+  const int ClientWidth = std::max(Gap + CellWidth * C, 3 * BWidth + 32);
   const int ClientHeight = R * CellHeight + ButtonHeight + Top0 + 24;
   SetClientSize(ClientWidth, ClientHeight);
   if (MainIni) MainIni->RegisterRW(TRWOptions(this, &TfOptions::RWOptions));
@@ -295,13 +303,12 @@ void TfOptions::Build() {
   const int ButtonTop = ClientHeight - ButtonHeight - Gap;
   int Right = ClientWidth - Gap;
   for (TDButton* Button : {ButtonApply, ButtonCancel, ButtonOk}) {
-    Button->SetDesignBounds(Right - ButtonWidth, ButtonTop, ButtonWidth, ButtonHeight);
-    Right -= ButtonWidth + Gap;
+    Button->SetDesignBounds(Right - BWidth, ButtonTop, BWidth, ButtonHeight);
+    Right -= BWidth + Gap;
   }
   Bevel2->SetDesignBounds(Gap, ButtonTop - Gap, ClientWidth - 2 * Gap, 2);
   Bevel1->SetDesignBounds(Gap, 34, ClientWidth - 2 * Gap, 2);
-  // After translation the label's text is known.
-  const SIZE TemplateSize = TextSize(RemoveAccelerators(Translate("&Template")));
+  const SIZE TemplateSize = TextSize(RemoveAccelerators(LabelTemplate->Text()));
   LabelTemplate->SetDesignBounds(Gap, 8 + (21 - TemplateSize.cy) / 2, TemplateSize.cx, TemplateSize.cy);
   const int ComboLeft = Gap + TemplateSize.cx + Gap;
   ComboBoxTemplate->SetDesignBounds(ComboLeft, 8, ClientWidth - ComboLeft - Gap, 21);

@@ -68,6 +68,7 @@ class TfOptions : public TDForm {
 
  private:
   void Build();
+  void ArrangeBottom();
   void RWOptions(bool Save);
   void ShowValues(std::span<const TParam> Values);
   void UpdateButtons();

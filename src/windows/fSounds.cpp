@@ -109,7 +109,8 @@ void TfSounds::FormShow() {
 
 void TfSounds::FormResize() {
   const TRect client = ClientRect();
-  const int w = ScaleToScreen(76), h = ScaleToScreen(24), gap = ScaleToScreen(8);
+  const int w = CommonCaptionWidth({ButtonApply, ButtonCancel, ButtonOK}, ScaleToScreen(76));
+  const int h = ScaleToScreen(24), gap = ScaleToScreen(8);
   const int top = client.Height() - ScaleToScreen(32);
   int right = client.Width() - gap;
   for (TDButton* button : {ButtonApply, ButtonCancel, ButtonOK}) {

@@ -1,5 +1,6 @@
 // The kit's base window: a change of the background options reaches the
-// windows that are already open, on the screen and in their back buffers.
+// windows that are already open, on the screen and in their back buffers;
+// a maximised window shown again stays where maximising put it.
 #include "kit/uDForm.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,30 @@ TEST_F(BackgroundOptions, AChangeRepaintsTheOpenWindowsAndTheirLabels) {
   bool textured = false;
   for (int x = 0; x < back.Width() && !textured; ++x) textured = PixelToColor(back.Pixel(x, 90)) != ColorToRGB(clRed);
   EXPECT_TRUE(textured);
+}
+
+// Hidden and shown again, as the file-extension window is between two
+// openings: a maximised window keeps its place and size.
+TEST(DFormPlacement, AMaximisedWindowShownAgainStaysMaximisedInPlace) {
+  TestApplication();
+  TDForm form(nullptr, "fMaximised");
+  form.SetClientSize(300, 200);
+  form.Show();
+  ShowWindow(form.Handle(), SW_MAXIMIZE);
+  PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+  ASSERT_TRUE(IsZoomed(form.Handle()));
+  RECT maximised;
+  GetWindowRect(form.Handle(), &maximised);
+  form.Hide();
+  form.Show();
+  PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+  RECT again;
+  GetWindowRect(form.Handle(), &again);
+  EXPECT_TRUE(IsZoomed(form.Handle()));
+  EXPECT_EQ(again.left, maximised.left);
+  EXPECT_EQ(again.top, maximised.top);
+  EXPECT_EQ(again.right, maximised.right);
+  EXPECT_EQ(again.bottom, maximised.bottom);
 }
 
 }  // namespace
