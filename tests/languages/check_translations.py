@@ -12,8 +12,8 @@ texts with their "&" marks removed, one per line of a literal, blanks trimmed:
      the component's name in `new TMenuItem(owner, "Name", "Caption"` and its kin;
   3. the tables whose entries are shown (TABLES below: dialog button captions,
      message level names, duration words, the file transfer words, and the
-     names of the global options, which the options window shows with blanks
-     added between their words).
+     names of the global options and the version keys, which the options and
+     About windows show with blanks added between their words).
 A new text shown through one of these is collected by itself; a text shown
 any other way needs its call added to CALLS or its table to TABLES.
 Texts without two letters in a row, names of arrow buttons and the program's
@@ -44,6 +44,8 @@ TABLES = [
     ("windows/fAbout.cpp", r"Labels\[StatisticsRows\]\s*=\s*\{(.*?)\};", None),
     # the options window labels each option with its name, blanks added
     ("app/uCommonMenu.cpp", r"GlobalOptionNames\[\]\s*=\s*\{(.*?)\};", "option"),
+    # the About window names each version value by its key, blanks added
+    ("files/uProjectInfo.cpp", r"Keys\s*=\s*\{(.*?)\};", "spaced"),
 ]
 PROGRAM_NAMES = {"Typekeeper"}
 ARROWS = {"Up", "Left", "Down", "Right"}
@@ -162,6 +164,8 @@ def collect(src):
                     value = add_spaces(value[2:])
                     if how == "level" and value == "None":
                         continue
+                if how == "spaced":
+                    value = add_spaces(value)
                 if how == "plural":
                     add(value + "s", rel)
                 add(value, rel)
