@@ -177,9 +177,21 @@ void TfAbout::BuildGrid() {
   DViewAbout->ScrollTo(0, 0);
   DViewAbout->SetColumnCount(0);
   DViewAbout->SetRowCount(GridMode == 1 ? StatisticsRows : static_cast<int>(PresentValues.size()));
-  const int width = DViewAbout->ClientRect().Width();
-  DViewAbout->AddColumn(Translate("Item Name"), width / 3);
-  DViewAbout->AddColumn(Translate("Value"), 2 * width / 3 - 24);
+  // Each column as wide as its longest text, so that nothing is cut; the
+  // values take at least the rest of the grid's width, so that no empty
+  // area is left beside them.
+  const std::string captions[2] = {Translate("Item Name"), Translate("Value")};
+  int widths[2] = {};
+  for (int column = 0; column < 2; ++column) {
+    widths[column] = DViewAbout->ColumnWidthFor(captions[column]);
+    for (int row = 0; row < DViewAbout->RowCount(); ++row) {
+      std::string text;
+      DViewAboutGetData(text, column, row);
+      widths[column] = std::max(widths[column], DViewAbout->ColumnWidthFor(text));
+    }
+  }
+  widths[1] = std::max(widths[1], DViewAbout->ClientRect().Width() - widths[0]);
+  for (int column = 0; column < 2; ++column) DViewAbout->AddColumn(captions[column], widths[column]);
   DViewAbout->DataChanged();
 }
 
