@@ -115,7 +115,7 @@ void TDForm::BackgroundOptionsChanged(TColor OldColour) {
       control->Invalidate();
     }
   UpdateBackground(true);
-  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void TDForm::KeepOnWorkArea() {

@@ -30,8 +30,11 @@
 namespace {
 
 // Design pixels of the grid of cells.
-constexpr int CellWidth = 318, CellHeight = 32, Gap = 8, SmallButton = 20;
-constexpr int EditorEnd = 274;  // from the cell's left
+constexpr int CellHeight = 32, Gap = 8, SmallButton = 20;
+// From the editor's end to the cell's end: the gap and the "<<" button, and the gap to the next cell.
+constexpr int AfterEditor = 318 - 274;
+// The narrowest editor of a kind.
+int MinEditorWidth(TVisualStyle Style) { return Style == vsCheck ? 17 : 80; }
 constexpr int Top0 = 42;        // Bevel1's bottom
 constexpr int ButtonWidth = 75, ButtonHeight = 25;
 constexpr int OptionsPerColumn = 16;
@@ -101,7 +104,7 @@ std::string ValueText(const TOption& Option, const TParam& Value) {
 
 }  // namespace
 
-void OptionGrid(int Count, int Width, int Height, int& Columns, int& Rows) {
+void OptionGrid(int Count, int Width, int Height, int& Columns, int& Rows, int CellWidth) {
   const int ColsMax = (Width - Gap) / CellWidth;
   const int Avail = Height - ButtonHeight - Top0 - 24;
   Columns = std::max(1, Count / OptionsPerColumn + 1);
@@ -174,10 +177,15 @@ void TfOptions::Build() {
 
   // Columns and rows that fit the work area, in design pixels.
   const int Count = static_cast<int>(FOptions.size());
+  for (const TOption& O : FOptions)
+    if (O.VisualStyle != vsButton)
+      FCellWidth = std::max(FCellWidth, static_cast<int>(TextSize(OptionCaption(O)).cx) + Gap + MinEditorWidth(O.VisualStyle) +
+                                            (HasBrowse(O.VisualStyle) ? SmallButton : 0) + AfterEditor);
+  const int CellWidth = FCellWidth, EditorEnd = FCellWidth - AfterEditor;
   const TRect Area = WorkAreaOf(Handle());
   const TRect Window = BoundsRect(), Client = ClientRect();
   OptionGrid(Count, ToDesign(Area.Width() - Window.Width() + Client.Width()),
-             ToDesign(Area.Height() - Window.Height() + Client.Height()), FColumns, FRows);
+             ToDesign(Area.Height() - Window.Height() + Client.Height()), FColumns, FRows, CellWidth);
   const int C = FColumns, R = FRows;
 
   FCells.resize(FOptions.size());
@@ -281,8 +289,11 @@ void TfOptions::Build() {
   };
   ButtonCancel->OnClick = [this](TComponent*) { ModalResult = mrCancel; };
   ButtonApply->OnClick = [this](TComponent*) {
+    const bool focused = GetFocus() == ButtonApply->Handle();
     Apply();
     UpdateButtons();
+    // A disabled button keeps no focus: the keys (Enter, Esc) go on to the window.
+    if (focused && !ButtonApply->Enabled()) ButtonOk->SetFocus();
   };
 
   FReady = false;
@@ -295,7 +306,7 @@ void TfOptions::ArrangeBottom() {
   const int C = FColumns, R = FRows;
   const int BWidth =
       ScaleToDesign(CommonCaptionWidth({ButtonOk, ButtonCancel, ButtonApply}, ScaleToScreen(ButtonWidth)));
-  const int ClientWidth = std::max(Gap + CellWidth * C, 3 * BWidth + 32);
+  const int ClientWidth = std::max(Gap + FCellWidth * C, 3 * BWidth + 32);
   const int ClientHeight = R * CellHeight + ButtonHeight + Top0 + 24;
   SetClientSize(ClientWidth, ClientHeight);
   if (MainIni) MainIni->RegisterRW(TRWOptions(this, &TfOptions::RWOptions));

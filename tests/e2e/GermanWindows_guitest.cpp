@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <set>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/uDWinControl.h"
 #include "support/DesktopInput_win.h"
 #include "support/ProgramRun_win.h"
 #include "support/ScratchDir.h"
@@ -76,19 +78,22 @@ std::vector<std::string> Problems(HWND Window, const std::set<std::string>& Engl
         GetClassNameA(Child, cls, sizeof cls);
         const bool button = lstrcmpiA(cls, "Button") == 0, label = lstrcmpiA(cls, "Static") == 0;
         const std::string text = WithoutAccelerators(CaptionOf(Child));
-        if (!IsWindowVisible(Child) || !(button || label) || text.find_first_not_of(' ') == std::string::npos)
-          return TRUE;
+        // Signs such as "..." and "<<" are no words to translate or to cut.
+        const bool words = std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+        if (!IsWindowVisible(Child) || !(button || label) || !words) return TRUE;
         if (w.English->count(Upper(text))) w.Problems->push_back("English: " + text);
         const LONG type = GetWindowLongA(Child, GWL_STYLE) & BS_TYPEMASK;
         const bool box = button && (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX);
         // A push button keeps its frame free; a check box its box.
         const int margin = box ? GetSystemMetrics(SM_CXMENUCHECK) + 2 : button ? 4 : 0;
-        HDC dc = GetDC(Child);
-        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(Child, WM_GETFONT, 0, 0)));
+        // A font handle is the program's own and cannot be read from here;
+        // the program gives these controls the message font, made here alike.
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, MessageFont());
         SIZE extent{};
         GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
         SelectObject(dc, old);
-        ReleaseDC(Child, dc);
+        ReleaseDC(nullptr, dc);
         RECT r;
         GetClientRect(Child, &r);
         if (extent.cx + margin > r.right)

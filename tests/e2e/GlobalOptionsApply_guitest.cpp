@@ -27,14 +27,26 @@ HWND ControlAfterLabel(HWND Parent, const char* Label, const char* Kind) {
   return nullptr;
 }
 
-// The colour the screen shows at a point of Window's client area, which
-// must not be covered by another window there.
-COLORREF ScreenColour(HWND Window, int X, int Y) {
-  POINT p{X, Y};
-  ClientToScreen(Window, &p);
-  EXPECT_EQ(WindowFromPoint(p), Window) << "something covers the point";
+// A point of Window's client area (client coordinates) where the window
+// itself shows, not a control or another window.
+POINT OwnPoint(HWND Window) {
+  RECT r;
+  GetClientRect(Window, &r);
+  for (int y = 2; y < r.bottom; y += 3)
+    for (int x = 2; x < r.right; x += 3) {
+      POINT p{x, y};
+      ClientToScreen(Window, &p);
+      if (WindowFromPoint(p) == Window) return {x, y};
+    }
+  ADD_FAILURE() << "the window is covered everywhere";
+  return {0, 0};
+}
+
+// The colour the screen shows at that point.
+COLORREF ScreenColour(HWND Window, POINT At) {
+  ClientToScreen(Window, &At);
   HDC screen = GetDC(nullptr);
-  const COLORREF c = GetPixel(screen, p.x, p.y);
+  const COLORREF c = GetPixel(screen, At.x, At.y);
   ReleaseDC(nullptr, screen);
   return c;
 }
@@ -59,8 +71,6 @@ TEST(EndToEnd, ApplyOfAWindowColourRepaintsTheOpenWindows) {
   ASSERT_NE(main, nullptr);
   SetForegroundWindow(main);
   ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == main; }, 5000));
-  const COLORREF before = ScreenColour(main, 4, 4);
-  EXPECT_FALSE(Reddish(before));
 
   // Alt+O opens Options, G chooses Global Options.
   PressChord({VK_MENU, 'O'});
@@ -68,6 +78,12 @@ TEST(EndToEnd, ApplyOfAWindowColourRepaintsTheOpenWindows) {
   PressKeys({'G'});
   HWND options = run.WaitForWindow("Global Options", 5000);
   ASSERT_NE(options, nullptr);
+  // The main window out from under the options window, which came up centred over it.
+  SetWindowPos(main, nullptr, GetSystemMetrics(SM_CXSCREEN) - 240, GetSystemMetrics(SM_CYSCREEN) - 160, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Sleep(300);
+  const POINT mainPoint = OwnPoint(main);
+  EXPECT_FALSE(Reddish(ScreenColour(main, mainPoint)));
   HWND colour = ControlAfterLabel(options, "Window Background Color", "Edit");
   ASSERT_NE(colour, nullptr);
   ClickCentre(colour);
@@ -76,17 +92,16 @@ TEST(EndToEnd, ApplyOfAWindowColourRepaintsTheOpenWindows) {
   HWND apply = FindWindowExA(options, nullptr, "Button", "&Apply");
   ASSERT_NE(apply, nullptr);
   ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(apply) != FALSE; }, 5000));
-  // Where the screen shows the options window's own background: below the
-  // template box, left of the first label.
-  RECT client;
-  GetClientRect(options, &client);
-  const COLORREF optionsBefore = ScreenColour(options, 3, client.bottom - 3);
+  const POINT optionsPoint = OwnPoint(options);
+  const COLORREF optionsBefore = ScreenColour(options, optionsPoint);
   EXPECT_FALSE(Reddish(optionsBefore));
+  SaveScreenshot("global-options-before-apply.png");
   ClickCentre(apply);
 
-  EXPECT_TRUE(WaitFor([&] { return Reddish(ScreenColour(options, 3, client.bottom - 3)); }, 5000))
-      << std::hex << ScreenColour(options, 3, client.bottom - 3);
-  EXPECT_TRUE(WaitFor([&] { return Reddish(ScreenColour(main, 4, 4)); }, 5000)) << std::hex << ScreenColour(main, 4, 4);
+  EXPECT_TRUE(WaitFor([&] { return Reddish(ScreenColour(options, optionsPoint)); }, 5000))
+      << std::hex << ScreenColour(options, optionsPoint);
+  EXPECT_TRUE(WaitFor([&] { return Reddish(ScreenColour(main, mainPoint)); }, 5000))
+      << std::hex << ScreenColour(main, mainPoint);
   SaveScreenshot("global-options-applied.png");
 
   PressKeys({VK_ESCAPE});

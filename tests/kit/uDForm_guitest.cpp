@@ -10,6 +10,7 @@
 #include "bitmap/uDBitmap.h"
 #include "kit/uDLabel.h"
 #include "support/TestApplication_win.h"
+#include "toolkit/uStdCtrls.h"
 
 // After the kit's headers: windows.h brings macros of the same names (RGB).
 #include <windows.h>
@@ -44,6 +45,9 @@ TEST_F(BackgroundOptions, AChangeRepaintsTheOpenWindowsAndTheirLabels) {
   auto plain = OpenForm("fPlain");
   auto label = new TDLabel(plain.get(), plain.get(), "LabelName", "Name");
   label->SetDesignBounds(8, 8, 60, 20);
+  // A system label shows the window's background through.
+  auto shownThrough = new TLabel(plain.get(), plain.get(), "LabelThrough", "x");
+  shownThrough->SetBounds(100, 8, 90, 20);
   auto own = OpenForm("fOwnColour");
   own->Color = clYellow;
   own->UpdateBackground(true);
@@ -55,6 +59,9 @@ TEST_F(BackgroundOptions, AChangeRepaintsTheOpenWindowsAndTheirLabels) {
   EXPECT_EQ(label->Color, clRed);
   EXPECT_EQ(PixelToColor(plain->BackBitmap()->Pixel(100, 90)), ColorToRGB(clRed));
   EXPECT_EQ(ScreenColour(*plain), ColorToRGB(clRed));
+  HDC dc = GetDC(shownThrough->Handle());
+  EXPECT_EQ(static_cast<TColor>(GetPixel(dc, 80, 10)), ColorToRGB(clRed));
+  ReleaseDC(shownThrough->Handle(), dc);
   // A window with a colour of its own keeps it.
   EXPECT_EQ(own->Color, clYellow);
 
@@ -65,6 +72,10 @@ TEST_F(BackgroundOptions, AChangeRepaintsTheOpenWindowsAndTheirLabels) {
   bool textured = false;
   for (int x = 0; x < back.Width() && !textured; ++x) textured = PixelToColor(back.Pixel(x, 90)) != ColorToRGB(clRed);
   EXPECT_TRUE(textured);
+  dc = GetDC(shownThrough->Handle());
+  const TColor through = static_cast<TColor>(GetPixel(dc, 80, 10));
+  ReleaseDC(shownThrough->Handle(), dc);
+  EXPECT_GT(GetRValue(through), GetGValue(through) + 40) << std::hex << through;
 }
 
 // Hidden and shown again, as the file-extension window is between two

@@ -306,6 +306,26 @@ TEST_F(OptionsWindow, TabFollowsTheTable) {
   EXPECT_EQ(Order, Expected);
 }
 
+// A label longer than the design's cell allows (a translation's) widens the
+// cells: the label shows in full, its editor keeps room for a value.
+TEST_F(OptionsWindow, ALongLabelWidensTheCellsInsteadOfSqueezingItsEditor) {
+  const std::vector<TOption> Long = {
+      {"DaysBetweenTwoLookupsForANewerVersionOnTheWeb", vsSpin, 14, 0, 365, ""},
+      {"ShowHints", vsCheck, 1, 0, 0, ""},
+  };
+  std::vector<TParam> Values(Long.size());
+  DefaultParams(Long, Values);
+  Window = std::make_unique<TfOptions>(nullptr, Long, Values, std::span<const TOptionTemplate>(), nullptr);
+  Window->Show();
+  const TfOptions::TCell& Cell = Window->Cell(0);
+  const TRect Label = Cell.Label->BoundsRect(), Editor = Cell.Editor->BoundsRect();
+  EXPECT_GE(Label.Width(), Cell.Label->CaptionFitWidth());
+  EXPECT_LE(Label.Right, Editor.Left);
+  EXPECT_GE(Editor.Width(), ScaleToScreen(80));
+  EXPECT_LE(Editor.Right, Cell.Browse->BoundsRect().Left);
+  EXPECT_LT(Cell.Default->BoundsRect().Right, Window->ClientRect().Width());
+}
+
 TEST(OptionGrid, ColumnsFollowTheWorkArea) {
   struct Case {
     int Count, Width, Height, Columns, Rows;
