@@ -22,6 +22,7 @@
 #include "text/uStrings.h"
 #include "text/uTranslate.h"
 #include "toolkit/uCanvas.h"
+#include "toolkit/uMonitor.h"
 #include "windows/fSysInfo.h"
 
 namespace {
@@ -123,6 +124,24 @@ TfAbout::TfAbout(TComponent* Owner) : TDForm(Owner, "fAbout") {
     if (!GetProjectInfo(static_cast<TProjectInfoName>(i)).empty()) PresentValues.push_back(i);
   if (MainIni) MainIni->RegisterRW(TRWOptions(this, &TfAbout::RWOptions));
   FormResize();
+  FitWidthToGrid();
+}
+
+void TfAbout::FitWidthToGrid() {
+  const int shownMode = GridMode;
+  int need = 0;
+  for (int mode : {0, 1}) {
+    GridMode = mode;
+    BuildGrid();
+    need = std::max(need, FGridTextWidth);
+  }
+  GridMode = shownMode;
+  const TRect bounds = BoundsRect();
+  // The grid's frame and the window's margins come on top of its columns.
+  const int extra = need + 2 - DViewAbout->ClientRect().Width();
+  const int width = std::min(bounds.Width() + std::max(extra, 0), WorkAreaOf(Handle()).Width());
+  if (width > bounds.Width()) SetBounds(bounds.Left, bounds.Top, width, bounds.Height());
+  FormResize();
 }
 
 TfAbout::~TfAbout() {
@@ -190,6 +209,7 @@ void TfAbout::BuildGrid() {
       widths[column] = std::max(widths[column], DViewAbout->ColumnWidthFor(text));
     }
   }
+  FGridTextWidth = widths[0] + widths[1];
   widths[1] = std::max(widths[1], DViewAbout->ClientRect().Width() - widths[0]);
   for (int column = 0; column < 2; ++column) DViewAbout->AddColumn(captions[column], widths[column]);
   DViewAbout->DataChanged();

@@ -118,6 +118,8 @@ TEST_F(AboutWindowTest, TheGridsColumnsHoldTheirTextsAndFillTheGrid) {
         EXPECT_GE(width, grid.ColumnWidthFor(Cell(column, row))) << Cell(column, row);
     }
     EXPECT_GE(sum, grid.ClientRect().Width());
+    // The window is wide enough for the texts: nothing hides beyond its edge.
+    EXPECT_LE(sum, grid.ClientRect().Width() + 2) << "scrolled";
   }
 }
 
