@@ -249,6 +249,12 @@ TfTypekeeper::TfTypekeeper(TComponent* Owner) : TDForm(Owner, "fTypekeeper") {
   DViewTypekeeper->SetDisplayMode(dmCustom);
   DViewTypekeeper->PopupMenu = PopupMenuTypekeeper;
   DViewTypekeeper->OnKeyDown = [this](TComponent*, unsigned& Key, unsigned Shift) { FormKeyDown(Key, Shift); };
+  // The grid is the window's one control: it has the keys (Ctrl+F, Ctrl+A,
+  // Ctrl+C, typing) whenever the window is active, also after a dialog over
+  // it closed. Posted: the system's activation focuses the window itself first.
+  OnActivate = [this](TComponent*) {
+    PostMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(DViewTypekeeper->Handle()), TRUE);
+  };
   DViewTypekeeper->OnGetData = [this](TComponent*, std::string& Text, int Column, int Row, const TDRect& Rect) {
     DViewTypekeeperGetData(Text, Column, Row, Rect);
   };

@@ -42,10 +42,10 @@ TEST(EndToEnd, CtrlFFiltersTheListAndSelectsTheRowsFound) {
   HWND grid = FindWindowExA(types, nullptr, "TkDControl", nullptr);
   ASSERT_NE(grid, nullptr);
 
+  // Straight from the window's opening: the keys are the grid's.
   SetForegroundWindow(types);
-  RECT r;
-  GetWindowRect(grid, &r);
-  Click(r.left + 30, r.top + 30);
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == types; }, 5000));
+  Sleep(300);
   PressChord({VK_CONTROL, 'F'});
   HWND find = run.WaitForWindow("Find Text", 5000);
   ASSERT_NE(find, nullptr);
