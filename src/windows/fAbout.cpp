@@ -73,7 +73,9 @@ TfAbout::TfAbout(TComponent* Owner) : TDForm(Owner, "fAbout") {
   ButtonStatistics->Tag = 1;
   DViewAbout = new TDView(this, this, "DViewAbout");
   DViewAbout->EnableZoom = true;
-  ButtonSysInfo = new TDButton(this, this, "ButtonSysInfo", "&System Info...");
+  // Below fewer rows than the grid has room for: the rows' own white, not a grey hole.
+  DViewAbout->Color = clWindow;
+  ButtonSysInfo = new TDButton(this, this, "ButtonSysInfo", "System &Info...");
   ButtonOk = new TDButton(this, this, "ButtonOk", "&OK");
   SetDefaultButton(ButtonOk);
   SetCancelButton(ButtonOk);
