@@ -886,7 +886,7 @@ void TDView::DrawGrid() {
     int j = OffsetY() / RH;
     for (int y = RH - OffsetY() % RH; y < H; y += RH, ++j) {
       if (j < 0 || j >= FShownRowCount) {
-        b.Bar(x, y, x + w - 1, H - 1, clAppWorkSpace, ef16);
+        b.Bar(x, y, x + w - 1, H - 1, Color, ef16);
         break;
       }
       const int r = FRowOrder[static_cast<size_t>(j)];
@@ -935,7 +935,7 @@ void TDView::DrawGrid() {
              !sortable ? clBtnHighlight : level < 0 ? clBtnShadow : cl3DLight, 1, ef16);
     x += w;
   }
-  if (x < W) b.Bar(std::max(x, 0), 0, W - 1, H - 1, clAppWorkSpace, ef16);
+  if (x < W) b.Bar(std::max(x, 0), 0, W - 1, H - 1, Color, ef16);
   if (focused) b.Border(0, 0, W - 1, H - 1, clHighlight, clHighlight, 2, ef08);
   SetHint(hint);
 }
