@@ -172,13 +172,12 @@ void AddCommonMenu(TMenu* Menu) {
     if (help->Count() > 0) AddSeparator(help);
     Append(help, new TMenuItem(owner, "WebHomepage1", "&Web Homepage", [](TComponent*) { OpenWebHomepage(); }));
     if (FileExists(ExeDir + "ReadMe\\index.html"))
-      Append(help,
-             new TMenuItem(owner, "LocalHomepage1", "&Local Homepage", [](TComponent*) { OpenLocalHomepage(); }));
+      Append(help, new TMenuItem(owner, "LocalHomepage1", "&Local Homepage", [](TComponent*) { OpenLocalHomepage(); }));
     Append(help, new TMenuItem(owner, "Messages1", "View &Messages...", [](TComponent*) { ShowMessages(); }));
     Append(help, new TMenuItem(owner, "Parameters1", "View &Parameters...", [](TComponent*) { ShowParameters(); }));
     AddSeparator(help);
-    CommonMenu.CheckForUpdate1 = Append(
-        help, new TMenuItem(owner, "CheckForUpdate1", "&Check For Update...", [](TComponent*) { CheckForUpdateClick(); }));
+    CommonMenu.CheckForUpdate1 = Append(help, new TMenuItem(owner, "CheckForUpdate1", "&Check For Update...",
+                                                            [](TComponent*) { CheckForUpdateClick(); }));
     Append(help, new TMenuItem(owner, "About", "&About...", [](TComponent*) {
              ExecuteAbout(Application ? Application->MainForm() : nullptr, false);
            }));
@@ -215,9 +214,7 @@ void OptionChanged(int Index) {
         HideSplash(true);
       break;
     case goWindowBackgroundTexture:
-    case goWindowBackgroundColor:
-      ApplyBackgroundOptions();
-      break;
+    case goWindowBackgroundColor: ApplyBackgroundOptions(); break;
     default:
       break;
   }

@@ -54,15 +54,17 @@ TfFindDialog::TfFindDialog(TComponent* Owner) : TDForm(Owner, "fFindDialog") {
   OnClose = [this](TComponent*, TCloseAction&) {
     const bool accepted = std::exchange(FAccepted, false);
     if (!FFilter) return;
-    if (!accepted) FFilter->Reset();
-    else if (OnAccept) OnAccept(this);
+    if (!accepted)
+      FFilter->Reset();
+    else if (OnAccept)
+      OnAccept(this);
   };
   OnResize = [this](TComponent*) { Arrange(); };
   // Before the history comes in: the user's own search texts stay as typed.
   TranslateForm(this);
   // Wide enough for the translated options side by side.
-  const int boxes = CommonCaptionWidth(
-      {CheckBoxIgnoreCase, CheckBoxIgnoreDiacritics, CheckBoxWholeWords, CheckBoxIntelligent}, 0);
+  const int boxes =
+      CommonCaptionWidth({CheckBoxIgnoreCase, CheckBoxIgnoreDiacritics, CheckBoxWholeWords, CheckBoxIntelligent}, 0);
   const int need = 2 * (boxes + ScaleToScreen(Margin)) + ScaleToScreen(Margin);
   if (ClientRect().Width() < need) SetClientSize(ScaleToDesign(need), 128);
   Arrange();

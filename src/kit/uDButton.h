@@ -120,7 +120,8 @@ class TDButton : public TButton {
 
 // Places the visible ones of Buttons in a row from right to left: the last
 // visible one ends 8 pixels left of Right, each is 76 x 24 (wider, all
-// alike, when a caption needs more) with 8 between them, 8 above Bottom (design pixels scaled to the screen; Right and Bottom
-// are client coordinates of the parent). Hidden ones leave no gap; a button
-// counts as visible by its own flag, so a form may be arranged before it shows.
+// alike, when a caption needs more) with 8 between them, 8 above Bottom
+// (design pixels scaled to the screen; Right and Bottom are client
+// coordinates of the parent). Hidden ones leave no gap; a button counts as
+// visible by its own flag, so a form may be arranged before it shows.
 void ArrangeButtons(std::span<TWinControl* const> Buttons, int Right, int Bottom);

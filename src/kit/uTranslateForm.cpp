@@ -31,8 +31,10 @@ void TranslateItems(TComboBox* Combo) {
     Combo->AddItem(translated);
   }
   // A list keeps its choice; an edit box its text, translated when it is an item.
-  if (selected >= 0) Combo->SetItemIndex(selected);
-  else if (shown != text) Combo->SetText(shown);
+  if (selected >= 0)
+    Combo->SetItemIndex(selected);
+  else if (shown != text)
+    Combo->SetText(shown);
 }
 
 }  // namespace

@@ -179,8 +179,9 @@ void TfOptions::Build() {
   const int Count = static_cast<int>(FOptions.size());
   for (const TOption& O : FOptions)
     if (O.VisualStyle != vsButton)
-      FCellWidth = std::max(FCellWidth, static_cast<int>(TextSize(OptionCaption(O)).cx) + Gap + MinEditorWidth(O.VisualStyle) +
-                                            (HasBrowse(O.VisualStyle) ? SmallButton : 0) + AfterEditor);
+      FCellWidth =
+          std::max(FCellWidth, static_cast<int>(TextSize(OptionCaption(O)).cx) + Gap + MinEditorWidth(O.VisualStyle) +
+                                   (HasBrowse(O.VisualStyle) ? SmallButton : 0) + AfterEditor);
   const int CellWidth = FCellWidth, EditorEnd = FCellWidth - AfterEditor;
   const TRect Area = WorkAreaOf(Handle());
   const TRect Window = BoundsRect(), Client = ClientRect();

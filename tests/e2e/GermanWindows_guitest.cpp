@@ -40,10 +40,14 @@ std::vector<std::string> CsvCells(const std::string& Line) {
   bool quoted = false;
   for (size_t i = 0; i < Line.size(); ++i) {
     const char c = Line[i];
-    if (c == '"' && quoted && i + 1 < Line.size() && Line[i + 1] == '"') cells.back() += '"', ++i;
-    else if (c == '"') quoted = !quoted;
-    else if (c == ',' && !quoted) cells.emplace_back();
-    else if (c != '\r') cells.back() += c;
+    if (c == '"' && quoted && i + 1 < Line.size() && Line[i + 1] == '"')
+      cells.back() += '"', ++i;
+    else if (c == '"')
+      quoted = !quoted;
+    else if (c == ',' && !quoted)
+      cells.emplace_back();
+    else if (c != '\r')
+      cells.back() += c;
   }
   return cells;
 }
@@ -79,7 +83,8 @@ std::vector<std::string> Problems(HWND Window, const std::set<std::string>& Engl
         const bool button = lstrcmpiA(cls, "Button") == 0, label = lstrcmpiA(cls, "Static") == 0;
         const std::string text = WithoutAccelerators(CaptionOf(Child));
         // Signs such as "..." and "<<" are no words to translate or to cut.
-        const bool words = std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+        const bool words =
+            std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
         if (!IsWindowVisible(Child) || !(button || label) || !words) return TRUE;
         if (w.English->count(Upper(text))) w.Problems->push_back("English: " + text);
         const LONG type = GetWindowLongA(Child, GWL_STYLE) & BS_TYPEMASK;
@@ -154,8 +159,7 @@ TEST(EndToEnd, InGermanTheCommonWindowsShowNoEnglishAndNoCutCaption) {
     const char* Screenshot;
   };
   for (const Case& c : {Case{'O', 'G', "Globale Optionen", "german-global-options.png"},
-                        Case{'O', 'K', "Kl\xE4nge", "german-sounds.png"},
-                        Case{'H', 'I', "Info", "german-about.png"}}) {
+                        Case{'O', 'K', "Kl\xE4nge", "german-sounds.png"}, Case{'H', 'I', "Info", "german-about.png"}}) {
     SCOPED_TRACE(c.Caption);
     HWND window = OpenByKeys(run, main, c.Menu, c.Item, c.Caption);
     ASSERT_NE(window, nullptr);

@@ -21,8 +21,10 @@ HWND ControlAfterLabel(HWND Parent, const char* Label, const char* Kind) {
        child = GetWindow(child, GW_HWNDNEXT)) {
     char cls[64] = {};
     GetClassNameA(child, cls, sizeof cls);
-    if (!seen) seen = lstrcmpiA(cls, "Static") == 0 && CaptionOf(child) == Label;
-    else if (lstrcmpiA(cls, Kind) == 0) return child;
+    if (!seen)
+      seen = lstrcmpiA(cls, "Static") == 0 && CaptionOf(child) == Label;
+    else if (lstrcmpiA(cls, Kind) == 0)
+      return child;
   }
   return nullptr;
 }
