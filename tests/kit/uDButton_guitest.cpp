@@ -255,6 +255,11 @@ TEST_F(DButtonTest, ALongCaptionWidensTheWholeRowAndIsDrawnInFull) {
   Drawn(OK);
   EXPECT_EQ(OK->Hint(), "") << "shortened";
 
+  // One control alone: widened to its caption, keeping its right edge.
+  OK->SetBounds(ScaleToScreen(200), 0, ScaleToScreen(76), ScaleToScreen(24));
+  EXPECT_EQ(OK->FitToCaption(true), OK->CaptionFitWidth());
+  EXPECT_EQ(OK->BoundsRect().Right, ScaleToScreen(276));
+
   // Short captions keep the design width.
   OK->SetCaption("&OK");
   ArrangeButtons(row, ScaleToScreen(400), ScaleToScreen(120));

@@ -53,7 +53,7 @@ TEST(MenuAccessKeys, EachCaptionGetsAFreeLetterWordBeginningsFirst) {
   std::string taken;
   for (const Case& c :
        {Case{"English", "&English"}, Case{"Estonian", "E&stonian"}, Case{"Fatal Error", "&Fatal Error"},
-        Case{"Error", "E&rror"}, Case{"Set &Beep", "Set &Beep"}, Case{"\xC9cole", "\xC9&cole"}, Case{"Eee", "Eee"}}) {
+        Case{"Error", "E&rror"}, Case{"Set &Beep", "Set &Beep"}, Case{"\xC9" "cole", "\xC9" "&cole"}, Case{"Eee", "Eee"}}) {
     EXPECT_EQ(WithAccessKey(c.Caption, taken), c.Shown) << c.Caption;
   }
   EXPECT_EQ(taken, "ESFRC");
