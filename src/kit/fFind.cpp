@@ -62,17 +62,19 @@ TfFindDialog::TfFindDialog(TComponent* Owner) : TDForm(Owner, "fFindDialog") {
   OnResize = [this](TComponent*) { Arrange(); };
   // Before the history comes in: the user's own search texts stay as typed.
   TranslateForm(this);
-  // Wide enough for the translated options side by side.
-  const int boxes =
-      CommonCaptionWidth({CheckBoxIgnoreCase, CheckBoxIgnoreDiacritics, CheckBoxWholeWords, CheckBoxIntelligent}, 0);
-  const int need = 2 * (boxes + ScaleToScreen(Margin)) + ScaleToScreen(Margin);
-  if (ClientRect().Width() < need) SetClientSize(ScaleToDesign(need), 128);
   Arrange();
 
   if (MainIni) {
     MainIni->RegisterRW(TRWOptions(this, &TfFindDialog::RWOptions));
     FRegistered = true;
   }
+  // Wide enough for the translated options side by side, whatever size was stored.
+  const int boxes =
+      CommonCaptionWidth({CheckBoxIgnoreCase, CheckBoxIgnoreDiacritics, CheckBoxWholeWords, CheckBoxIntelligent}, 0);
+  const int need = 2 * (boxes + ScaleToScreen(Margin)) + ScaleToScreen(Margin);
+  const TRect client = ClientRect();
+  if (client.Width() < need) SetClientSize(ScaleToDesign(need), ScaleToDesign(client.Height()));
+  Arrange();
 }
 
 TfFindDialog::~TfFindDialog() {

@@ -51,9 +51,13 @@ TEST(MenuAccessKeys, EachCaptionGetsAFreeLetterWordBeginningsFirst) {
     const char* Shown;
   };
   std::string taken;
-  for (const Case& c :
-       {Case{"English", "&English"}, Case{"Estonian", "E&stonian"}, Case{"Fatal Error", "&Fatal Error"},
-        Case{"Error", "E&rror"}, Case{"Set &Beep", "Set &Beep"}, Case{"\xC9" "cole", "\xC9" "&cole"}, Case{"Eee", "Eee"}}) {
+  for (const Case& c : {Case{"English", "&English"}, Case{"Estonian", "E&stonian"}, Case{"Fatal Error", "&Fatal Error"},
+                        Case{"Error", "E&rror"}, Case{"Set &Beep", "Set &Beep"},
+                        Case{"\xC9"
+                             "cole",
+                             "\xC9"
+                             "&cole"},
+                        Case{"Eee", "Eee"}}) {
     EXPECT_EQ(WithAccessKey(c.Caption, taken), c.Shown) << c.Caption;
   }
   EXPECT_EQ(taken, "ESFRC");
