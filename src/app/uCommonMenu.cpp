@@ -68,19 +68,11 @@ std::array<TParam, GlobalOptionCount> MakeGlobalParams() {
   return params;
 }
 
-// The kit paints every window with these two.
+// The kit paints every window with these two, the open ones at once.
 void ApplyBackgroundOptions() {
   SetBackgroundOptions(GlobalOption(goWindowBackgroundTexture),
                        static_cast<TColor>(GlobalParams[goWindowBackgroundColor].Num));
 }
-
-BOOL CALLBACK RepaintWindow(HWND Window, LPARAM) {
-  RedrawWindow(Window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
-  return TRUE;
-}
-
-// Every window of the program shows a new background at once.
-void RepaintAllWindows() { EnumThreadWindows(GetCurrentThreadId(), RepaintWindow, 0); }
 
 TMenuItem* TopItem(TMenu* Menu, std::string_view Name) {
   for (TMenuItem* item : Menu->Items()->Items())
@@ -102,19 +94,20 @@ void CheckLoggingLevel(int Level) {
 
 void AddLogMenu(TMenuItem* Options1) {
   TComponent* owner = Options1->Owner();
-  TMenuItem* log = Append(Options1, new TMenuItem(owner, "Log1", "Log"));
-  Append(log, new TMenuItem(owner, "ViewLogFile1", "View Log File",
+  TMenuItem* log = Append(Options1, new TMenuItem(owner, "Log1", "&Log"));
+  Append(log, new TMenuItem(owner, "ViewLogFile1", "View &Log File",
                             [](TComponent*) { ShellEdit(MainLog ? MainLog->FileName() : LogFileName); }));
-  Append(log, new TMenuItem(owner, "ViewAllLogFiles1", "View All Log Files",
+  Append(log, new TMenuItem(owner, "ViewAllLogFiles1", "View &All Log Files",
                             [](TComponent*) { ShellOpen(ExtractFilePath(LogFileName)); }));
-  TMenuItem* levels = Append(log, new TMenuItem(owner, "LoggingLevel1", "Logging Level"));
+  TMenuItem* levels = Append(log, new TMenuItem(owner, "LoggingLevel1", "Logging Le&vel"));
   CommonMenu.LoggingLevel1 = levels;
   const std::vector<std::string>& names = MessageLevelNames();
+  std::string keys;
   for (size_t i = 0; i < names.size(); ++i) {
     std::string name;
     for (char c : names[i])
       if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-    TMenuItem* item = Append(levels, new TMenuItem(owner, name, names[i], [](TComponent* Sender) {
+    TMenuItem* item = Append(levels, new TMenuItem(owner, name, WithAccessKey(names[i], keys), [](TComponent* Sender) {
                                const int level = static_cast<int>(static_cast<TMenuItem*>(Sender)->Tag);
                                if (MainLog) MainLog->Level = static_cast<TMessageLevel>(level);
                                CheckLoggingLevel(level);
@@ -184,7 +177,7 @@ void TCommonMenu::RWOptions(bool Save) {
 
 void AddCommonMenu(TMenu* Menu) {
   if (TMenuItem* file = TopItem(Menu, "File1")) {
-    TMenuItem* exit = Append(file, new TMenuItem(file->Owner(), "Exit1", "Exit", [](TComponent*) {
+    TMenuItem* exit = Append(file, new TMenuItem(file->Owner(), "Exit1", "E&xit", [](TComponent*) {
                                if (Application && Application->MainForm()) Application->MainForm()->Close();
                              }));
     exit->ShortCut = scAlt | VK_F4;
@@ -193,10 +186,10 @@ void AddCommonMenu(TMenu* Menu) {
     TComponent* owner = options->Owner();
     if (Dictionary) BuildLanguageMenu(*Dictionary, options);
     Append(options,
-           new TMenuItem(owner, "GlobalOptions1", "Global Options...", [](TComponent*) { ShowGlobalOptions(); }));
-    Append(options, new TMenuItem(owner, "Sounds1", "Sounds...", [](TComponent*) { ExecuteSounds(); }));
+           new TMenuItem(owner, "GlobalOptions1", "&Global Options...", [](TComponent*) { ShowGlobalOptions(); }));
+    Append(options, new TMenuItem(owner, "Sounds1", "&Sounds...", [](TComponent*) { ExecuteSounds(); }));
     Append(options,
-           new TMenuItem(owner, "ViewIniFile1", "View Options File", [](TComponent*) { ShellEdit(IniFileName); }));
+           new TMenuItem(owner, "ViewIniFile1", "&View Options File", [](TComponent*) { ShellEdit(IniFileName); }));
     AddLogMenu(options);
   }
   if (TMenuItem* help = TopItem(Menu, "Help1")) {
@@ -204,17 +197,16 @@ void AddCommonMenu(TMenu* Menu) {
     if (help->Count() > 0) AddSeparator(help);
     // A build without a web address has no page to open.
     if (!GetProjectInfo(piWeb).empty())
-      Append(help, new TMenuItem(owner, "WebHomepage1", "Web Homepage", [](TComponent*) { OpenWebHomepage(); }));
+      Append(help, new TMenuItem(owner, "WebHomepage1", "&Web Homepage", [](TComponent*) { OpenWebHomepage(); }));
     if (FileExists(ExeDir + "ReadMe\\index.html"))
-      Append(help,
-             new TMenuItem(owner, "LocalHomepage1", "Local Homepage", [](TComponent*) { OpenLocalHomepage(); }));
-    Append(help, new TMenuItem(owner, "Messages1", "View Messages...", [](TComponent*) { ShowMessages(); }));
-    Append(help, new TMenuItem(owner, "Parameters1", "View Parameters...", [](TComponent*) { ShowParameters(); }));
+      Append(help, new TMenuItem(owner, "LocalHomepage1", "&Local Homepage", [](TComponent*) { OpenLocalHomepage(); }));
+    Append(help, new TMenuItem(owner, "Messages1", "View &Messages...", [](TComponent*) { ShowMessages(); }));
+    Append(help, new TMenuItem(owner, "Parameters1", "View &Parameters...", [](TComponent*) { ShowParameters(); }));
     AddSeparator(help);
     if (UpdateCheckAvailable())
-      CommonMenu.CheckForUpdate1 = Append(help, new TMenuItem(owner, "CheckForUpdate1", "Check For Update...",
+      CommonMenu.CheckForUpdate1 = Append(help, new TMenuItem(owner, "CheckForUpdate1", "&Check For Update...",
                                                               [](TComponent*) { CheckForUpdateClick(); }));
-    Append(help, new TMenuItem(owner, "About", "About...", [](TComponent*) {
+    Append(help, new TMenuItem(owner, "About", "&About...", [](TComponent*) {
              ExecuteAbout(Application ? Application->MainForm() : nullptr, false);
            }));
   }
@@ -250,10 +242,7 @@ void OptionChanged(int Index) {
         HideSplash(true);
       break;
     case goWindowBackgroundTexture:
-    case goWindowBackgroundColor:
-      ApplyBackgroundOptions();
-      RepaintAllWindows();
-      break;
+    case goWindowBackgroundColor: ApplyBackgroundOptions(); break;
     default:
       break;
   }

@@ -221,16 +221,16 @@ TfTypekeeper::TfTypekeeper(TComponent* Owner) : TDForm(Owner, "fTypekeeper") {
   DViewTypekeeper = new TDView(this, this, "DViewTypekeeper");
   PopupMenuTypekeeper = new TPopupMenu(this, "PopupMenuTypekeeper");
   auto click = [this](TComponent* Sender) { Register1Click(static_cast<TMenuItem*>(Sender)); };
-  Register1 = new TMenuItem(this, "Register1", "Register", click);
-  Unregister1 = new TMenuItem(this, "Unregister1", "Unregister", click);
+  Register1 = new TMenuItem(this, "Register1", "&Register", click);
+  Unregister1 = new TMenuItem(this, "Unregister1", "&Unregister", click);
   N1 = new TMenuItem(this, "N1", "-");
-  RegisterAll1 = new TMenuItem(this, "RegisterAll1", "Register All", click);
-  UnregisterAll1 = new TMenuItem(this, "UnregisterAll1", "Unregister All", click);
+  RegisterAll1 = new TMenuItem(this, "RegisterAll1", "Register &All", click);
+  UnregisterAll1 = new TMenuItem(this, "UnregisterAll1", "U&nregister All", click);
   N2 = new TMenuItem(this, "N2", "-");
-  RegisterFor1 = new TMenuItem(this, "RegisterFor1", "Register for");
+  RegisterFor1 = new TMenuItem(this, "RegisterFor1", "Register &for");
   auto scopeClick = [this](TComponent* Sender) { CurrentUser1Click(static_cast<TMenuItem*>(Sender)); };
-  CurrentUser1 = new TMenuItem(this, "CurrentUser1", "Current User", scopeClick);
-  AllUsers1 = new TMenuItem(this, "AllUsers1", "All Users", scopeClick);
+  CurrentUser1 = new TMenuItem(this, "CurrentUser1", "&Current User", scopeClick);
+  AllUsers1 = new TMenuItem(this, "AllUsers1", "&All Users", scopeClick);
   Register1->Tag = 0;
   Unregister1->Tag = 1;
   RegisterAll1->Tag = 2;
@@ -243,8 +243,8 @@ TfTypekeeper::TfTypekeeper(TComponent* Owner) : TDForm(Owner, "fTypekeeper") {
   }
   N3 = new TMenuItem(this, "N3", "-");
   UndoLastChange1 =
-      new TMenuItem(this, "UndoLastChange1", "Undo Last Change", [this](TComponent*) { UndoLastChange1Click(); });
-  OpenDefaultApps1 = new TMenuItem(this, "OpenDefaultApps1", "Open Default Apps Settings",
+      new TMenuItem(this, "UndoLastChange1", "Undo &Last Change", [this](TComponent*) { UndoLastChange1Click(); });
+  OpenDefaultApps1 = new TMenuItem(this, "OpenDefaultApps1", "Open &Default Apps Settings",
                                    [this](TComponent*) { OpenDefaultApps1Click(); });
   for (TMenuItem* item : {Register1, Unregister1, N1, RegisterAll1, UnregisterAll1, N2, RegisterFor1, N3,
                           UndoLastChange1, OpenDefaultApps1})
@@ -258,6 +258,12 @@ TfTypekeeper::TfTypekeeper(TComponent* Owner) : TDForm(Owner, "fTypekeeper") {
   DViewTypekeeper->SetDisplayMode(dmCustom);
   DViewTypekeeper->PopupMenu = PopupMenuTypekeeper;
   DViewTypekeeper->OnKeyDown = [this](TComponent*, unsigned& Key, unsigned Shift) { FormKeyDown(Key, Shift); };
+  // The grid is the window's one control: it has the keys (Ctrl+F, Ctrl+A,
+  // Ctrl+C, typing) whenever the window is active, also after a dialog over
+  // it closed. Posted: the system's activation focuses the window itself first.
+  OnActivate = [this](TComponent*) {
+    PostMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(DViewTypekeeper->Handle()), TRUE);
+  };
   DViewTypekeeper->OnGetData = [this](TComponent*, std::string& Text, int Column, int Row, const TDRect& Rect) {
     DViewTypekeeperGetData(Text, Column, Row, Rect);
   };
@@ -500,7 +506,7 @@ void TfTypekeeper::PopupMenuTypekeeperPopup() {
   UnregisterAll1->SetEnabled(true);
   const bool elevated = RunsElevated();
   const TRegScope scope = RegisterScope();
-  AllUsers1->SetCaption(Translate(elevated ? "All Users" : "All Users (needs administrator rights)"));
+  AllUsers1->SetCaption(Translate(elevated ? "&All Users" : "&All Users (needs administrator rights)"));
   AllUsers1->SetEnabled(elevated);
   UndoLastChange1->SetEnabled(!RegBackupFiles().empty());
   OpenDefaultApps1->SetEnabled(valid && FileTypes[static_cast<size_t>(row)].ChoiceOverrides);

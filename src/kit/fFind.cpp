@@ -1,6 +1,7 @@
 #include "kit/fFind.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "bitmap/uDBitmap.h"
 #include "config/uDIniFile.h"
@@ -45,22 +46,35 @@ TfFindDialog::TfFindDialog(TComponent* Owner) : TDForm(Owner, "fFindDialog") {
     box->OnClick = [this](TComponent*) { ApplyToFilter(); };
   ButtonOK->OnClick = [this](TComponent*) {
     AddToHistory(EditText->Text());
+    FAccepted = true;
     Close();
   };
   ButtonCancel->OnClick = [this](TComponent*) { Close(); };
-  // However the window closes, the grid shows all rows again.
+  // OK leaves the grid filtered; every other way out shows all rows again.
   OnClose = [this](TComponent*, TCloseAction&) {
-    if (FFilter) FFilter->Reset();
+    const bool accepted = std::exchange(FAccepted, false);
+    if (!FFilter) return;
+    if (!accepted)
+      FFilter->Reset();
+    else if (OnAccept)
+      OnAccept(this);
   };
   OnResize = [this](TComponent*) { Arrange(); };
-  Arrange();
   // Before the history comes in: the user's own search texts stay as typed.
   TranslateForm(this);
+  Arrange();
 
   if (MainIni) {
     MainIni->RegisterRW(TRWOptions(this, &TfFindDialog::RWOptions));
     FRegistered = true;
   }
+  // Wide enough for the translated options side by side, whatever size was stored.
+  const int boxes =
+      CommonCaptionWidth({CheckBoxIgnoreCase, CheckBoxIgnoreDiacritics, CheckBoxWholeWords, CheckBoxIntelligent}, 0);
+  const int need = 2 * (boxes + ScaleToScreen(Margin)) + ScaleToScreen(Margin);
+  const TRect client = ClientRect();
+  if (client.Width() < need) SetClientSize(ScaleToDesign(need), ScaleToDesign(client.Height()));
+  Arrange();
 }
 
 TfFindDialog::~TfFindDialog() {
@@ -70,9 +84,11 @@ TfFindDialog::~TfFindDialog() {
 void TfFindDialog::Arrange() {
   const TRect client = ClientRect();
   const int margin = ScaleToScreen(Margin);
-  const int bw = ScaleToScreen(ButtonWidth), bh = ScaleToScreen(ButtonHeight);
-  LabelText->SetBounds(margin, margin + ScaleToScreen(3), ScaleToScreen(36), ScaleToScreen(16));
-  const int comboLeft = margin + ScaleToScreen(40);
+  const int bw = CommonCaptionWidth({ButtonOK, ButtonCancel}, ScaleToScreen(ButtonWidth));
+  const int bh = ScaleToScreen(ButtonHeight);
+  const int labelWidth = CommonCaptionWidth({LabelText}, ScaleToScreen(36));
+  LabelText->SetBounds(margin, margin + ScaleToScreen(3), labelWidth, ScaleToScreen(16));
+  const int comboLeft = margin + labelWidth + ScaleToScreen(4);
   EditText->SetBounds(comboLeft, margin, ScaleToScreen(40), ScaleToScreen(200));
   FitComboWidth(this, EditText);
   const int half = std::max(ScaleToScreen(150), (client.Right - 2 * margin) / 2);

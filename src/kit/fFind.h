@@ -1,9 +1,10 @@
 #pragma once
 // The find window "Find Text": a tool window, not modal, that edits a text
 // filter while the grid behind it is shown. Every edit of the pattern or an
-// option changes the filter at once; OK keeps the pattern in the history and
-// closes, Cancel closes; closing empties the filter again. The history, the
-// four options and the placement are kept in the configuration file.
+// option changes the filter at once; OK keeps the pattern in the history,
+// closes and leaves the filter on (OnAccept tells the grid); Cancel or any
+// other way of closing empties the filter again. The history, the four
+// options and the placement are kept in the configuration file.
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ class TfFindDialog : public TDForm {
   void AddToHistory(const std::string& Pattern);
   void RWOptions(bool Save);
 
+  // OK closed the window with the filter left on.
+  TNotifyEvent OnAccept;
+
   TLabel* LabelText;
   TComboBox* EditText;
   TCheckBox* CheckBoxIgnoreCase;
@@ -47,4 +51,5 @@ class TfFindDialog : public TDForm {
   TFilter* FFilter = nullptr;
   std::vector<std::string> FHistory;
   bool FRegistered = false;
+  bool FAccepted = false;
 };

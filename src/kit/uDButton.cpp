@@ -156,6 +156,13 @@ void TDButton::PlaySound(bool Pressed) const {
   hook(Pressed ? 1 : 0, (r.left + r.right) / 2 - area.Left, area.Width() - 1);
 }
 
+int TDButton::CaptionMargin() {
+  if (!FGlyphLoaded) LoadGlyph();
+  const bool beside = FGlyph && !FGlyph->Empty() && (FLayout == blGlyphLeft || FLayout == blGlyphRight);
+  // The picture's fixed distances, as DrawGlyph places it.
+  return ScaleToScreen(16) + (beside ? 6 + FGlyph->Width() + 2 : 0);
+}
+
 void TDButton::DrawGlyph(TRect& Face, bool Enabled) {
   if (!FGlyphLoaded) LoadGlyph();
   if (!FGlyph || FGlyph->Empty()) return;
@@ -308,12 +315,17 @@ TLResult TDButton::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
 }
 
 void ArrangeButtons(std::span<TWinControl* const> Buttons, int Right, int Bottom) {
-  int k = 0;
+  // The window's own flag: IsWindowVisible is false on a form not shown yet.
+  auto shown = [](TWinControl* B) { return B && B->Handle() && (GetWindowLongA(B->Handle(), GWL_STYLE) & WS_VISIBLE); };
+  // One width for the row, wide enough for the longest caption.
+  int width = ScaleToScreen(76);
+  for (TWinControl* button : Buttons)
+    if (auto* captioned = dynamic_cast<TStdControl*>(button); captioned && shown(button))
+      width = std::max(width, captioned->CaptionFitWidth());
+  int right = Right - ScaleToScreen(8);
   for (auto it = Buttons.rbegin(); it != Buttons.rend(); ++it) {
-    TWinControl* button = *it;
-    // The window's own flag: IsWindowVisible is false on a form not shown yet.
-    if (!button || !button->Handle() || !(GetWindowLongA(button->Handle(), GWL_STYLE) & WS_VISIBLE)) continue;
-    ++k;
-    button->SetBounds(Right - ScaleToScreen(84 * k), Bottom - ScaleToScreen(32), ScaleToScreen(76), ScaleToScreen(24));
+    if (!shown(*it)) continue;
+    (*it)->SetBounds(right - width, Bottom - ScaleToScreen(32), width, ScaleToScreen(24));
+    right -= width + ScaleToScreen(8);
   }
 }

@@ -76,6 +76,8 @@ class TDButton : public TButton {
   void Click() override;
 
  protected:
+  // Frame, shadow and air, and the picture beside the text when there is one.
+  int CaptionMargin() override;
   TLResult WndProc(unsigned Msg, TWParam WParam, TLParam LParam) override;
   bool ReflectedMessage(unsigned Msg, TWParam WParam, TLParam LParam, TLResult& Result) override;
 
@@ -117,8 +119,9 @@ class TDButton : public TButton {
 };
 
 // Places the visible ones of Buttons in a row from right to left: the last
-// visible one ends 8 pixels left of Right, each is 76 x 24 with 8 between
-// them, 8 above Bottom (design pixels scaled to the screen; Right and Bottom
-// are client coordinates of the parent). Hidden ones leave no gap; a button
-// counts as visible by its own flag, so a form may be arranged before it shows.
+// visible one ends 8 pixels left of Right, each is 76 x 24 (wider, all
+// alike, when a caption needs more) with 8 between them, 8 above Bottom
+// (design pixels scaled to the screen; Right and Bottom are client
+// coordinates of the parent). Hidden ones leave no gap; a button counts as
+// visible by its own flag, so a form may be arranged before it shows.
 void ArrangeButtons(std::span<TWinControl* const> Buttons, int Right, int Bottom);

@@ -19,9 +19,23 @@ std::string GraphicsFolderOption;
 
 bool BackgroundTexture() { return TextureOption; }
 TColor BackgroundColor() { return ColorOption; }
+namespace {
+
+BOOL CALLBACK RepaintForm(HWND Window, LPARAM OldColour) {
+  if (auto* form = dynamic_cast<TDForm*>(TWinControl::FromHandle(Window)))
+    form->BackgroundOptionsChanged(static_cast<TColor>(OldColour));
+  return TRUE;
+}
+
+}  // namespace
+
 void SetBackgroundOptions(bool Texture, TColor Colour) {
+  if (TextureOption == Texture && ColorOption == Colour) return;
+  const TColor old = ColorOption;
   TextureOption = Texture;
   ColorOption = Colour;
+  // Only the main thread has windows.
+  EnumThreadWindows(GetCurrentThreadId(), RepaintForm, static_cast<LPARAM>(old));
 }
 const std::string& FormGraphicsFolder() { return GraphicsFolderOption; }
 void SetFormGraphicsFolder(const std::string& Folder) { GraphicsFolderOption = Folder; }
@@ -93,7 +107,21 @@ void TDForm::UpdateBackground(bool Force) {
   if (FBackground == baGradient && !FBackBitmap->Empty() && BackgroundTexture()) FBackBitmap->TextureBackground(Color, FormGraphicsFolder());
 }
 
+void TDForm::BackgroundOptionsChanged(TColor OldColour) {
+  if (Color == OldColour) Color = BackgroundColor();
+  for (TComponent* c : Components())
+    if (auto* control = dynamic_cast<TDWinControl*>(c)) {
+      if (control->Color == OldColour) control->Color = BackgroundColor();
+      control->Invalidate();
+    }
+  UpdateBackground(true);
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
 void TDForm::KeepOnWorkArea() {
+  // A maximised window's frame lies beyond the work area on purpose; moving
+  // it would push its other edge off the screen. A minimised one is not shown.
+  if (IsZoomed(Handle()) || IsIconic(Handle())) return;
   TRect bounds = BoundsRect();
   TRect moved = MoveOntoWorkArea(bounds, WorkAreaOf(Handle()));
   if (moved.Left != bounds.Left || moved.Top != bounds.Top)

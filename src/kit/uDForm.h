@@ -16,7 +16,8 @@ class TDBitmap;
 enum TBackground { baNone, baUser, baStandard, baGradient, baOpenGL, baOpenGLBitmap };
 
 // The global options the kit reads when painting (the window texture and
-// the window colour); the common options store and load them.
+// the window colour); the common options store and load them. A change
+// repaints every open window of the program with the new background.
 bool BackgroundTexture();
 TColor BackgroundColor();
 void SetBackgroundOptions(bool Texture, TColor Colour);
@@ -42,6 +43,10 @@ class TDForm : public TForm {
   void KeepOnWorkArea();
   // Re-runs the size handling with the current size.
   void Relayout();
+  // The background options changed from OldColour: the window and its
+  // self-drawn controls that showed that colour take the new one, and all
+  // is drawn again.
+  void BackgroundOptionsChanged(TColor OldColour);
 
   TColor Color = clBtnFace;
   // The background as a brush, aligned to Child, for controls that show it through.

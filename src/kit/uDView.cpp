@@ -384,7 +384,9 @@ void TDView::FilterAndSort() {
 // Selection
 
 void TDView::SelectAll() {
-  std::fill(FSelected.begin(), FSelected.begin() + FRowCount, true);
+  // Rows the filter hides stay unselected: what acts on the selection acts on what is seen.
+  std::fill(FSelected.begin(), FSelected.begin() + FRowCount, false);
+  for (int j = 0; j < FShownRowCount; ++j) FSelected[static_cast<size_t>(FRowOrder[static_cast<size_t>(j)])] = true;
   if (OnCellClick) OnCellClick(this, -1, -1, 0);
   Invalidate();
 }
@@ -465,7 +467,20 @@ void TDView::ShowFind() {
       Invalidate();
     };
   }
-  if (!FFindDialog) FFindDialog = new TfFindDialog(this);
+  if (!FFindDialog) {
+    FFindDialog = new TfFindDialog(this);
+    // The rows found are selected, the first one focused, for the next command.
+    FFindDialog->OnAccept = [this](TComponent*) {
+      if (FFilter->Empty()) return;
+      SelectAll();
+      if (FShownRowCount > 0) {
+        FAnchorRow = 0;
+        FFocusedRow = FRowOrder[0];
+        ScrollToFocused();
+      }
+      if (IsWindowVisible(Handle())) SetFocus();
+    };
+  }
   FFindDialog->ShowFor(FFilter.get());
 }
 
@@ -871,7 +886,7 @@ void TDView::DrawGrid() {
     int j = OffsetY() / RH;
     for (int y = RH - OffsetY() % RH; y < H; y += RH, ++j) {
       if (j < 0 || j >= FShownRowCount) {
-        b.Bar(x, y, x + w - 1, H - 1, clAppWorkSpace, ef16);
+        b.Bar(x, y, x + w - 1, H - 1, Color, ef16);
         break;
       }
       const int r = FRowOrder[static_cast<size_t>(j)];
@@ -920,7 +935,7 @@ void TDView::DrawGrid() {
              !sortable ? clBtnHighlight : level < 0 ? clBtnShadow : cl3DLight, 1, ef16);
     x += w;
   }
-  if (x < W) b.Bar(std::max(x, 0), 0, W - 1, H - 1, clAppWorkSpace, ef16);
+  if (x < W) b.Bar(std::max(x, 0), 0, W - 1, H - 1, Color, ef16);
   if (focused) b.Border(0, 0, W - 1, H - 1, clHighlight, clHighlight, 2, ef08);
   SetHint(hint);
 }

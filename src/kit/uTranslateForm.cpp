@@ -1,5 +1,6 @@
 #include "kit/uTranslateForm.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ void TranslateText(TWinControl* Control) { Control->SetText(Translate(Control->T
 
 void TranslateItems(TComboBox* Combo) {
   const std::string text = Combo->Text();
+  const int selected = Combo->ItemIndex();
   const std::vector<std::string> items = Combo->Items();
   std::string shown = text;
   Combo->ClearItems();
@@ -28,7 +30,11 @@ void TranslateItems(TComboBox* Combo) {
     if (item == text) shown = translated;
     Combo->AddItem(translated);
   }
-  if (shown != text) Combo->SetText(shown);
+  // A list keeps its choice; an edit box its text, translated when it is an item.
+  if (selected >= 0)
+    Combo->SetItemIndex(selected);
+  else if (shown != text)
+    Combo->SetText(shown);
 }
 
 }  // namespace
@@ -50,7 +56,13 @@ void TranslateComponent(TComponent* C) {
   else if (auto* button = dynamic_cast<TButton*>(C)) TranslateText(button);
   else if (auto* combo = dynamic_cast<TComboBox*>(C)) TranslateItems(combo);
   else if (auto* view = dynamic_cast<TDView*>(C)) {
-    for (TColumn& column : view->Columns) column.Caption = Translate(column.Caption);
+    // A translated caption may need a wider column than the English one had
+    // (room for the sort mark included).
+    for (TColumn& column : view->Columns) {
+      column.Caption = Translate(column.Caption);
+      if (column.Width > 0) column.Width = std::max(column.Width, view->ColumnWidthFor("^2 " + column.Caption));
+    }
+    view->LayoutColumns();
     view->Invalidate();
   }
 }
@@ -65,10 +77,11 @@ void TranslateMenu(TMenuItem* Item) {
 
 TMenuItem* BuildLanguageMenu(TDictionary& D, TMenuItem* Parent) {
   if (D.LanguageCount() == 0 || !Parent) return nullptr;
-  auto* language = new TMenuItem(Parent->Owner(), "Language1", "Language");
+  auto* language = new TMenuItem(Parent->Owner(), "Language1", "L&anguage");
   Parent->Add(language);
+  std::string keys;
   for (int i = -1; i < D.LanguageCount(); ++i) {
-    std::string caption = D.LanguageName(i);
+    std::string caption = WithAccessKey(D.LanguageName(i), keys);
     if (i == D.SystemLanguageIndex) caption += " (" + Translate("Default") + ")";
     auto* item = new TMenuItem(Parent->Owner(), "Language" + std::to_string(i + 1), caption,
                                [&D](TComponent* Sender) {

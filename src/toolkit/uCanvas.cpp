@@ -186,3 +186,13 @@ void TCanvas::FillRect(const TRect& Rect) {
   ::FillRect(Handle(), &r, brush.Get());
   GdiFlush();
 }
+
+TTextExtent TextExtentOf(HFONT Font, std::string_view Text) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, Font ? Font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
+  SIZE size{};
+  GetTextExtentPoint32A(dc, Text.data(), static_cast<int>(Text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return {size.cx, size.cy};
+}

@@ -94,3 +94,10 @@ class TCanvas {
   void* FOldFont = nullptr;
   HFONT FSelected = nullptr;
 };
+
+// What Text takes in Font (the system font, as a control without one draws, when null) on the
+// screen, whose DPI the fonts are made for; every "&" counts.
+struct TTextExtent {
+  int Width = 0, Height = 0;
+};
+TTextExtent TextExtentOf(HFONT Font, std::string_view Text);

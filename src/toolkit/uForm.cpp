@@ -23,6 +23,10 @@ const char* FormClass() {
 TForm* ModalForm() { return InnermostModal; }
 
 int ScaleToScreen(int DesignPixels) { return MulDiv(DesignPixels, ScreenPixelsPerInch(), 96); }
+int ScaleToDesign(int ScreenPixels) {
+  const int dpi = ScreenPixelsPerInch();
+  return (ScreenPixels * 96 + dpi - 1) / dpi;
+}
 
 TForm::TForm(TComponent* Owner, std::string Name) : TWinControl(Owner, std::move(Name)) {
   HWND owner = Application && Application->MainForm() ? Application->MainForm()->Handle() : nullptr;

@@ -123,3 +123,5 @@ class TForm : public TWinControl {
 TForm* ModalForm();
 // Scales a design size (96 dpi) to the screen.
 int ScaleToScreen(int DesignPixels);
+// The other way, rounded up so that a measured size keeps its room.
+int ScaleToDesign(int ScreenPixels);

@@ -259,3 +259,22 @@ void TPopupMenu::Popup(int X, int Y) {
   if (owner) PostMessageA(owner, WM_NULL, 0, 0);
   if (command) DispatchCommand(command);
 }
+
+std::string WithAccessKey(std::string_view Caption, std::string& Taken) {
+  std::string caption(Caption);
+  auto free = [&](size_t i) {
+    const unsigned char c = static_cast<unsigned char>(caption[i]);
+    return c < 128 && std::isalpha(c) && Taken.find(static_cast<char>(std::toupper(c))) == std::string::npos;
+  };
+  auto mark = [&](size_t i) {
+    Taken += static_cast<char>(std::toupper(static_cast<unsigned char>(caption[i])));
+    caption.insert(i, 1, '&');
+    return caption;
+  };
+  if (caption.find('&') != std::string::npos) return caption;
+  for (size_t i = 0; i < caption.size(); ++i)
+    if ((i == 0 || caption[i - 1] == ' ') && free(i)) return mark(i);
+  for (size_t i = 0; i < caption.size(); ++i)
+    if (free(i)) return mark(i);
+  return caption;
+}

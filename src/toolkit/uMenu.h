@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/uControl.h"
@@ -151,3 +152,9 @@ class TPopupMenu : public TMenu {
   TNotifyEvent OnPopup;
   HWND Window = nullptr;  // receives the menu's messages; the active window when null
 };
+
+// Caption with an access key ("&") on its first letter that Taken does not
+// hold yet, word beginnings first; the letter goes into Taken (upper case).
+// For captions made at run time (a list of names); a caption that has its
+// key already, or whose letters are all taken, comes back as it is.
+std::string WithAccessKey(std::string_view Caption, std::string& Taken);

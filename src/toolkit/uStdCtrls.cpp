@@ -3,7 +3,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "text/uStrings.h"
+#include "toolkit/uCanvas.h"
 #include "toolkit/uForm.h"
 
 TStdControl::TStdControl(TComponent* Owner, TWinControl* Parent, std::string Name) : TWinControl(Owner, std::move(Name)) {
@@ -31,6 +34,25 @@ void TStdControl::SetColors(TColor FontColour, TColor Background) {
   FBackColor = Background;
   FBackBrush.Reset(Background == clNone ? nullptr : CreateSolidBrush(ColorToRGB(Background)));
   if (Handle()) InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+int TStdControl::CaptionFitWidth() {
+  auto font = reinterpret_cast<HFONT>(SendMessageA(Handle(), WM_GETFONT, 0, 0));
+  return TextExtentOf(font, RemoveAccelerators(Text())).Width + CaptionMargin();
+}
+
+int TStdControl::FitToCaption(bool KeepRight) {
+  const TRect r = BoundsRect();
+  const int width = CaptionFitWidth();
+  if (width <= r.Width()) return r.Width();
+  SetBounds(KeepRight ? r.Right - width : r.Left, r.Top, width, r.Height());
+  return width;
+}
+
+int CommonCaptionWidth(std::initializer_list<TStdControl*> Controls, int MinWidth) {
+  int width = MinWidth;
+  for (TStdControl* control : Controls) width = std::max(width, control->CaptionFitWidth());
+  return width;
 }
 
 bool TStdControl::ReflectedMessage(unsigned Msg, TWParam WParam, TLParam LParam, TLResult& Result) {
@@ -89,6 +111,9 @@ TLResult TButton::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
   return TStdControl::WndProc(Msg, WParam, LParam);
 }
 
+// The button's edges and a little air on either side of the text.
+int TButton::CaptionMargin() { return ScaleToScreen(16); }
+
 // Check box
 
 TCheckBox::TCheckBox(TComponent* Owner, TWinControl* Parent, std::string Name, const std::string& Caption)
@@ -96,6 +121,9 @@ TCheckBox::TCheckBox(TComponent* Owner, TWinControl* Parent, std::string Name, c
   FParentBackground = true;
   CreateControl("BUTTON", Caption, WS_TABSTOP | BS_AUTOCHECKBOX, 0);
 }
+
+// The box and the gap after it.
+int TCheckBox::CaptionMargin() { return GetSystemMetrics(SM_CXMENUCHECK) + ScaleToScreen(8); }
 
 bool TCheckBox::Checked() const { return SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 

@@ -5,6 +5,7 @@
 // events. The dialog keys (Tab, Enter, Esc, Alt + letter) are the system
 // dialog manager's, run by the message loop; the default and cancel buttons
 // are the form's (TForm::SetDefaultButton, SetCancelButton).
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,18 @@ class TStdControl : public TWinControl {
   // Text and background colours of an edit or a static text; clNone for
   // both gives the system's again.
   void SetColors(TColor FontColour, TColor Background);
+  // The width the caption needs: its text (accelerator marks aside) in the
+  // control's own font at the screen's DPI, plus the room the kind keeps
+  // around the text. Screen pixels.
+  int CaptionFitWidth();
+  // Widens the control to CaptionFitWidth when it is narrower, keeping its
+  // left edge, or its right edge when KeepRight; the width it has then.
+  int FitToCaption(bool KeepRight = false);
 
  protected:
   TStdControl(TComponent* Owner, TWinControl* Parent, std::string Name);
+  // The room around the caption's text (CaptionFitWidth).
+  virtual int CaptionMargin() { return 0; }
   void CreateControl(const char* ClassName, const std::string& Caption, uint32_t Style, uint32_t ExStyle);
   bool ReflectedMessage(unsigned Msg, TWParam WParam, TLParam LParam, TLResult& Result) override;
   // Text and face are drawn over the parent's background (labels, buttons).
@@ -34,6 +44,10 @@ class TStdControl : public TWinControl {
   TColor FBackColor = clNone;
   TOwnedBrush FBackBrush;
 };
+
+// One width for a row of controls (buttons side by side): MinWidth, or what
+// the widest caption needs (CaptionFitWidth). Screen pixels.
+int CommonCaptionWidth(std::initializer_list<TStdControl*> Controls, int MinWidth);
 
 class TButton : public TStdControl {
  public:
@@ -46,6 +60,7 @@ class TButton : public TStdControl {
   bool ShownAsDefault() const { return FShownAsDefault; }
 
  protected:
+  int CaptionMargin() override;
   // Style: the button type (BS_OWNERDRAW for one that draws itself).
   TButton(TComponent* Owner, TWinControl* Parent, std::string Name, const std::string& Caption, uint32_t Style);
   TLResult WndProc(unsigned Msg, TWParam WParam, TLParam LParam) override;
@@ -63,6 +78,9 @@ class TCheckBox : public TStdControl {
   // The user toggled the box.
   TNotifyEvent OnClick;
   bool CommandNotify(unsigned Code) override;
+
+ protected:
+  int CaptionMargin() override;
 };
 
 class TLabel : public TStdControl {

@@ -22,6 +22,7 @@
 #include "text/uStrings.h"
 #include "text/uTranslate.h"
 #include "toolkit/uCanvas.h"
+#include "toolkit/uMonitor.h"
 #include "windows/fSysInfo.h"
 
 namespace {
@@ -72,7 +73,9 @@ TfAbout::TfAbout(TComponent* Owner) : TDForm(Owner, "fAbout") {
   ButtonStatistics->Tag = 1;
   DViewAbout = new TDView(this, this, "DViewAbout");
   DViewAbout->EnableZoom = true;
-  ButtonSysInfo = new TDButton(this, this, "ButtonSysInfo", "&System Info...");
+  // Below fewer rows than the grid has room for: the rows' own white, not a grey hole.
+  DViewAbout->Color = clWindow;
+  ButtonSysInfo = new TDButton(this, this, "ButtonSysInfo", "System &Info...");
   ButtonOk = new TDButton(this, this, "ButtonOk", "&OK");
   SetDefaultButton(ButtonOk);
   SetCancelButton(ButtonOk);
@@ -83,7 +86,6 @@ TfAbout::TfAbout(TComponent* Owner) : TDForm(Owner, "fAbout") {
       BuildGrid();
     };
   }
-  // Wide enough for its caption in full.
   ButtonSysInfo->SetDesignBounds(0, 0, 97, 25);
   ButtonOk->SetDesignBounds(0, 0, 81, 25);
   ButtonSysInfo->OnClick = [this](TComponent*) {
@@ -124,6 +126,24 @@ TfAbout::TfAbout(TComponent* Owner) : TDForm(Owner, "fAbout") {
     if (!GetProjectInfo(static_cast<TProjectInfoName>(i)).empty()) PresentValues.push_back(i);
   if (MainIni) MainIni->RegisterRW(TRWOptions(this, &TfAbout::RWOptions));
   FormResize();
+  FitWidthToGrid();
+}
+
+void TfAbout::FitWidthToGrid() {
+  const int shownMode = GridMode;
+  int need = 0;
+  for (int mode : {0, 1}) {
+    GridMode = mode;
+    BuildGrid();
+    need = std::max(need, FGridTextWidth);
+  }
+  GridMode = shownMode;
+  const TRect bounds = BoundsRect();
+  // The grid's frame and the window's margins come on top of its columns.
+  const int extra = need + 2 - DViewAbout->ClientRect().Width();
+  const int width = std::min(bounds.Width() + std::max(extra, 0), WorkAreaOf(Handle()).Width());
+  if (width > bounds.Width()) SetBounds(bounds.Left, bounds.Top, width, bounds.Height());
+  FormResize();
 }
 
 TfAbout::~TfAbout() {
@@ -156,14 +176,18 @@ void TfAbout::FormResize() {
   const TRect client = ClientRect();
   const int gap = ScaleToScreen(8);
   const TRect ok = ButtonOk->BoundsRect(), tag = ButtonVersionInfo->BoundsRect();
+  // Each button as wide as its translated caption needs, the two tabs alike.
+  const int okWidth = CommonCaptionWidth({ButtonOk}, ScaleToScreen(81));
+  const int sysInfoWidth = CommonCaptionWidth({ButtonSysInfo}, ScaleToScreen(97));
+  const int tagWidth = CommonCaptionWidth({ButtonVersionInfo, ButtonStatistics}, ScaleToScreen(73));
   const int buttonTop = client.Height() - gap - ok.Height();
-  ButtonSysInfo->SetBounds(gap, buttonTop, ButtonSysInfo->BoundsRect().Width(), ok.Height());
-  ButtonOk->SetBounds(client.Width() - gap - ok.Width(), buttonTop, ok.Width(), ok.Height());
+  ButtonSysInfo->SetBounds(gap, buttonTop, sysInfoWidth, ok.Height());
+  ButtonOk->SetBounds(client.Width() - gap - okWidth, buttonTop, okWidth, ok.Height());
   const int gridHeight = DViewAbout->PreferredHeight();
   const int gridTop = buttonTop - gap - gridHeight;
   DViewAbout->SetBounds(gap, gridTop, client.Width() - 2 * gap, gridHeight);
-  ButtonVersionInfo->SetBounds(gap, gridTop - tag.Height(), tag.Width(), tag.Height());
-  ButtonStatistics->SetBounds(gap + tag.Width(), gridTop - tag.Height(), tag.Width(), tag.Height());
+  ButtonVersionInfo->SetBounds(gap, gridTop - tag.Height(), tagWidth, tag.Height());
+  ButtonStatistics->SetBounds(gap + tagWidth, gridTop - tag.Height(), tagWidth, tag.Height());
   ImageAbout->SetBounds(gap, gap, client.Width() - 2 * gap, std::max(1, gridTop - 2 * gap - tag.Height()));
   BuildGrid();
 }
@@ -174,9 +198,22 @@ void TfAbout::BuildGrid() {
   DViewAbout->ScrollTo(0, 0);
   DViewAbout->SetColumnCount(0);
   DViewAbout->SetRowCount(GridMode == 1 ? StatisticsRows : static_cast<int>(PresentValues.size()));
-  const int width = DViewAbout->ClientRect().Width();
-  DViewAbout->AddColumn(Translate("Item Name"), width / 3);
-  DViewAbout->AddColumn(Translate("Value"), 2 * width / 3 - 24);
+  // Each column as wide as its longest text, so that nothing is cut; the
+  // values take at least the rest of the grid's width, so that no empty
+  // area is left beside them.
+  const std::string captions[2] = {Translate("Item Name"), Translate("Value")};
+  int widths[2] = {};
+  for (int column = 0; column < 2; ++column) {
+    widths[column] = DViewAbout->ColumnWidthFor(captions[column]);
+    for (int row = 0; row < DViewAbout->RowCount(); ++row) {
+      std::string text;
+      DViewAboutGetData(text, column, row);
+      widths[column] = std::max(widths[column], DViewAbout->ColumnWidthFor(text));
+    }
+  }
+  FGridTextWidth = widths[0] + widths[1];
+  widths[1] = std::max(widths[1], DViewAbout->ClientRect().Width() - widths[0]);
+  for (int column = 0; column < 2; ++column) DViewAbout->AddColumn(captions[column], widths[column]);
   DViewAbout->DataChanged();
 }
 

@@ -59,8 +59,13 @@ class TfAbout : public TDForm {
   void ImageAboutMouseDown(int Button);
   void DrawDefaultLogo();
   void DViewAboutGetData(std::string& Data, int Column, int Row);
+  // Widens the window, within the work area, until the grid shows every
+  // text of either mode in full.
+  void FitWidthToGrid();
 
   int FMouseX = 0, FMouseY = 0;
+  // The grid's columns as wide as their texts need, from the last BuildGrid.
+  int FGridTextWidth = 0;
 };
 
 // Finds the logo and opens the About window: modally (freed when it closes)

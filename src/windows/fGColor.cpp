@@ -254,6 +254,7 @@ TfGColor::TfGColor(TComponent* Owner) : TDForm(Owner, "fGColor") {
   OnHide = [this](TComponent*) { RWOptions(true); };
 
   TranslateForm(this);
+  ArrangeButtons(buttons, ClientRect().Width(), ClientRect().Height());
   BuildColorMenu();
   RWOptions(false);
 }
@@ -266,10 +267,11 @@ void TfGColor::BuildColorMenu() {
   // Made after the window's translation: the items name the platform's
   // colours, they are identifiers rather than words.
   auto click = [this](TComponent* Sender) { ColorClick(static_cast<TMenuItem*>(Sender)); };
+  std::string keys;
   for (size_t i = 0; i < ColorItems.size(); ++i) {
     const bool none = i == SystemColorNames.size();
     const std::string caption = none ? "None" : SystemColorNames[i];
-    auto* item = new TMenuItem(this, caption + "1", caption, click);
+    auto* item = new TMenuItem(this, caption + "1", WithAccessKey(caption, keys), click);
     item->Tag = none ? -1 : static_cast<intptr_t>(i);
     item->Break = static_cast<int>(i) == FirstOfSecondColumn;
     // The colour is drawn as the picture; none is read from the graphics folder.

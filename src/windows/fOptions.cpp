@@ -30,8 +30,11 @@
 namespace {
 
 // Design pixels of the grid of cells.
-constexpr int CellWidth = 318, CellHeight = 32, Gap = 8, SmallButton = 20;
-constexpr int EditorEnd = 274;  // from the cell's left
+constexpr int CellHeight = 32, Gap = 8, SmallButton = 20;
+// From the editor's end to the cell's end: the gap and the "<<" button, and the gap to the next cell.
+constexpr int AfterEditor = 318 - 274;
+// The narrowest editor of a kind.
+int MinEditorWidth(TVisualStyle Style) { return Style == vsCheck ? 17 : 80; }
 constexpr int Top0 = 42;        // Bevel1's bottom
 constexpr int ButtonWidth = 75, ButtonHeight = 25;
 constexpr int OptionsPerColumn = 16;
@@ -101,7 +104,7 @@ std::string ValueText(const TOption& Option, const TParam& Value) {
 
 }  // namespace
 
-void OptionGrid(int Count, int Width, int Height, int& Columns, int& Rows) {
+void OptionGrid(int Count, int Width, int Height, int& Columns, int& Rows, int CellWidth) {
   const int ColsMax = (Width - Gap) / CellWidth;
   const int Avail = Height - ButtonHeight - Top0 - 24;
   Columns = std::max(1, Count / OptionsPerColumn + 1);
@@ -115,8 +118,9 @@ void OptionGrid(int Count, int Width, int Height, int& Columns, int& Rows) {
 TfOptions::TfOptions(TComponent* Owner, std::span<const TOption> Options, std::span<TParam> Params,
                      std::span<const TOptionTemplate> Templates, TOptionChange OnChange)
     : TDForm(Owner, "fOptions"),
-      FOptions(Options),
-      FParams(Params.first(std::min(Params.size(), Options.size()))),
+      // An option without a value has nothing to show or write back.
+      FOptions(Options.first(std::min(Params.size(), Options.size()))),
+      FParams(Params.first(FOptions.size())),
       FTemplates(Templates),
       FOnChange(std::move(OnChange)) {
   SetCaption("Options");
@@ -149,6 +153,7 @@ TfOptions::TfOptions(TComponent* Owner, std::span<const TOption> Options, std::s
   Bevel1->SetDesignBounds(Gap, 34, 399, 2);
   Build();
   TranslateForm(this);
+  ArrangeBottom();
   OnShow = [this](TComponent*) {
     FReady = false;
     ShowValues(FParams);
@@ -172,10 +177,16 @@ void TfOptions::Build() {
 
   // Columns and rows that fit the work area, in design pixels.
   const int Count = static_cast<int>(FOptions.size());
+  for (const TOption& O : FOptions)
+    if (O.VisualStyle != vsButton)
+      FCellWidth =
+          std::max(FCellWidth, static_cast<int>(TextSize(OptionCaption(O)).cx) + Gap + MinEditorWidth(O.VisualStyle) +
+                                   (HasBrowse(O.VisualStyle) ? SmallButton : 0) + AfterEditor);
+  const int CellWidth = FCellWidth, EditorEnd = FCellWidth - AfterEditor;
   const TRect Area = WorkAreaOf(Handle());
   const TRect Window = BoundsRect(), Client = ClientRect();
   OptionGrid(Count, ToDesign(Area.Width() - Window.Width() + Client.Width()),
-             ToDesign(Area.Height() - Window.Height() + Client.Height()), FColumns, FRows);
+             ToDesign(Area.Height() - Window.Height() + Client.Height()), FColumns, FRows, CellWidth);
   const int C = FColumns, R = FRows;
 
   FCells.resize(FOptions.size());
@@ -279,14 +290,24 @@ void TfOptions::Build() {
   };
   ButtonCancel->OnClick = [this](TComponent*) { ModalResult = mrCancel; };
   ButtonApply->OnClick = [this](TComponent*) {
+    const bool focused = GetFocus() == ButtonApply->Handle();
     Apply();
     UpdateButtons();
+    // A disabled button keeps no focus: the keys (Enter, Esc) go on to the window.
+    if (focused && !ButtonApply->Enabled()) ButtonOk->SetFocus();
   };
 
   FReady = false;
   ShowValues(FParams);
+}
 
-  const int ClientWidth = std::max(Gap + CellWidth * C, 3 * ButtonWidth + 32);
+// Once the captions are translated: the buttons as wide as their captions
+// need, the window's size, and the bottom row.
+void TfOptions::ArrangeBottom() {
+  const int C = FColumns, R = FRows;
+  const int BWidth =
+      ScaleToDesign(CommonCaptionWidth({ButtonOk, ButtonCancel, ButtonApply}, ScaleToScreen(ButtonWidth)));
+  const int ClientWidth = std::max(Gap + FCellWidth * C, 3 * BWidth + 32);
   const int ClientHeight = R * CellHeight + ButtonHeight + Top0 + 24;
   SetClientSize(ClientWidth, ClientHeight);
   if (MainIni) MainIni->RegisterRW(TRWOptions(this, &TfOptions::RWOptions));
@@ -294,13 +315,12 @@ void TfOptions::Build() {
   const int ButtonTop = ClientHeight - ButtonHeight - Gap;
   int Right = ClientWidth - Gap;
   for (TDButton* Button : {ButtonApply, ButtonCancel, ButtonOk}) {
-    Button->SetDesignBounds(Right - ButtonWidth, ButtonTop, ButtonWidth, ButtonHeight);
-    Right -= ButtonWidth + Gap;
+    Button->SetDesignBounds(Right - BWidth, ButtonTop, BWidth, ButtonHeight);
+    Right -= BWidth + Gap;
   }
   Bevel2->SetDesignBounds(Gap, ButtonTop - Gap, ClientWidth - 2 * Gap, 2);
   Bevel1->SetDesignBounds(Gap, 34, ClientWidth - 2 * Gap, 2);
-  // After translation the label's text is known.
-  const SIZE TemplateSize = TextSize(RemoveAccelerators(Translate("&Template")));
+  const SIZE TemplateSize = TextSize(RemoveAccelerators(LabelTemplate->Text()));
   LabelTemplate->SetDesignBounds(Gap, 8 + (21 - TemplateSize.cy) / 2, TemplateSize.cx, TemplateSize.cy);
   const int ComboLeft = Gap + TemplateSize.cx + Gap;
   ComboBoxTemplate->SetDesignBounds(ComboLeft, 8, ClientWidth - ComboLeft - Gap, 21);
@@ -476,7 +496,8 @@ bool ShowOptions(const std::string& Caption, std::span<const TOption> Options,
   try {
     auto Window = std::make_unique<TfOptions>(Application ? Application->MainForm() : nullptr, Options, Params, Templates,
                                               std::move(OnChange));
-    Window->SetCaption(Caption);
+    // The window was translated before it knew the caller's caption.
+    Window->SetCaption(Translate(Caption));
     return Window->ShowModal() == mrOk;
   } catch (const std::exception& E) {
     ExceptionMsg(E, static_cast<const TfOptions*>(nullptr));

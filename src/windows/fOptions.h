@@ -68,6 +68,7 @@ class TfOptions : public TDForm {
 
  private:
   void Build();
+  void ArrangeBottom();
   void RWOptions(bool Save);
   void ShowValues(std::span<const TParam> Values);
   void UpdateButtons();
@@ -84,12 +85,14 @@ class TfOptions : public TDForm {
   std::vector<TCell> FCells;
   bool FReady = false;
   int FColumns = 1, FRows = 0;
+  // Design pixels of one cell: wider than the design's 318 when a translated label needs it.
+  int FCellWidth = 318;
 };
 
-// The columns and rows of Count cells in a client area of at most Width x
-// Height design pixels: from one column per 16 options, one more while the
-// rows do not fit and the columns do.
-void OptionGrid(int Count, int Width, int Height, int& Columns, int& Rows);
+// The columns and rows of Count cells, CellWidth wide, in a client area of
+// at most Width x Height design pixels: from one column per 16 options, one
+// more while the rows do not fit and the columns do.
+void OptionGrid(int Count, int Width, int Height, int& Columns, int& Rows, int CellWidth = 318);
 
 // Shows the window modally and frees it; true when it closed with OK.
 bool ShowOptions(const std::string& Caption, std::span<const TOption> Options,

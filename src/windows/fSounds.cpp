@@ -49,12 +49,12 @@ TfSounds::TfSounds(TComponent* Owner) : TDForm(Owner, "fSounds") {
 
   PopupMenuSounds = new TPopupMenu(this, "PopupMenuSounds");
   auto command = [this](TComponent* Sender) { RunCommand(static_cast<int>(Sender->Tag)); };
-  Preview1 = new TMenuItem(this, "Preview1", "Preview", command);
-  Enable1 = new TMenuItem(this, "Enable1", "Enable", command);
-  Disable1 = new TMenuItem(this, "Disable1", "Disable", command);
-  Select1 = new TMenuItem(this, "Select1", "Select...", command);
-  SetDefault1 = new TMenuItem(this, "SetDefault1", "Set Default", command);
-  SetBeep1 = new TMenuItem(this, "SetBeep1", "Set Beep", command);
+  Preview1 = new TMenuItem(this, "Preview1", "&Preview", command);
+  Enable1 = new TMenuItem(this, "Enable1", "&Enable", command);
+  Disable1 = new TMenuItem(this, "Disable1", "&Disable", command);
+  Select1 = new TMenuItem(this, "Select1", "&Select...", command);
+  SetDefault1 = new TMenuItem(this, "SetDefault1", "Set De&fault", command);
+  SetBeep1 = new TMenuItem(this, "SetBeep1", "Set &Beep", command);
   int tag = cmPreview;
   for (TMenuItem* item : {Preview1, Enable1, Disable1, Select1, SetDefault1, SetBeep1}) item->Tag = tag++;
   for (TMenuItem* item : {Preview1, new TMenuItem(this, "N1", "-"), Enable1, Disable1,
@@ -112,7 +112,8 @@ void TfSounds::FormShow() {
 
 void TfSounds::FormResize() {
   const TRect client = ClientRect();
-  const int w = ScaleToScreen(76), h = ScaleToScreen(24), gap = ScaleToScreen(8);
+  const int w = CommonCaptionWidth({ButtonApply, ButtonCancel, ButtonOK}, ScaleToScreen(76));
+  const int h = ScaleToScreen(24), gap = ScaleToScreen(8);
   const int top = client.Height() - ScaleToScreen(32);
   int right = client.Width() - gap;
   for (TDButton* button : {ButtonApply, ButtonCancel, ButtonOK}) {

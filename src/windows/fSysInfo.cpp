@@ -25,6 +25,8 @@ bool MeasurementFailed = false;
 // Kept between the measurements of every second.
 TMeasureBlock MeasureBlock;
 constexpr int ClientWidth = 368;
+// The column of the row names and where the fields begin.
+constexpr int LabelLeft = 8, EditLeft = 112;
 // The default block when no window chooses one: 64 KiB.
 constexpr int DefaultBlockIndex = 14;
 
@@ -90,7 +92,7 @@ TfSysInfo::TfSysInfo(TComponent* Owner) : TDForm(Owner, "fSysInfo") {
   // today fit.
   SetClientSize(ClientWidth, 297);
 
-  constexpr int LabelLeft = 8, EditLeft = 112, EditWidth = ClientWidth - 8 - EditLeft, RowHeight = 21;
+  constexpr int EditWidth = ClientWidth - 8 - EditLeft, RowHeight = 21;
   auto label = [](TLabel* Label, int Left, int Top, int Width) {
     Label->SetFont(MessageFont());
     Label->SetDesignBounds(Left, Top + 3, Width, 16);
@@ -146,8 +148,33 @@ TfSysInfo::TfSysInfo(TComponent* Owner) : TDForm(Owner, "fSysInfo") {
   for (int i = 2; i < 30 && (uint64_t{1} << i) < half; ++i) ComboBoxSize->AddItem(Bytes(uint64_t{1} << i));
   if (ComboBoxSize->ItemCount() > DefaultBlockIndex) ComboBoxSize->SetItemIndex(DefaultBlockIndex);
   TranslateForm(this);
+  WidenLabelColumn();
   // Above every other window, the About window included.
   SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// Translated row names may need more than the design's column: it widens,
+// and the fields, the lines, the button and the window grow or move along.
+void TfSysInfo::WidenLabelColumn() {
+  const int fieldsLeft = ScaleToScreen(EditLeft);
+  int need = 0;
+  for (TComponent* c : Components())
+    if (auto* label = dynamic_cast<TLabel*>(c); label && label->BoundsRect().Left < fieldsLeft)
+      need = std::max(need, label->BoundsRect().Left + label->CaptionFitWidth());
+  const int extra = need + ScaleToScreen(4) - fieldsLeft;
+  if (extra <= 0) return;
+  SetClientSize(ClientWidth + ScaleToDesign(extra), 297);
+  for (TComponent* c : Components()) {
+    auto* control = dynamic_cast<TWinControl*>(c);
+    if (!control) continue;
+    const TRect r = control->BoundsRect();
+    if (r.Left >= fieldsLeft - 1)
+      SetWindowPos(control->Handle(), nullptr, r.Left + extra, r.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    else if (dynamic_cast<TBevel*>(control))
+      control->SetBounds(r.Left, r.Top, r.Width() + extra, r.Height());
+    else if (dynamic_cast<TLabel*>(control))
+      control->SetBounds(r.Left, r.Top, need - r.Left, r.Height());
+  }
 }
 
 TfSysInfo::~TfSysInfo() {

@@ -62,6 +62,9 @@ class TfSysInfo : public TDForm {
   TDEdit* edFF;
   TDEdit* edFT;
   TDButton* ButtonOk;
+
+ private:
+  void WidenLabelColumn();
 };
 
 // Creates the window when there is none (Owner's window above it), fills it

@@ -37,6 +37,9 @@ TfValueDlg::~TfValueDlg() = default;
 void TfValueDlg::Finish() {
   AddOkCancel(this, "ButtonOk", ButtonOk, ButtonCancel);
   TranslateForm(this);
+  // Again with the translated captions.
+  const std::array<TWinControl*, 2> buttons{ButtonOk, ButtonCancel};
+  ArrangeButtons(buttons, ClientRect().Width(), ClientRect().Height());
 }
 
 void TfValueDlg::PlaceJumpButtons(int Left, int Top, int Step) {

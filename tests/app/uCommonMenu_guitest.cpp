@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,12 +83,12 @@ TEST_F(CommonMenuTest, TheItemsComeInOrderUnderTheirNames) {
   TMainMenu* menu = MakeMenu(false);
   AddCommonMenu(menu);
   UpdateAddress.clear();
-  EXPECT_EQ(Shown(menu, 0), (std::vector<std::string>{"Exit1:Exit"}));
+  EXPECT_EQ(Shown(menu, 0), (std::vector<std::string>{"Exit1:E&xit"}));
   EXPECT_EQ(menu->Items()->Items()[0]->Items()[0]->ShortCut, scAlt | VK_F4);
-  EXPECT_EQ(Shown(menu, 1), (std::vector<std::string>{"GlobalOptions1:Global Options...", "Sounds1:Sounds...",
-                                                      "ViewIniFile1:View Options File", "Log1:Log"}));
-  EXPECT_EQ(Shown(menu, 2), (std::vector<std::string>{"Messages1:View Messages...", "Parameters1:View Parameters...",
-                                                      ":-", "CheckForUpdate1:Check For Update...", "About:About..."}));
+  EXPECT_EQ(Shown(menu, 1), (std::vector<std::string>{"GlobalOptions1:&Global Options...", "Sounds1:&Sounds...",
+                                                      "ViewIniFile1:&View Options File", "Log1:&Log"}));
+  EXPECT_EQ(Shown(menu, 2), (std::vector<std::string>{"Messages1:View &Messages...", "Parameters1:View &Parameters...",
+                                                      ":-", "CheckForUpdate1:&Check For Update...", "About:&About..."}));
   // The log's submenu: its files and one radio item per level, the log's own checked.
   const TMenuItem* log = menu->Items()->Items()[1]->Items()[3];
   ASSERT_EQ(log->Count(), 3);
@@ -96,6 +98,20 @@ TEST_F(CommonMenuTest, TheItemsComeInOrderUnderTheirNames) {
   EXPECT_EQ(levels->Name, "LoggingLevel1");
   EXPECT_EQ(levels->Count(), 7);
   for (const TMenuItem* level : levels->Items()) EXPECT_TRUE(level->RadioItem) << level->Caption;
+  // Every item the common menu adds has an access key of its own among its neighbours.
+  std::function<void(const TMenuItem*)> checkKeys = [&](const TMenuItem* Parent) {
+    std::string keys;
+    for (const TMenuItem* item : Parent->Items()) {
+      if (item->Caption == "-") continue;
+      const size_t amp = item->Caption.find('&');
+      ASSERT_TRUE(amp != std::string::npos && amp + 1 < item->Caption.size()) << item->Caption;
+      const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(item->Caption[amp + 1])));
+      EXPECT_EQ(keys.find(key), std::string::npos) << item->Caption;
+      keys += key;
+      checkKeys(item);
+    }
+  };
+  for (const TMenuItem* top : menu->Items()->Items()) checkKeys(top);
 }
 
 TEST_F(CommonMenuTest, AHelpMenuWithItemsGetsASeparatorAndALocalPageGetsItsItem) {
@@ -107,7 +123,7 @@ TEST_F(CommonMenuTest, AHelpMenuWithItemsGetsASeparatorAndALocalPageGetsItsItem)
   ASSERT_GE(help.size(), 4u);
   EXPECT_EQ(help[0], "Own1:Own");
   EXPECT_EQ(help[1], ":-");
-  EXPECT_EQ(help[2], "LocalHomepage1:Local Homepage");
+  EXPECT_EQ(help[2], "LocalHomepage1:&Local Homepage");
 }
 
 // A build without a web address, and no address configured: nothing to
@@ -117,8 +133,8 @@ TEST_F(CommonMenuTest, WithoutAnUpdateAddressThereIsNoWebItemAndNoCheck) {
   ASSERT_EQ(UpdateAddress, "");
   TMainMenu* menu = MakeMenu(false);
   AddCommonMenu(menu);
-  EXPECT_EQ(Shown(menu, 2), (std::vector<std::string>{"Messages1:View Messages...", "Parameters1:View Parameters...",
-                                                      ":-", "About:About..."}));
+  EXPECT_EQ(Shown(menu, 2), (std::vector<std::string>{"Messages1:View &Messages...", "Parameters1:View &Parameters...",
+                                                      ":-", "About:&About..."}));
   EXPECT_EQ(CommonMenu.CheckForUpdate1, nullptr);
   const auto saved = GlobalParams;
   const TDateTime savedLast = LastUpdate;

@@ -322,7 +322,7 @@ TEST_F(TypekeeperWindow, WithoutAdministratorRightsAllUsersIsOfferedDisabledAndT
   WhileShown([&](TfTypekeeper& w) {
     w.PopupMenuTypekeeperPopup();
     EXPECT_FALSE(w.AllUsers1->Enabled());
-    EXPECT_EQ(w.AllUsers1->Caption, "All Users (needs administrator rights)");
+    EXPECT_EQ(w.AllUsers1->Caption, "&All Users (needs administrator rights)");
     EXPECT_TRUE(w.CurrentUser1->Checked());
     EXPECT_FALSE(w.AllUsers1->Checked());
 

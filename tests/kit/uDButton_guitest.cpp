@@ -242,4 +242,28 @@ TEST_F(DButtonTest, ArrangeButtonsPlacesTheVisibleOnesFromTheRight) {
   EXPECT_EQ(r.Height(), ScaleToScreen(24));
 }
 
+// A translated caption longer than the row's width widens every button of
+// the row alike, so that none is drawn shortened.
+TEST_F(DButtonTest, ALongCaptionWidensTheWholeRowAndIsDrawnInFull) {
+  OK->SetCaption("&Antwort f\xFCr alle verwenden");
+  std::vector<TWinControl*> row = {OK, Cancel};
+  ArrangeButtons(row, ScaleToScreen(400), ScaleToScreen(120));
+  const int width = OK->BoundsRect().Width();
+  EXPECT_GT(width, ScaleToScreen(76));
+  EXPECT_EQ(Cancel->BoundsRect().Width(), width);
+  EXPECT_EQ(Cancel->BoundsRect().Left, OK->BoundsRect().Right + ScaleToScreen(8));
+  Drawn(OK);
+  EXPECT_EQ(OK->Hint(), "") << "shortened";
+
+  // One control alone: widened to its caption, keeping its right edge.
+  OK->SetBounds(ScaleToScreen(200), 0, ScaleToScreen(76), ScaleToScreen(24));
+  EXPECT_EQ(OK->FitToCaption(true), OK->CaptionFitWidth());
+  EXPECT_EQ(OK->BoundsRect().Right, ScaleToScreen(276));
+
+  // Short captions keep the design width.
+  OK->SetCaption("&OK");
+  ArrangeButtons(row, ScaleToScreen(400), ScaleToScreen(120));
+  EXPECT_EQ(OK->BoundsRect().Width(), ScaleToScreen(76));
+}
+
 }  // namespace

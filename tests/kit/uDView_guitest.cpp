@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -488,14 +489,20 @@ TEST_F(GridTest, FindWindowFiltersAsYouTypeAndClosingShowsAllRows) {
     EXPECT_EQ(Shown(), c.Expected);
   }
 
-  // OK keeps the pattern in the history and closes; all rows come back.
+  // OK keeps the pattern in the history and closes; the rows found stay
+  // shown and become the selection (rows selected before and now hidden
+  // drop out of it), the first of them focused.
+  Grid->SelectAll();
   typeText("pear");
   click(find->ButtonOK);
   EXPECT_FALSE(IsWindowVisible(find->Handle()));
-  EXPECT_EQ(Grid->ShownRowCount(), 8);
+  EXPECT_EQ(Shown(), (Names{"pear"}));
+  EXPECT_EQ(std::count(Grid->Selected().begin(), Grid->Selected().begin() + 8, true), 1);
+  ASSERT_GE(Grid->FocusedRow(), 0);
+  EXPECT_TRUE(Grid->Selected()[static_cast<size_t>(Grid->FocusedRow())]);
+  EXPECT_EQ(Grid->MutableRowOrder().front(), Grid->FocusedRow());
   EXPECT_EQ(find->History().front(), "pear");
   EXPECT_EQ(find->EditText->Items().front(), "pear");
-  EXPECT_EQ(Grid->Filter()->Options(), TFindOptions{});
 
   // Shown again, the window filters by what it shows; Esc closes it.
   Key('F', ssCtrl);

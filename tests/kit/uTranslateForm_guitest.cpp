@@ -85,9 +85,10 @@ TEST_F(TranslateFormTest, LanguageMenuMarksTheSystemLanguageAndStoresTheChoice) 
     TMenuItem* language = BuildLanguageMenu(D, options);
     ASSERT_NE(language, nullptr);
     ASSERT_EQ(language->Count(), 3);
-    EXPECT_EQ(language->Items()[0]->Caption, "English");
-    EXPECT_EQ(language->Items()[1]->Caption, "French");
-    EXPECT_EQ(language->Items()[2]->Caption, "German (Standard)");
+    // Each with its own access key.
+    EXPECT_EQ(language->Items()[0]->Caption, "&English");
+    EXPECT_EQ(language->Items()[1]->Caption, "&French");
+    EXPECT_EQ(language->Items()[2]->Caption, "&German (Standard)");
     EXPECT_TRUE(language->Items()[2]->Checked());
 
     language->Items()[1]->Click();

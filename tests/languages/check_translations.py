@@ -11,7 +11,9 @@ texts with their "&" marks removed, one per line of a literal, blanks trimmed:
   2. the caption of a menu item, button, check box or label: the literal after
      the component's name in `new TMenuItem(owner, "Name", "Caption"` and its kin;
   3. the tables whose entries are shown (TABLES below: dialog button captions,
-     message level names, duration words, the file transfer words).
+     message level names, duration words, the file transfer words, and the
+     names of the global options and the version keys, which the options and
+     About windows show with blanks added between their words).
 A new text shown through one of these is collected by itself; a text shown
 any other way needs its call added to CALLS or its table to TABLES.
 Texts without two letters in a row, names of arrow buttons and the program's
@@ -31,7 +33,7 @@ import sys
 
 CALLS = ["Warning", "ErrorMsg", "Information", "Confirmation", "DialogText", "DialogMsg", "MessageDialog",
          "ShowMsg", "ErrorRetry", "IOErrorMessage", "IOErrorRetryMessage", "AbandonSafeWrite", "RetriedWith",
-         "Translate", "SetCaption", "AddColumn", "SetColumn"]
+         "Translate", "SetCaption", "AddColumn", "SetColumn", "ShowOptions"]
 COMPONENTS = ["TMenuItem", "TButton", "TDButton", "TCheckBox", "TLabel", "TDLabel"]
 # file (relative to SRC_DIR), pattern whose literals are shown, how each is shown
 TABLES = [
@@ -40,6 +42,10 @@ TABLES = [
     ("text/uOutputFormat.cpp", r"Part\([^;]*?(\"\w+\")\);", "plural"),
     ("files/uFile.cpp", r"const char\* (?:verb|direction) = ([^;]*);", None),
     ("windows/fAbout.cpp", r"Labels\[StatisticsRows\]\s*=\s*\{(.*?)\};", None),
+    # the options window labels each option with its name, blanks added
+    ("app/uCommonMenu.cpp", r"GlobalOptionNames\[\]\s*=\s*\{(.*?)\};", "option"),
+    # the About window names each version value by its key, blanks added
+    ("files/uProjectInfo.cpp", r"Keys\s*=\s*\{(.*?)\};", "spaced"),
 ]
 PROGRAM_NAMES = {"Typekeeper"}
 ARROWS = {"Up", "Left", "Down", "Right"}
@@ -154,10 +160,12 @@ def collect(src):
             texts["<table " + pattern + " not found>"] = rel
         for body in matches:
             for value in literals(body):
-                if how == "level":
+                if how in ("level", "option"):
                     value = add_spaces(value[2:])
-                    if value == "None":
+                    if how == "level" and value == "None":
                         continue
+                if how == "spaced":
+                    value = add_spaces(value)
                 if how == "plural":
                     add(value + "s", rel)
                 add(value, rel)

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <vector>
 
 #include "bitmap/uDBitmap.h"
 
@@ -38,6 +40,25 @@ void PressKeys(std::initializer_list<unsigned short> Keys, int PauseMs) {
     SendInput(2, input, sizeof(INPUT));
     Sleep(PauseMs);
   }
+}
+
+void PressChord(std::initializer_list<unsigned short> Keys) {
+  std::vector<INPUT> input;
+  for (WORD key : Keys) {
+    INPUT down = {};
+    down.type = INPUT_KEYBOARD;
+    down.ki.wVk = key;
+    input.push_back(down);
+  }
+  for (auto key = std::rbegin(Keys); key != std::rend(Keys); ++key) {
+    INPUT up = {};
+    up.type = INPUT_KEYBOARD;
+    up.ki.wVk = *key;
+    up.ki.dwFlags = KEYEVENTF_KEYUP;
+    input.push_back(up);
+  }
+  SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
+  Sleep(150);
 }
 
 void TypeText(const std::string& Text) {

@@ -16,6 +16,8 @@ bool WaitFor(const std::function<bool()>& Done, int TimeoutMs = 20000);
 void Click(int X, int Y, bool Right = false);
 // Presses and releases each virtual key in turn (the foreground window gets them).
 void PressKeys(std::initializer_list<unsigned short> Keys, int PauseMs = 150);
+// Holds the keys down in turn and lets them go in reverse (Ctrl+F: VK_CONTROL, 'F').
+void PressChord(std::initializer_list<unsigned short> Keys);
 // Types Text (ASCII) into the foreground window as key presses.
 void TypeText(const std::string& Text);
 // The screen as a PNG named Name (relative to the current folder); prints where.

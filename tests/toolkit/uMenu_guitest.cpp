@@ -44,4 +44,23 @@ TEST(Menu, OnlyItemsWithADrawHandlerOfAnOwnerDrawnMenuAreOwnerDrawn) {
   EXPECT_TRUE(ownerDrawn(0));
 }
 
+// Access keys for captions made at run time, given one after another in one menu.
+TEST(MenuAccessKeys, EachCaptionGetsAFreeLetterWordBeginningsFirst) {
+  struct Case {
+    const char* Caption;
+    const char* Shown;
+  };
+  std::string taken;
+  for (const Case& c : {Case{"English", "&English"}, Case{"Estonian", "E&stonian"}, Case{"Fatal Error", "&Fatal Error"},
+                        Case{"Error", "E&rror"}, Case{"Set &Beep", "Set &Beep"},
+                        Case{"\xC9"
+                             "cole",
+                             "\xC9"
+                             "&cole"},
+                        Case{"Eee", "Eee"}}) {
+    EXPECT_EQ(WithAccessKey(c.Caption, taken), c.Shown) << c.Caption;
+  }
+  EXPECT_EQ(taken, "ESFRC");
+}
+
 }  // namespace

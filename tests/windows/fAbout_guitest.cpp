@@ -100,6 +100,29 @@ TEST_F(AboutWindowTest, ShowsTheVersionInformationAndTheStatisticsOfThisRun) {
   EXPECT_EQ(w.DViewAbout->RowCount(), static_cast<int>(expected.size()));
 }
 
+// In both modes each column is as wide as its longest text, and together
+// they reach the grid's right edge: no value is cut, no empty area is left.
+TEST_F(AboutWindowTest, TheGridsColumnsHoldTheirTextsAndFillTheGrid) {
+  TfAbout& w = Open();
+  Pump(100);
+  for (TDButton* mode : {w.ButtonVersionInfo, w.ButtonStatistics}) {
+    mode->Click();
+    SCOPED_TRACE(mode->Name);
+    TDView& grid = *w.DViewAbout;
+    ASSERT_EQ(grid.ColumnCount(), 2);
+    int sum = 0;
+    for (int column = 0; column < 2; ++column) {
+      const int width = grid.Columns[static_cast<size_t>(column)].DisplayWidth;
+      sum += width;
+      for (int row = 0; row < grid.RowCount(); ++row)
+        EXPECT_GE(width, grid.ColumnWidthFor(Cell(column, row))) << Cell(column, row);
+    }
+    EXPECT_GE(sum, grid.ClientRect().Width());
+    // The window is wide enough for the texts: nothing hides beyond its edge.
+    EXPECT_LE(sum, grid.ClientRect().Width() + 2) << "scrolled";
+  }
+}
+
 TEST_F(AboutWindowTest, AnimatesOnlyWhileTheProgramIsActiveAndStopsWhenClosed) {
   TfAbout& w = Open();
   ASSERT_TRUE(w.Visible());

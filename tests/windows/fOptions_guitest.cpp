@@ -164,6 +164,23 @@ TEST_F(OptionsWindow, ApplyReportsTheChangedOptionsInOrderAndCancelKeepsWhatItSt
   EXPECT_TRUE(Changes.empty());
 }
 
+// A caller with fewer values than options: only the options that have a
+// value get a cell, and Apply writes no further than the values go.
+TEST_F(OptionsWindow, FewerValuesThanOptionsShowOnlyTheOptionsWithValues) {
+  std::vector<TParam> Few(Params.begin(), Params.begin() + oCombo);
+  Window = std::make_unique<TfOptions>(nullptr, TestOptions, Few, std::span<const TOptionTemplate>(),
+                                       [this](int Index) { Changes.push_back(Index); });
+  Window->Show();
+  EXPECT_NE(FindWindowExA(Window->Handle(), nullptr, "Static", "Zoom"), nullptr);
+  for (const char* Unvalued : {"Shape", "User Name", "Back Color"})
+    EXPECT_EQ(FindWindowExA(Window->Handle(), nullptr, "Static", Unvalued), nullptr) << Unvalued;
+  EXPECT_FALSE(Window->ButtonApply->Enabled());
+  EditOption(oCheck);
+  Window->ButtonApply->Click();
+  EXPECT_EQ(Changes, std::vector<int>{oCheck});
+  EXPECT_EQ(Few[oCheck].Num, 0);
+}
+
 TEST_F(OptionsWindow, TheValueDialogsAnswerIsShownInTheEditor) {
   Open();
   std::vector<int> Asked;
@@ -287,6 +304,26 @@ TEST_F(OptionsWindow, TabFollowsTheTable) {
   EXPECT_EQ(Order.back(), Expected[0]) << "round to the start";
   Order.pop_back();
   EXPECT_EQ(Order, Expected);
+}
+
+// A label longer than the design's cell allows (a translation's) widens the
+// cells: the label shows in full, its editor keeps room for a value.
+TEST_F(OptionsWindow, ALongLabelWidensTheCellsInsteadOfSqueezingItsEditor) {
+  const std::vector<TOption> Long = {
+      {"DaysBetweenTwoLookupsForANewerVersionOnTheWeb", vsSpin, 14, 0, 365, ""},
+      {"ShowHints", vsCheck, 1, 0, 0, ""},
+  };
+  std::vector<TParam> Values(Long.size());
+  DefaultParams(Long, Values);
+  Window = std::make_unique<TfOptions>(nullptr, Long, Values, std::span<const TOptionTemplate>(), nullptr);
+  Window->Show();
+  const TfOptions::TCell& Cell = Window->Cell(0);
+  const TRect Label = Cell.Label->BoundsRect(), Editor = Cell.Editor->BoundsRect();
+  EXPECT_GE(Label.Width(), Cell.Label->CaptionFitWidth());
+  EXPECT_LE(Label.Right, Editor.Left);
+  EXPECT_GE(Editor.Width(), ScaleToScreen(80));
+  EXPECT_LE(Editor.Right, Cell.Browse->BoundsRect().Left);
+  EXPECT_LT(Cell.Default->BoundsRect().Right, Window->ClientRect().Width());
 }
 
 TEST(OptionGrid, ColumnsFollowTheWorkArea) {
