@@ -187,7 +187,7 @@ void TfOptions::Build() {
   const TRect Window = BoundsRect(), Client = ClientRect();
   OptionGrid(Count, ToDesign(Area.Width() - Window.Width() + Client.Width()),
              ToDesign(Area.Height() - Window.Height() + Client.Height()), FColumns, FRows, CellWidth);
-  const int C = FColumns, R = FRows;
+  const int R = FRows;
 
   FCells.resize(FOptions.size());
   for (int i = 0; i < Count; ++i) {

@@ -617,6 +617,7 @@ TEST_F(RegRecord, UnregisteringChangesOnlyWhatStillHoldsWhatTheProgramWrote) {
         {"tkrheldfile", "", REG_SZ, "Other"},
         {"tkrheldfile\\shell\\open\\command", "", REG_SZ, "other.exe"}},
        false,
+       {},
        {}},
       // What the program wrote is in the record: an edited definition still takes its own out.
       {"the definition's command edited since registering",

@@ -140,10 +140,18 @@ TEST_F(Placement, AStoredPlacementNoWindowCanTakeIsReportedAndTheRestKept) {
     ScriptedPresenter Presenter;
     auto Form = NewForm();
     TRect B = Form->BoundsRect();
-    if (Bad != "Left") EXPECT_EQ(B.Left, 100) << Bad;
-    if (Bad != "Top") EXPECT_EQ(B.Top, 120) << Bad;
-    if (Bad != "Width") EXPECT_EQ(B.Width(), 400) << Bad;
-    if (Bad != "Height") EXPECT_EQ(B.Height(), 300) << Bad;
+    if (Bad != "Left") {
+      EXPECT_EQ(B.Left, 100) << Bad;
+    }
+    if (Bad != "Top") {
+      EXPECT_EQ(B.Top, 120) << Bad;
+    }
+    if (Bad != "Width") {
+      EXPECT_EQ(B.Width(), 400) << Bad;
+    }
+    if (Bad != "Height") {
+      EXPECT_EQ(B.Height(), 300) << Bad;
+    }
     TRect Work = WorkAreaOf(Form->Handle());
     EXPECT_TRUE(B.Left >= Work.Left && B.Right <= Work.Right && B.Top >= Work.Top && B.Bottom <= Work.Bottom)
         << Bad;

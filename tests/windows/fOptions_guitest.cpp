@@ -116,7 +116,9 @@ TEST_F(OptionsWindow, EachKindIsEditedShowsItsResetAndIsReadBack) {
     EXPECT_EQ(Read.Num, C.Edited.Num);
     EXPECT_EQ(Read.Float, C.Edited.Float);
     EXPECT_EQ(Read.Text, C.Edited.Text);
-    if (Edit(C.Index)) EXPECT_FALSE(Edit(C.Index)->Error()) << Window->EditorHint(C.Index);
+    if (Edit(C.Index)) {
+      EXPECT_FALSE(Edit(C.Index)->Error()) << Window->EditorHint(C.Index);
+    }
     const bool IsDefault = IsDefaultParam(O, Read);
     EXPECT_EQ(DefaultShown(C.Index), !IsDefault);
     EXPECT_EQ(Window->ButtonApply->Enabled(), !IsDefault);
@@ -239,10 +241,14 @@ TEST_F(OptionsWindow, AShownValueReadsBackAsItself) {
   for (const Case& C : Cases) {
     SCOPED_TRACE(TestOptions[size_t(C.Index)].Name + " " + C.Shown);
     Window->ShowValue(C.Index, C.Value);
-    if (!C.Shown.empty()) EXPECT_EQ(Editor(C.Index)->Text(), C.Shown);
+    if (!C.Shown.empty()) {
+      EXPECT_EQ(Editor(C.Index)->Text(), C.Shown);
+    }
     TParam Read = C.Value;
     EXPECT_FALSE(Window->ReadEditor(C.Index, Read));
-    if (Edit(C.Index)) EXPECT_FALSE(Edit(C.Index)->Error()) << Window->EditorHint(C.Index);
+    if (Edit(C.Index)) {
+      EXPECT_FALSE(Edit(C.Index)->Error()) << Window->EditorHint(C.Index);
+    }
   }
 }
 

@@ -155,7 +155,9 @@ TEST_F(SplashTest, HidingWaitsForTwoSecondsUnlessImmediate) {
   HideSplash(true);
   const HWND wnd = SplashWindow() ? SplashWindow()->Handle() : nullptr;
   EXPECT_EQ(SplashWindow(), nullptr);
-  if (wnd) EXPECT_FALSE(IsWindowVisible(wnd));
+  if (wnd) {
+    EXPECT_FALSE(IsWindowVisible(wnd));
+  }
 }
 
 TEST_F(SplashTest, ShowsTheLogoOfTheGraphicsFolderAndNothingWhenSuppressed) {
