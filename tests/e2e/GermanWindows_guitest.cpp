@@ -126,14 +126,9 @@ TEST(EndToEnd, InGermanTheCommonWindowsShowNoEnglishAndNoCutCaption) {
   {
     TProgramRun run;
     ASSERT_TRUE(run.Start(DistDir() + "Typekeeper.exe", "", profile));
-    HWND types = run.WaitForWindowStartingWith("Typekeeper ");
-    ASSERT_NE(types, nullptr);
-    PostMessageA(types, WM_CLOSE, 0, 0);
-    HWND main = run.WaitForWindow("Typekeeper");
+    HWND main = run.MainWindowBehindTypes();
     ASSERT_NE(main, nullptr);
     // Options > Language > German.
-    SetForegroundWindow(main);
-    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == main; }, 5000));
     PressChord({VK_MENU, 'O'});
     Sleep(300);
     PressKeys({'A', 'G'});
@@ -147,10 +142,7 @@ TEST(EndToEnd, InGermanTheCommonWindowsShowNoEnglishAndNoCutCaption) {
   const std::set<std::string> english = TranslatedEnglish();
   TProgramRun run;
   ASSERT_TRUE(run.Start(DistDir() + "Typekeeper.exe", "", profile));
-  HWND types = run.WaitForWindowStartingWith("Typekeeper ");
-  ASSERT_NE(types, nullptr);
-  PostMessageA(types, WM_CLOSE, 0, 0);
-  HWND main = run.WaitForWindow("Typekeeper");
+  HWND main = run.MainWindowBehindTypes();
   ASSERT_NE(main, nullptr);
 
   struct Case {

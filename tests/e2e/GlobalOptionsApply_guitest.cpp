@@ -66,13 +66,8 @@ TEST(EndToEnd, ApplyOfAWindowColourRepaintsTheOpenWindows) {
   auto profile = UserProfileIn(dir.Path());
   TProgramRun run;
   ASSERT_TRUE(run.Start(DistDir() + "Typekeeper.exe", "", profile));
-  HWND types = run.WaitForWindowStartingWith("Typekeeper ");
-  ASSERT_NE(types, nullptr);
-  PostMessageA(types, WM_CLOSE, 0, 0);
-  HWND main = run.WaitForWindow("Typekeeper");
+  HWND main = run.MainWindowBehindTypes();
   ASSERT_NE(main, nullptr);
-  SetForegroundWindow(main);
-  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == main; }, 5000));
 
   // Alt+O opens Options, G chooses Global Options.
   PressChord({VK_MENU, 'O'});

@@ -92,6 +92,17 @@ HWND TProgramRun::WaitForWindowStartingWith(const std::string& Prefix, int Timeo
   return FindWindowOf(Prefix, true, TimeoutMs);
 }
 
+HWND TProgramRun::MainWindowBehindTypes() const {
+  HWND types = WaitForWindowStartingWith("Typekeeper ");
+  if (!types) return nullptr;
+  PostMessageA(types, WM_CLOSE, 0, 0);
+  HWND main = WaitForWindow("Typekeeper");
+  if (!main) return nullptr;
+  SetForegroundWindow(main);
+  for (int wait = 0; wait < 100 && GetForegroundWindow() != main; ++wait) Sleep(50);
+  return GetForegroundWindow() == main ? main : nullptr;
+}
+
 HWND TProgramRun::FindWindowOf(const std::string& Caption, bool Prefix, int TimeoutMs) const {
   DWORD start = GetTickCount();
   for (;;) {

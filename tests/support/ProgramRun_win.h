@@ -32,6 +32,10 @@ class TProgramRun {
   HWND WaitForWindow(const std::string& Caption, int TimeoutMs = 20000) const;
   // The same for a caption that starts with Prefix.
   HWND WaitForWindowStartingWith(const std::string& Prefix, int TimeoutMs = 20000) const;
+  // The main window of a start that opened the file-extension window: that
+  // window closed, the main window waited for and brought to the foreground;
+  // null when either did not come.
+  HWND MainWindowBehindTypes() const;
   // Waits for the end of the process; its exit code, or -1 on time-out.
   // Meanwhile it looks for visible top-level windows of the process.
   int WaitForExit(int TimeoutMs = 20000);
