@@ -53,9 +53,11 @@ void SetValue(const std::string& Key, const std::string& Name, DWORD Type, const
 // order, each with its type and bytes; a missing key is left out.
 std::vector<TRegFileKey> Export(const std::vector<std::string>& Keys, const ScratchDir& Dir) {
   std::vector<TRegFileKey> all;
+  // A file of its own for each export: under Wine a name just deleted could
+  // still be held by the file before it.
+  static int exports = 0;
   for (const std::string& k : Keys) {
-    const std::string file = Dir.File("export.reg");
-    DeleteFileA(file.c_str());
+    const std::string file = Dir.File("export" + std::to_string(++exports) + ".reg");
     const TCommandResult r = RunCommand("reg.exe export \"" + std::string(UserClasses) + k + "\" \"" + file + "\" /y");
     if (r.ExitCode != 0) continue;  // no such key
     TRegFile exported;
