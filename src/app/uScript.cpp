@@ -194,7 +194,12 @@ bool RunRows(const std::vector<size_t>& Rows) {
 
 int RunRequest() {
   if (Request.Help) {
-    ConsoleText(ParametersText(true) + "\r\n");
+    // Started from a shortcut or Explorer there is no console to print on:
+    // the help shows in a box of the system instead.
+    if (ConsoleOutput() == INVALID_HANDLE_VALUE)
+      MessageBoxA(nullptr, ParametersText().c_str(), GetProjectInfo(piProductName).c_str(), MB_OK | MB_ICONINFORMATION);
+    else
+      ConsoleText(ParametersText(true) + "\r\n");
     return secDone;
   }
   if (!Request.Fault.empty()) {
