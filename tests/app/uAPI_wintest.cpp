@@ -75,7 +75,7 @@ HWND WindowCaptioned(const std::string& Text) {
     HWND Found = nullptr;
   } search{Text};
   EnumWindows(
-      [](HWND Window, LPARAM Param) -> BOOL {
+      [](HWND Window, LPARAM Param) CALLBACK -> BOOL {
         auto& s = *reinterpret_cast<Search*>(Param);
         char caption[512] = {};
         GetWindowTextA(Window, caption, sizeof caption);

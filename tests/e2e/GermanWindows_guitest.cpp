@@ -76,7 +76,7 @@ std::vector<std::string> Problems(HWND Window, const std::set<std::string>& Engl
   } walk{&English, &problems};
   EnumChildWindows(
       Window,
-      [](HWND Child, LPARAM Data) -> BOOL {
+      [](HWND Child, LPARAM Data) CALLBACK -> BOOL {
         auto& w = *reinterpret_cast<Walk*>(Data);
         char cls[64] = {};
         GetClassNameA(Child, cls, sizeof cls);
