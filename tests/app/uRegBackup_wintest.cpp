@@ -53,12 +53,17 @@ void SetValue(const std::string& Key, const std::string& Name, DWORD Type, const
 // order, each with its type and bytes; a missing key is left out.
 std::vector<TRegFileKey> Export(const std::vector<std::string>& Keys, const ScratchDir& Dir) {
   std::vector<TRegFileKey> all;
-  // A file of its own for each export: under Wine a name just deleted could
-  // still be held by the file before it.
+  // A file of its own for each export. Wine's reg.exe now and then reports
+  // an export it did not write: it is asked again.
   static int exports = 0;
   for (const std::string& k : Keys) {
-    const std::string file = Dir.File("export" + std::to_string(++exports) + ".reg");
-    const TCommandResult r = RunCommand("reg.exe export \"" + std::string(UserClasses) + k + "\" \"" + file + "\" /y");
+    std::string file;
+    TCommandResult r;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      file = Dir.File("export" + std::to_string(++exports) + ".reg");
+      r = RunCommand("reg.exe export \"" + std::string(UserClasses) + k + "\" \"" + file + "\" /y");
+      if (r.ExitCode != 0 || GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES) break;
+    }
     if (r.ExitCode != 0) continue;  // no such key
     TRegFile exported;
     EXPECT_TRUE(exported.Load(file)) << r.Output;
