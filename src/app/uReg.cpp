@@ -55,12 +55,7 @@ std::function<bool()> ElevationQuery;
 
 std::string ExtensionKey(const std::string& Extension) { return "." + Extension; }
 
-// The action's key name: the action name without blanks.
-std::string Verb(const std::string& Action) {
-  std::string verb = Action;
-  verb.erase(std::remove(verb.begin(), verb.end(), ' '), verb.end());
-  return verb;
-}
+std::string Verb(const std::string& Action) { return ActionVerb(Action); }
 
 // Names from the definitions file and from other programs' keys become parts
 // of key paths: a backslash would reach keys outside the type.
@@ -272,6 +267,15 @@ std::vector<uint8_t> Content(uint32_t Type, std::vector<uint8_t> Data) {
   return Data;
 }
 
+// Whether a value as read holds Data written with Type: strings compare
+// without their terminators, and REG_SZ and REG_EXPAND_SZ alike (the kind
+// written follows the text, which may have been edited since).
+bool SameContent(uint32_t ReadType, std::vector<uint8_t> Read, uint32_t Type, const std::vector<uint8_t>& Data) {
+  const auto isString = [](uint32_t t) { return t == REG_SZ || t == REG_EXPAND_SZ; };
+  if (ReadType != Type && !(isString(ReadType) && isString(Type))) return false;
+  return Content(ReadType, std::move(Read)) == Content(Type, Data);
+}
+
 // Whether the value of Place in the key Registry has open holds what the
 // program wrote there: what the record says it wrote last (Written), or
 // without that (a record of an older version) what one of Writes writes
@@ -283,11 +287,8 @@ bool HoldsWritten(const TRegistry& Registry, const TRecordEntry* Written, const 
   Present = Registry.ReadData(Place.Name, type, data);
   if (!Present) return false;
   if (Written) return type == Written->Type && data == Written->Data;
-  const auto isString = [](uint32_t t) { return t == REG_SZ || t == REG_EXPAND_SZ; };
-  const std::vector<uint8_t> content = Content(type, std::move(data));
   return std::any_of(Writes.begin(), Writes.end(), [&](const TRegWrite& w) {
-    return SameRegName(w.Key, Place.Key) && SameRegName(w.Name, Place.Name) &&
-           (w.Type == type || (isString(w.Type) && isString(type))) && Content(w.Type, w.Data) == content;
+    return SameRegName(w.Key, Place.Key) && SameRegName(w.Name, Place.Name) && SameContent(type, data, w.Type, w.Data);
   });
 }
 
@@ -498,54 +499,80 @@ bool WriteFileAction(const std::string& Extension, const std::string& Action, co
 
 namespace {
 
-// DeleteFileAction and DeleteFileType with the merged view's type name read
-// by the caller ("" when there is none): removing a definition reads it once.
-void DeleteActionKeys(const std::string& Extension, const std::string& TypeName, const std::string& Action,
-                      TRegScope Scope) {
-  const std::string verb = Verb(Action);
-  if (!IsKeyName(verb)) return;
-  const std::string& typeName = IsShellFolderType(Extension) ? Extension : TypeName;
-  if (!IsKeyName(typeName)) return;
-  TRegistry reg(raReadWrite, ScopeRoot(Scope));
-  // A missing verb key has no command key either: nothing is deleted.
-  const std::string verbKey = VerbKey(typeName, verb);
-  if (DeleteKeyIfEmpty(reg, verbKey + "\\command")) DeleteKeyIfEmpty(reg, verbKey);
+// Every value of Key is one that Writes put there, as written.
+bool HoldsOnlyWrites(const std::string& Key, const std::vector<TRegValue>& Values,
+                     const std::vector<TRegWrite>& Writes) {
+  return std::all_of(Values.begin(), Values.end(), [&](const TRegValue& v) {
+    return std::any_of(Writes.begin(), Writes.end(), [&](const TRegWrite& w) {
+      return !w.KeyOnly && SameRegName(w.Key, Key) && SameRegName(w.Name, v.Name) &&
+             SameContent(v.Type, v.Data, w.Type, w.Data);
+    });
+  });
 }
 
-void DeleteTypeKeys(const std::string& Extension, const std::string& typeName, TRegScope Scope) {
-  if (!IsKeyName(typeName)) return;
-  // Without a type key there is no shell key, and deleting it fails below.
-  TRegistry reg(raReadWrite, ScopeRoot(Scope));
-  const std::string shellKey = ShellKey(typeName);
-  if (reg.DeleteKey(shellKey)) {
-    Changed(reg, true);
-  } else {
-    if (reg.OpenKeyReadOnly(shellKey)) {
-      const bool otherActions = reg.HasSubKeys();
-      reg.CloseKey();
-      if (otherActions) return;  // the type stays registered for them
-    }
-    if (!DeleteKeyIfEmpty(reg, shellKey)) return;
+enum class TRemoval {
+  Gone,     // deleted, or not there
+  Kept,     // holds what Writes do not write there, or subkeys
+  Refused,  // the registry refused reading or deleting it
+};
+
+// Deletes Key from Root when it holds no subkeys and no value other than
+// Writes put there. A key holding another value is kept and named in Kept;
+// one with subkeys is kept too, and named in a warning when WarnSubKeys.
+TRemoval RemoveIfOnlyWritten(TRegRootKey Root, const std::string& Key, const std::vector<TRegWrite>& Writes,
+                             std::vector<std::string>& Kept, bool WarnSubKeys = true) {
+  TRegistry reg(raRead, Root);
+  std::vector<TRegValue> values;
+  std::vector<std::string> subKeys;
+  if (!reg.OpenKeyReadOnly(Key) || !reg.ReadContent(values, subKeys)) {
+    if (reg.LastError() == ERROR_FILE_NOT_FOUND) return TRemoval::Gone;
+    Refusal(reg, false);
+    return TRemoval::Refused;
   }
-  // A type without icon goes on.
-  if (!DeleteKeyIfEmpty(reg, typeName + "\\DefaultIcon") && reg.LastError() != ERROR_FILE_NOT_FOUND) return;
-  if (!DeleteKeyIfEmpty(reg, typeName)) return;
-  DeleteKeyIfEmpty(reg, ExtensionKey(Extension));
+  if (!HoldsOnlyWrites(Key, values, Writes)) {
+    Kept.push_back(Key);
+    return TRemoval::Kept;
+  }
+  if (!subKeys.empty()) {
+    if (WarnSubKeys) WarnIfSubKeys(reg);
+    return TRemoval::Kept;
+  }
+  reg.CloseKey();
+  TRegistry writer(raReadWrite, Root);
+  if (Changed(writer, writer.DeleteKey(Key)) || writer.LastError() == ERROR_FILE_NOT_FOUND) return TRemoval::Gone;
+  return TRemoval::Refused;
+}
+
+// Unregistering a definition the record holds no notes for: registered
+// before the program kept a record, or not reached by a batch that ended
+// early, or registered by another program that writes the same names. Only
+// keys that hold exactly what registering the definition writes there, and
+// nothing else, are deleted, deepest first; everything else stays, and what
+// holds other values is named in Kept. TypeName is the merged view's type.
+void RemoveUnrecorded(TRegScope Scope, const std::string& Extension, const std::string& TypeName,
+                      const std::string& Description, const std::string& Icon, const std::vector<std::string>& Actions,
+                      const std::vector<std::string>& Commands, std::vector<std::string>& Kept) {
+  const TRegRootKey root = ScopeRoot(Scope);
+  const std::string& actionType = IsShellFolderType(Extension) ? Extension : TypeName;
+  if (IsKeyName(actionType))
+    for (size_t i = 0; i < Actions.size(); ++i) {
+      const std::string verb = Verb(Actions[i]);
+      if (!IsKeyName(verb)) continue;
+      const std::vector<TRegWrite> writes = ActionWrites(Extension, actionType, Actions[i], Commands[i]);
+      const std::string verbKey = VerbKey(actionType, verb);
+      if (RemoveIfOnlyWritten(root, verbKey + "\\command", writes, Kept) == TRemoval::Gone)
+        RemoveIfOnlyWritten(root, verbKey, writes, Kept);
+    }
+  if (!IsKeyName(TypeName)) return;
+  const std::vector<TRegWrite> writes = TypeWrites(Extension, TypeName, Description, Icon, true);
+  // Other actions under the shell key keep the type registered for them.
+  if (RemoveIfOnlyWritten(root, ShellKey(TypeName), writes, Kept, false) != TRemoval::Gone) return;
+  if (RemoveIfOnlyWritten(root, TypeName + "\\DefaultIcon", writes, Kept) != TRemoval::Gone) return;
+  if (RemoveIfOnlyWritten(root, TypeName, writes, Kept) != TRemoval::Gone) return;
+  RemoveIfOnlyWritten(root, ExtensionKey(Extension), writes, Kept);
 }
 
 }  // namespace
-
-void DeleteFileAction(const std::string& Extension, const std::string& Action, TRegScope Scope) {
-  std::string typeName;
-  if (!IsShellFolderType(Extension)) ReadTypeName(Extension, typeName);
-  DeleteActionKeys(Extension, typeName, Action, Scope);
-}
-
-void DeleteFileType(const std::string& Extension, TRegScope Scope) {
-  std::string typeName;
-  ReadTypeName(Extension, typeName);
-  DeleteTypeKeys(Extension, typeName, Scope);
-}
 
 namespace {
 
@@ -596,15 +623,6 @@ unsigned RegisteredScopes(const std::string& Extension, const std::vector<std::s
   return scopes;
 }
 
-bool DeleteKeyIfEmpty(TRegistry& Registry, const std::string& Key) {
-  // The registry refuses to delete a key with subkeys, so deleting comes
-  // first: one call in the usual case, the careful way after a refusal.
-  if (Registry.DeleteKey(Key)) return Changed(Registry, true);
-  if (Registry.LastError() == ERROR_FILE_NOT_FOUND) return false;
-  if (!Refusal(Registry, Registry.OpenKey(Key, false)) || WarnIfSubKeys(Registry)) return false;
-  return Changed(Registry, Registry.DeleteKey(Key));
-}
-
 namespace {
 
 // RegisterFileType with the scope's record kept by the caller.
@@ -653,12 +671,12 @@ bool RegisterDefinition(int Mode, const std::string& Extension, const std::strin
         Kept.Touch();
         return true;
       }
-      // Registered before the program kept a record: removed as written. One
-      // read of the type name serves all: the extension key stays until last.
+      // One read of the type name serves all: the extension key stays until last.
       std::string typeName;
       ReadTypeName(Extension, typeName);
-      for (const std::string& action : Actions) DeleteActionKeys(Extension, typeName, action, Scope);
-      DeleteTypeKeys(Extension, typeName, Scope);
+      std::vector<std::string> kept;
+      RemoveUnrecorded(Scope, Extension, typeName, Description, Icon, Actions, Commands, kept);
+      if (Result) Result->Kept.insert(Result->Kept.end(), kept.begin(), kept.end());
       return true;
     }
     case rmCheck: return DefinitionRegisteredIn(rkClassesRoot, Extension, Actions, Commands);
@@ -715,12 +733,31 @@ void TKeptRecord::Save() {
   FUnsaved = false;
 }
 
+namespace {
+
+// How many kept keys a message names; a longer list would not fit the message window.
+constexpr size_t KeptNamed = 10;
+
+// The lines naming keys unregistering kept; "" when none.
+std::string KeptText(const std::vector<std::string>& Kept) {
+  if (Kept.empty()) return {};
+  std::string text = Translate("Kept, as they hold what the definition does not write:");
+  for (size_t i = 0; i < Kept.size() && i < KeptNamed; ++i) text += "\n" + Kept[i];
+  if (Kept.size() > KeptNamed) text += "\n" + ReplaceArgs(Translate("and %1 more"), {NumberArg(Kept.size() - KeptNamed)});
+  return text;
+}
+
+}  // namespace
+
 bool RegisterFileType(int Mode, const std::string& Extension, const std::string& Description, const std::string& Icon,
                       const std::vector<std::string>& Actions, const std::vector<std::string>& Commands,
                       TRegScope Scope, TRegOutcome* Result) {
   TKeptRecord record(Scope);
-  const bool result = RegisterDefinition(Mode, Extension, Description, Icon, Actions, Commands, Scope, Result, record);
+  TRegOutcome outcome;
+  const bool result = RegisterDefinition(Mode, Extension, Description, Icon, Actions, Commands, Scope, &outcome, record);
   record.Save();
+  if (!outcome.Kept.empty()) Warning(KeptText(outcome.Kept));
+  if (Result) *Result = std::move(outcome);
   return result;
 }
 
@@ -750,6 +787,7 @@ void TRegBatch::Run(const std::string& Extension, const std::string& Description
   RegisterDefinition(FMode, Extension, Description, Icon, Actions, Commands, FScope, &outcome, FRecord);
   ++FDone;
   FChanged |= outcome.Changed;
+  FKept.insert(FKept.end(), outcome.Kept.begin(), outcome.Kept.end());
   if (outcome.Error != 0) {
     if (FRefused++ == 0) FError = outcome.Error;
   }
@@ -802,6 +840,7 @@ void TRegBatch::Finish() {
       text += ReplaceArgs(Translate("Definitions not written: %1 of %2.\n%3"),
                           {counts[0], counts[1], SystemErrorText(FError)});
   }
+  if (!FKept.empty()) text += (text.empty() ? "" : "\n\n") + KeptText(FKept);
   if (!text.empty()) Warning(text);
 }
 

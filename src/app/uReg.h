@@ -40,6 +40,8 @@ std::string RegRecordFileName(TRegScope Scope = rsAll);
 struct TRegOutcome {
   bool Changed = false;  // a key or value was created, set or deleted
   uint32_t Error = 0;    // system error of the change the registry refused; 0: none
+  // Keys unregistering left alone as they hold what the definition does not write.
+  std::vector<std::string> Kept;
 };
 
 // The modes of RegisterFileType.
@@ -49,9 +51,12 @@ enum : int { rmRegister = 0, rmUnregister = 1, rmCheck = 2 };
 // Returns the check result for mode 2, true otherwise, also after a call
 // rejected with a warning (counts of actions and commands differ, or the
 // extension is not usable). A definition without a note in the scope's record
-// is unregistered by removing its keys as written (DeleteFileAction,
-// DeleteFileType). Outcome, when given, tells what the call changed and which
-// change was refused.
+// (registered before the program kept one, by a batch that ended early, or
+// by another program writing the same names) is unregistered by deleting
+// only the keys that hold exactly what registering it writes and nothing
+// else; the keys left for what else they hold are named in a warning and in
+// Outcome. Outcome, when given, tells what the call changed and which change
+// was refused.
 bool RegisterFileType(int Mode, const std::string& Extension, const std::string& Description, const std::string& Icon,
                       const std::vector<std::string>& Actions, const std::vector<std::string>& Commands,
                       TRegScope Scope = rsAll, TRegOutcome* Outcome = nullptr);
@@ -73,11 +78,6 @@ bool WriteFileType(const std::string& Extension, const std::string& Description,
 // written (TypeWritten) is taken without reading the extension key again.
 bool WriteFileAction(const std::string& Extension, const std::string& Action, const std::string& Command,
                      TRegScope Scope = rsAll, TRecording* Recording = nullptr, const std::string& TypeWritten = {});
-// Removes the action's command and verb keys from Scope, stopping at keys with subkeys.
-void DeleteFileAction(const std::string& Extension, const std::string& Action, TRegScope Scope = rsAll);
-// Removes shell, default icon, type and extension keys from Scope, in that
-// order, unless other actions remain.
-void DeleteFileType(const std::string& Extension, TRegScope Scope = rsAll);
 bool IsFileTypeRegistered(const std::string& Extension);
 // The action's command key holds Command.
 bool IsFileActionRegistered(const std::string& Extension, const std::string& Action, const std::string& Command);
@@ -158,6 +158,7 @@ class TRegBatch {
   static constexpr int RowsNamed = 10;  // a longer list would not fit the message window
   int FRowsRefused = 0;
   std::string FRefusedRows;  // the named ones, a line each
+  std::vector<std::string> FKept;  // TRegOutcome::Kept of every definition
   TKeptRecord FRecord;
   std::vector<std::string> FKeys;           // planned, relative to the scope's classes
   std::unordered_set<std::string> FKeySet;  // FKeys lower-cased
@@ -194,11 +195,6 @@ void SetShellNotify(std::function<void()> Notify);
 bool RunsElevated();
 // Tests answer RunsElevated; an empty function asks the token again.
 void SetElevationQuery(std::function<bool()> Query);
-
-// Deletes Key (relative to the registry's root) when it has no subkeys. A key
-// with subkeys is kept and named in a warning. False also when there is no
-// such key; the registry's LastError is ERROR_FILE_NOT_FOUND then.
-bool DeleteKeyIfEmpty(TRegistry& Registry, const std::string& Key);
 
 // "Folder" and "Directory": the shell's own types, whose actions live
 // directly under the type of that name.

@@ -140,7 +140,41 @@ bool ParseEntry(const std::vector<std::string>& Fields, TRecordEntry& Entry) {
   return IsPlainKeyPath(Entry.Key);
 }
 
+// Whether Entry names a place registering Definition writes: its extension
+// key, or in a type key (named by the extension, so any name but another
+// extension's) the key itself, DefaultIcon, shell, and the verb and command
+// keys of its own actions. A note naming anything else was not written by
+// the program, and unregistering must not act on it.
+bool IsDefinitionPlace(const TDefinitionRecord& Definition, const TRecordEntry& Entry) {
+  std::vector<std::string_view> parts;
+  for (size_t start = 0;;) {
+    const size_t end = Entry.Key.find('\\', start);
+    parts.push_back(std::string_view(Entry.Key).substr(start, end == std::string::npos ? end : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  const bool defaultValue = Entry.IsKey() || Entry.Name.empty();
+  if (parts[0].starts_with('.')) return parts.size() == 1 && SameRegName(parts[0], "." + Definition.Extension) && defaultValue;
+  const auto isVerb = [&](std::string_view Name) {
+    return std::any_of(Definition.Actions.begin(), Definition.Actions.end(),
+                       [&](const std::string& a) { return SameRegName(ActionVerb(a), Name); });
+  };
+  switch (parts.size()) {
+    case 1: return defaultValue;
+    case 2: return (SameRegName(parts[1], "DefaultIcon") && defaultValue) || (SameRegName(parts[1], "shell") && Entry.IsKey());
+    case 3: return SameRegName(parts[1], "shell") && isVerb(parts[2]) && (defaultValue || SameRegName(Entry.Name, "EditFlags"));
+    case 4: return SameRegName(parts[1], "shell") && isVerb(parts[2]) && SameRegName(parts[3], "command") && defaultValue;
+    default: return false;
+  }
+}
+
 }  // namespace
+
+std::string ActionVerb(std::string_view Action) {
+  std::string verb(Action);
+  std::erase(verb, ' ');
+  return verb;
+}
 
 bool SameRegName(std::string_view A, std::string_view B) { return SameTextAscii(A, B); }
 
@@ -225,7 +259,7 @@ void TRegRecord::Parse(std::string_view Text) {
     TRecordEntry entry;
     // An entry before the first definition belongs to none. A later
     // registering's written value replaces the earlier one.
-    if (!escaped || !current || !ParseEntry(fields, entry))
+    if (!escaped || !current || !ParseEntry(fields, entry) || !IsDefinitionPlace(*current, entry))
       FLeftOut.push_back(number);
     else if (fields[0] == WrittenWord)
       current->SetWritten(std::move(entry));

@@ -13,6 +13,9 @@
 // program writes.
 bool SameRegName(std::string_view A, std::string_view B);
 
+// The verb key name of an action: the action name without blanks.
+std::string ActionVerb(std::string_view Action);
+
 // A key below the classes as the program names one: no empty name (no
 // leading, trailing or doubled backslash), no "." or "..".
 bool IsPlainKeyPath(std::string_view Key);
@@ -75,8 +78,9 @@ class TRegRecord {
   // named again takes the entries below the new line too.
   void Parse(std::string_view Text);
   // The numbers (from 1) of the lines the last Parse left out: cut off,
-  // wrongly escaped, of an unknown kind, or naming a key the program never
-  // writes.
+  // wrongly escaped, of an unknown kind, or naming a place registering the
+  // definition above never writes (another extension's key, another
+  // action's verb, a key below the command).
   const std::vector<int>& LeftOutLines() const { return FLeftOut; }
   // The last line read had no line end: text added to the file must begin on a line of its own.
   bool LastLineCut() const { return FLastLineCut; }

@@ -116,6 +116,11 @@ std::vector<std::string> Sorted(std::vector<std::string> Lines) {
   return Lines;
 }
 
+// A string value another program (or the test) put into a key.
+struct TForeignValue {
+  std::string Key, Name, Value;
+};
+
 // Keys under HKEY_CLASSES_ROOT that a test owns: removed before (left over
 // from a broken run) and after it.
 class TScratchKeys {
@@ -302,6 +307,81 @@ TEST(RegisterFileType, ATypeKeyWithForeignSubkeysIsKeptAndNamedInAWarning) {
   EXPECT_EQ(messages.ShownRecords[0].Level, mlWarning);
   EXPECT_EQ(messages.ShownRecords[0].Text, "Can not delete key %1 with subkeys.");
   EXPECT_EQ(messages.Shown[0], "Can not delete key '\\tkrforeignfile' with subkeys.");
+}
+
+// Without a note in the record the program cannot tell its own keys from
+// another program's of the same names: only keys holding exactly what the
+// definition writes go, everything else stays and is named.
+TEST(RegisterFileType, UnregisteringWithoutANoteDeletesOnlyKeysHoldingExactlyTheDefinitionsWrites) {
+  struct Case {
+    const char* Name;
+    std::vector<TForeignValue> Registry;  // before unregistering
+    std::vector<std::string> Left;        // keys left afterwards
+    std::vector<std::string> Named;       // in the warning
+  };
+  const TFileType t{"tkrnonote", "Ours", "ours.ico", false, {"open", "Edit"}, {"ours.exe \"%1\"", "edit.exe"}};
+  const std::vector<TForeignValue> ours{{".tkrnonote", "", "tkrnonotefile"},
+                                        {"tkrnonotefile", "", "Ours"},
+                                        {"tkrnonotefile\\DefaultIcon", "", "ours.ico"},
+                                        {"tkrnonotefile\\shell\\open\\command", "", "ours.exe \"%1\""},
+                                        {"tkrnonotefile\\shell\\Edit\\command", "", "edit.exe"}};
+  auto with = [&](std::vector<TForeignValue> More) {
+    std::vector<TForeignValue> values = ours;
+    values.insert(values.end(), More.begin(), More.end());
+    return values;
+  };
+  const Case cases[] = {
+      {"what registering writes, and nothing else", ours, {}, {}},
+      {"another program's type with the same verbs",
+       {{".tkrnonote", "", "tkrnonotefile"},
+        {"tkrnonotefile", "", "Theirs"},
+        {"tkrnonotefile\\DefaultIcon", "", "theirs.ico"},
+        {"tkrnonotefile\\shell\\open\\command", "", "theirs.exe \"%1\""},
+        {"tkrnonotefile\\shell\\Edit\\command", "", "theirs.exe /edit"}},
+       {".tkrnonote", "tkrnonotefile", "tkrnonotefile\\DefaultIcon", "tkrnonotefile\\shell",
+        "tkrnonotefile\\shell\\open", "tkrnonotefile\\shell\\open\\command", "tkrnonotefile\\shell\\Edit",
+        "tkrnonotefile\\shell\\Edit\\command"},
+       {"tkrnonotefile\\shell\\open\\command", "tkrnonotefile\\shell\\Edit\\command"}},
+      {"a value more in a verb",
+       with({{"tkrnonotefile\\shell\\Edit", "MUIVerb", "Edit"}}),
+       {".tkrnonote", "tkrnonotefile", "tkrnonotefile\\DefaultIcon", "tkrnonotefile\\shell",
+        "tkrnonotefile\\shell\\Edit"},
+       {"tkrnonotefile\\shell\\Edit"}},
+      {"a value more in the type",
+       with({{"tkrnonotefile", "FriendlyTypeName", "Theirs"}}),
+       {".tkrnonote", "tkrnonotefile"},
+       {"tkrnonotefile"}},
+  };
+  const std::vector<std::string> places{".tkrnonote",
+                                        "tkrnonotefile",
+                                        "tkrnonotefile\\DefaultIcon",
+                                        "tkrnonotefile\\shell",
+                                        "tkrnonotefile\\shell\\open",
+                                        "tkrnonotefile\\shell\\open\\command",
+                                        "tkrnonotefile\\shell\\Edit",
+                                        "tkrnonotefile\\shell\\Edit\\command"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScratchKeys keys{".tkrnonote", "tkrnonotefile"};
+    for (const TForeignValue& v : c.Registry) SetString(v.Key, v.Name, v.Value);
+    ScriptedPresenter messages;
+    TRegOutcome outcome;
+
+    RegisterFileType(rmUnregister, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsAll, &outcome);
+
+    for (const std::string& key : places)
+      EXPECT_EQ(KeyExists(key), std::find(c.Left.begin(), c.Left.end(), key) != c.Left.end()) << key;
+    // A key is deleted whole or not changed at all.
+    for (const TForeignValue& v : c.Registry) {
+      if (!KeyExists(v.Key)) continue;
+      const std::vector<std::string> now = Dump(v.Key);
+      const std::string line = v.Key + " : " + (v.Name.empty() ? "@" : v.Name) + " = REG_SZ \"" + v.Value + "\"";
+      EXPECT_NE(std::find(now.begin(), now.end(), line), now.end()) << line;
+    }
+    EXPECT_EQ(outcome.Kept, c.Named);
+    ASSERT_EQ(messages.Shown.size(), c.Named.empty() ? 0u : 1u);
+    for (const std::string& key : c.Named) EXPECT_NE(messages.Shown[0].find(key), std::string::npos) << key;
+  }
 }
 
 TEST(RegisterFileType, AKeyThatMayNotBeWrittenStopsTheDefinitionAndTheBatchSaysSoOnce) {
@@ -671,27 +751,38 @@ TEST_F(RegRecord, LinesOfADamagedRecordAreLeftOutAndNamed) {
   const std::string text =
       "# header\n"
       "definition\ttkrcut\topen\n"
-      "old-value\ttkrcutfile\\\\shell\t\t1\tok\\000\n"
+      "old-value\ttkrcutfile\\\\DefaultIcon\t\t1\tok\\000\n"
       "old-value\ttkrcutfile\t\t1\tbad\\q\n"
       "old-value\ttkrcutfile\t\t1\tshort\\00\n"
       "created-key\ttkrcutfile\\\\..\n"
       "new-value\ttkrcutfile\\\\\\\\x\t\n"
       "created-key\t\\\\\n"
       "future-kind\tx\n"
+      // Places registering the definition never writes.
+      "created-key\t.tkrother\n"
+      "created-key\ttkrcutfile\\\\shell\\\\print\n"
+      "new-value\ttkrcutfile\\\\shellex\t\n"
+      "created-key\ttkrcutfile\\\\shell\\\\open\\\\command\\\\deep\n"
+      "new-value\ttkrcutfile\\\\shell\t\n"
       "new-value\ttkrcutfile\tFriendly";
   TRegRecord record;
   record.Parse(text);
-  EXPECT_EQ(record.LeftOutLines(), (std::vector<int>{4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(record.LeftOutLines(), (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
   ASSERT_EQ(record.Definitions().size(), 1u);
   ASSERT_EQ(record.Definitions()[0].Entries.size(), 1u);
   EXPECT_EQ(record.Definitions()[0].Entries[0].Data, (std::vector<uint8_t>{'o', 'k', 0}));
 
+  // Another program's empty key, which such a note claims, stays.
+  TScratchKeys other{"tkrcutfile"};
+  SetString("tkrcutfile\\shell\\print", "", "");
   ASSERT_TRUE(WriteStringToFile(RegRecordFileName(), text, false, fcAnsi));
   ScriptedPresenter messages;
   Register(rmUnregister, {"tkrcut", "", "", false, {"open"}, {"x.exe"}});
   ASSERT_EQ(messages.ShownRecords.size(), 1u);
   EXPECT_EQ(messages.ShownRecords[0].Text, "The registration record %1 is damaged. Lines left out: %2");
-  EXPECT_EQ(messages.ShownRecords[0].Args, (std::vector<std::string>{RegRecordFileName(), "4, 5, 6, 7, 8, 9, 10"}));
+  EXPECT_EQ(messages.ShownRecords[0].Args,
+            (std::vector<std::string>{RegRecordFileName(), "4, 5, 6, 7, 8, 9, 10, 11, 12, 13, ..."}));
+  EXPECT_TRUE(KeyExists("tkrcutfile\\shell\\print"));
 
   // Registering adds its notes on a line of their own, not onto the cut
   // one, which stays left out.
@@ -699,7 +790,7 @@ TEST_F(RegRecord, LinesOfADamagedRecordAreLeftOutAndNamed) {
   TScratchKeys keys{".tkrafter", "tkrafterfile"};
   Register(rmRegister, {"tkrafter", "After", "", false, {"open"}, {"a.exe"}});
   ASSERT_TRUE(record.Load(RegRecordFileName()));
-  EXPECT_EQ(record.LeftOutLines(), (std::vector<int>{4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(record.LeftOutLines(), (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
   const TDefinitionRecord* after = record.Find("tkrafter", {"open"});
   ASSERT_NE(after, nullptr);
   EXPECT_FALSE(after->Entries.empty());

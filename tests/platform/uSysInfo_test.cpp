@@ -70,7 +70,9 @@ TEST(ClockMeasurement, KeepsItsBlockAndMakesItNoLargerThanTheStoresReach) {
     EXPECT_EQ(block.size(), c.Size) << c.K;
     // Smaller blocks after a larger one write into the one there is.
     if (c.K == 28) first = block.data();
-    if (first) EXPECT_EQ(block.data(), first) << c.K;
+    if (first) {
+      EXPECT_EQ(block.data(), first) << c.K;
+    }
   }
   // The stores reached their elements: 4 * mask + 3 of the last block size.
   EXPECT_EQ(block[5], 4u * 16383u + 3u);
