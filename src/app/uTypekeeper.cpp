@@ -91,12 +91,15 @@ void ClearFileTypes() {
 namespace {
 
 // Why a row cannot be a definition ("" when it can): the registry writer
-// would refuse it on every check, and control characters mean the file is
-// not text at all.
-std::string RowFault(const std::vector<std::string>& Row) {
+// would refuse it on every check, control characters mean the file is not
+// text at all, and a quote left open to the end of the file leaves the row
+// in doubt. Tabs and line breaks come in quoted cells of a text: the row
+// checks name the cell.
+std::string RowFault(const std::vector<std::string>& Row, bool QuoteOpen) {
+  if (QuoteOpen) return "quote not closed";
   for (const std::string& cell : Row)
     for (const char c : cell)
-      if (static_cast<unsigned char>(c) < 0x20) return "control characters";
+      if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') return "control characters";
   if (Row[0].empty()) return "no extension";
   if (Row[0].find('\\') != std::string::npos) return "backslash in the extension";
   if (Row[3].find('\\') != std::string::npos) return "backslash in the action name";
@@ -139,7 +142,7 @@ void ReadFileTypes(const std::string& FileName) {
   int faultCount = 0;
   while (!csv.Eof()) {
     if (!csv.ReadRow(row)) continue;
-    std::string fault = RowFault(row);
+    std::string fault = RowFault(row, csv.QuoteOpen());
     if (fault.empty()) {
       AddFileType(row[0], row[1], row[2], {row[3]}, {row[4]});
       FileTypes.back().Line = csv.LineNumber();

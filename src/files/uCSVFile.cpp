@@ -1,6 +1,22 @@
 #include "files/uCSVFile.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include "files/uFile.h"
+
+namespace {
+
+// Whether quotes are open after Text, begun with quotes open or not. By the
+// rules of SplitCSVLine a quote switches quoted mode, or two in quoted mode
+// give a literal one and leave it on: either way the number of quotes tells.
+// So does it for a row's lines one by one, since a line break is no quote.
+bool QuoteOpenAfter(std::string_view Text, bool Quoted) {
+  return Quoted != (std::count(Text.begin(), Text.end(), '"') % 2 == 1);
+}
+
+}  // namespace
 
 std::vector<std::string> SplitCSVLine(std::string_view Line, int ColumnCount) {
   std::vector<std::string> row;
@@ -54,26 +70,63 @@ TCSVFile::TCSVFile(int ColumnCount) : ColumnCount(ColumnCount), File(std::make_u
 TCSVFile::~TCSVFile() { Close(); }
 
 bool TCSVFile::Open(const std::string& FileName) {
-  FLineNumber = 0;
+  Pending.clear();
+  FLastLine = 0;
+  FRowLine = 0;
+  FQuoteOpen = false;
   return File->Open(FileName, fmReadOnly, SequentialScan);
+}
+
+bool TCSVFile::NextLine(std::string& Line) {
+  if (!Pending.empty()) {
+    Line = std::move(Pending.front());
+    Pending.pop_front();
+  } else if (File->Eof() || !File->ReadLine(Line)) {
+    return false;
+  }
+  ++FLastLine;
+  return true;
 }
 
 bool TCSVFile::ReadRow(std::vector<std::string>& Row) {
   Row.clear();
+  FQuoteOpen = false;
   if (!File->Opened()) return false;
   std::string line;
-  for (;;) {
-    if (File->Eof()) return false;
-    if (!File->ReadLine(line)) return false;
-    ++FLineNumber;
-    if (!line.empty() && line[0] != '#') break;
+  do {
+    if (!NextLine(line)) return false;
+  } while (line.empty() || line[0] == '#');
+  FRowLine = FLastLine;
+  if (!QuoteOpenAfter(line, false)) {
+    Row = SplitCSVLine(line, ColumnCount);
+    return true;
   }
-  Row = SplitCSVLine(line, ColumnCount);
+  // A line break inside quotes: the row goes on until a line closes them.
+  std::vector<std::string> lines{std::move(line)};
+  bool open = true;
+  while (open && NextLine(line)) {
+    open = QuoteOpenAfter(line, true);
+    lines.push_back(std::move(line));
+  }
+  if (open) {
+    // The quote is a stray one: the lines after the row's first are rows
+    // of their own as they were meant. Everything has been read, so
+    // nothing else is pending.
+    FQuoteOpen = true;
+    Pending.assign(std::make_move_iterator(lines.begin() + 1), std::make_move_iterator(lines.end()));
+    FLastLine = FRowLine;
+    Row = SplitCSVLine(lines.front(), ColumnCount);
+    return true;
+  }
+  std::string text = std::move(lines.front());
+  for (size_t i = 1; i < lines.size(); ++i) text += '\n' + lines[i];
+  Row = SplitCSVLine(text, ColumnCount);
   return true;
 }
 
-bool TCSVFile::Eof() const { return !File->Opened() || File->Eof(); }
+bool TCSVFile::Eof() const { return !File->Opened() || (Pending.empty() && File->Eof()); }
 
 void TCSVFile::Close() {
+  Pending.clear();
   if (File && File->Opened()) File->Close();
 }

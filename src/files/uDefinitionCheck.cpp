@@ -1,6 +1,7 @@
 #include "files/uDefinitionCheck.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 #include "diag/uMsg.h"
@@ -8,13 +9,22 @@
 
 namespace {
 
-// Registry key names hold no backslash and no control characters, and are
-// at most 255 characters long.
-bool FitsKeyName(const std::string& Name, size_t MaxLength) {
-  if (Name.size() > MaxLength) return false;
-  return std::none_of(Name.begin(), Name.end(),
-                      [](char c) { return c == '\\' || static_cast<unsigned char>(c) < 0x20; });
+// The registry's longest key name.
+constexpr size_t MaxKeyName = 255;
+
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20; }
+
+bool HasControl(const std::string& Text) { return std::any_of(Text.begin(), Text.end(), IsControl); }
+
+// A control character other than a tab, which a command line takes for a
+// blank and a text shows as one. A line break gets into a cell only through
+// a quote spanning lines in the file, most often one left open that took the
+// rows after it into the cell.
+bool HasControlButTab(const std::string& Text) {
+  return std::any_of(Text.begin(), Text.end(), [](char c) { return IsControl(c) && c != '\t'; });
 }
+
+bool HasBackslash(const std::string& Name) { return Name.find('\\') != std::string::npos; }
 
 std::string Lower(std::string Text) {
   for (char& c : Text)
@@ -35,11 +45,19 @@ void Add(std::vector<TDefinitionProblem>& Problems, TDefinitionSeverity Severity
 }
 
 void CheckExtension(const std::string& Extension, std::vector<TDefinitionProblem>& Problems) {
-  constexpr size_t MaxExtension = 251;  // the type key "<extension>file" has 255
+  // The longest key the extension names is its type key, "<extension>file".
+  constexpr size_t MaxExtension = MaxKeyName - 4;
   if (Extension.empty()) {
     Add(Problems, dsError, dfExtension, Translate("The extension is empty."));
-  } else if (!FitsKeyName(Extension, MaxExtension)) {
+  } else if (HasControl(Extension)) {
+    Add(Problems, dsError, dfExtension, Translate("The extension holds a line break or another control character."));
+  } else if (HasBackslash(Extension)) {
     Add(Problems, dsError, dfExtension, Translate("The extension cannot be a registry key name."));
+  } else if (Extension.size() > MaxExtension) {
+    Add(Problems, dsError, dfExtension,
+        Translate("The extension has more than %1 characters: its type key, the extension and file, would be longer "
+                  "than the %2 characters a registry key name may have."),
+        {NumberArg(static_cast<int64_t>(MaxExtension)), NumberArg(static_cast<int64_t>(MaxKeyName))});
   } else if (Extension[0] == '.') {
     Add(Problems, dsError, dfExtension, Translate("Write the extension without its leading dot."));
   } else if (NamesShellClass(Extension)) {
@@ -71,16 +89,36 @@ bool HasUnquotedFileArgument(const std::string& Command) {
   return false;
 }
 
+// The action's key name: the action name without blanks, as it is registered.
+std::string Verb(std::string Action) {
+  Action.erase(std::remove(Action.begin(), Action.end(), ' '), Action.end());
+  return Action;
+}
+
 void CheckAction(const TDefinitionRow& Row, const TDefinitionProbe& Probe, std::vector<TDefinitionProblem>& Problems) {
-  constexpr size_t MaxVerb = 255;
   const bool noAction = Row.Action.find_first_not_of(' ') == std::string::npos;
   if (noAction && !Row.Command.empty())
     Add(Problems, dsError, dfAction, Translate("A command without an action name."));
   else if (!noAction && Row.Command.empty())
     Add(Problems, dsError, dfCommand, Translate("An action without a command."));
-  if (!noAction && !FitsKeyName(Row.Action, MaxVerb))
-    Add(Problems, dsError, dfAction, Translate("The action name cannot be a registry key name."));
+  if (!noAction) {
+    if (HasControl(Row.Action))
+      Add(Problems, dsError, dfAction, Translate("The action name holds a line break or another control character."));
+    else if (HasBackslash(Row.Action))
+      Add(Problems, dsError, dfAction, Translate("The action name cannot be a registry key name."));
+    else if (Verb(Row.Action).size() > MaxKeyName)
+      Add(Problems, dsError, dfAction,
+          Translate("The action name has more than %1 characters without its blanks, more than a registry key name "
+                    "may have."),
+          {NumberArg(static_cast<int64_t>(MaxKeyName))});
+  }
   if (Row.Command.empty()) return;
+  // The shell runs the command as one command line: what follows a line
+  // break would only be arguments of its program.
+  if (HasControlButTab(Row.Command)) {
+    Add(Problems, dsError, dfCommand, Translate("The command holds a line break or another control character."));
+    return;
+  }
   const std::string program = ProgramOf(Probe.Expand(Row.Command));
   // "%1" as the program: the file runs itself.
   const bool fileItself = program == "%1" || program == "%L" || program == "%l";
@@ -91,8 +129,21 @@ void CheckAction(const TDefinitionRow& Row, const TDefinitionProbe& Probe, std::
         Translate("The command's %1 is not in quotes: a file name with blanks would break it."), {"%1"});
 }
 
+// The shell shows a description on one line, so a line break in it is never
+// meant, and most often holds the rows a quote left open took.
+void CheckDescription(const std::string& Description, std::vector<TDefinitionProblem>& Problems) {
+  if (HasControlButTab(Description))
+    Add(Problems, dsError, dfDescription,
+        Translate("The description holds a line break or another control character."));
+}
+
 void CheckIcon(const std::string& Icon, const TDefinitionProbe& Probe, std::vector<TDefinitionProblem>& Problems) {
   if (Icon.empty()) return;
+  // No file name holds one.
+  if (HasControl(Icon)) {
+    Add(Problems, dsError, dfIcon, Translate("The icon holds a line break or another control character."));
+    return;
+  }
   std::string file = Probe.Expand(Icon);
   const size_t comma = file.rfind(',');  // the icon's index follows it
   if (comma != std::string::npos) file.erase(comma);
@@ -130,6 +181,7 @@ std::vector<std::vector<TDefinitionProblem>> CheckDefinitions(const std::vector<
   std::vector<std::vector<TDefinitionProblem>> problems(Rows.size());
   for (size_t i = 0; i < Rows.size(); ++i) {
     CheckExtension(Rows[i].Extension, problems[i]);
+    CheckDescription(Rows[i].Description, problems[i]);
     CheckIcon(Rows[i].Icon, Probe, problems[i]);
     CheckAction(Rows[i], Probe, problems[i]);
   }

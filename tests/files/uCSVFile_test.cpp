@@ -53,6 +53,65 @@ TEST(TCSVFile, SkipsBlankAndCommentLinesAndReadsLastRow) {
   EXPECT_TRUE(row.empty());
 }
 
+struct ReadRow {
+  int line;  // the line it began on
+  Row cells;
+  bool quoteOpen = false;
+};
+
+struct FileCase {
+  const char* what;
+  const char* text;
+  std::vector<ReadRow> rows;
+};
+
+TEST(TCSVFile, LineBreakInQuotesStaysInTheCellAndRowsKeepTheLineTheyBeganOn) {
+  const FileCase cases[] = {
+      {"quoted line break",
+       "txt,\"Line1\nLine2\",shell32.dll,Open,notepad.exe\nbmp,B,i,Edit,paint\n",
+       {{1, {"txt", "Line1\nLine2", "shell32.dll", "Open", "notepad.exe"}}, {3, {"bmp", "B", "i", "Edit", "paint"}}}},
+      {"CRLF lines",
+       "txt,\"Text\r\ncalc.exe\",i,Open,cmd\r\n\r\nbmp,B\r\n",
+       {{1, {"txt", "Text\ncalc.exe", "i", "Open", "cmd"}}, {4, {"bmp", "B", "", "", ""}}}},
+      {"blank and comment lines inside quotes belong to the cell",
+       "a,\"x\n\n# not a comment\ny\"\n# comment\nb\n",
+       {{1, {"a", "x\n\n# not a comment\ny", "", "", ""}}, {6, {"b", "", "", "", ""}}}},
+      {"doubled quotes at a line's end and start",
+       "a,\"say \"\"hi\"\"\n\"\"there\"\"\",c\n",
+       {{1, {"a", "say \"hi\"\n\"there\"", "c", "", ""}}}},
+      {"quote closed first thing on the next line",
+       "a,\"x\n\",b\n",
+       {{1, {"a", "x\n", "b", "", ""}}}},
+      {"two quoted cells, each over lines",
+       "a,\"1\n2\",b,\"3\n4\n5\"\nc\n",
+       {{1, {"a", "1\n2", "b", "3\n4\n5", ""}}, {5, {"c", "", "", "", ""}}}},
+      {"quote open to the end: that row alone, the lines after read again",
+       "a,\"1\n2\"\ntxt,\"Text,icon\nbmp,B\n\n# c\nrtf,R",
+       {{1, {"a", "1\n2", "", "", ""}},
+        {3, {"txt", "Text,icon", "", "", ""}, true},
+        {4, {"bmp", "B", "", "", ""}},
+        {7, {"rtf", "R", "", "", ""}}}},
+      {"quote open on the last line", "a,b\nc,\"d\n", {{1, {"a", "b", "", "", ""}}, {2, {"c", "d", "", "", ""}, true}}},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    TCSVFile csv(5);
+    ASSERT_TRUE(csv.Open(dir.Write("defs.csv", c.text)));
+    std::vector<ReadRow> rows;
+    Row row;
+    while (!csv.Eof())
+      if (csv.ReadRow(row)) rows.push_back({csv.LineNumber(), row, csv.QuoteOpen()});
+    EXPECT_FALSE(csv.ReadRow(row));
+    ASSERT_EQ(rows.size(), c.rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(rows[i].line, c.rows[i].line) << "row " << i;
+      EXPECT_EQ(rows[i].cells, c.rows[i].cells) << "row " << i;
+      EXPECT_EQ(rows[i].quoteOpen, c.rows[i].quoteOpen) << "row " << i;
+    }
+  }
+}
+
 TEST(TCSVFile, Utf8ByteOrderMarkIsSkipped) {
   ScratchDir dir;
   std::string name = dir.Write("bom.csv", "\xEF\xBB\xBFtxt,Text\n");

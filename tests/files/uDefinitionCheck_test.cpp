@@ -35,6 +35,12 @@ TEST(CheckDefinitions, EachRowGivesItsProblemOrNone) {
   const std::string open = "notepad.exe \"%1\"";
   const std::string bad = "The extension cannot be a registry key name.";
   const std::string shellClass = " names a shell class, not an extension.";
+  const std::string control = " holds a line break or another control character.";
+  const std::string longExtension =
+      "The extension has more than 251 characters: its type key, the extension and file, would be longer than the 255 "
+      "characters a registry key name may have.";
+  const std::string longAction =
+      "The action name has more than 255 characters without its blanks, more than a registry key name may have.";
   const RowCase cases[] = {
       // Sound rows: a program found by its name, an absolute one after
       // expansion, a quoted one with blanks, the file itself, no action at all.
@@ -49,9 +55,10 @@ TEST(CheckDefinitions, EachRowGivesItsProblemOrNone) {
       // Extensions.
       {{"", "No extension", "", "Open", open}, {{dsError, dfExtension, "The extension is empty."}}},
       {{"a\\shell", "", "", "", ""}, {{dsError, dfExtension, bad}}},
-      {{"a\tb", "", "", "", ""}, {{dsError, dfExtension, bad}}},
-      {{std::string(251, 'x'), "", "", "", ""}, {}},
-      {{std::string(252, 'x'), "", "", "", ""}, {{dsError, dfExtension, bad}}},  // its type key would be too long
+      {{"a\tb", "", "", "", ""}, {{dsError, dfExtension, "The extension" + control}}},
+      {{"txt\nbmp", "", "", "", ""}, {{dsError, dfExtension, "The extension" + control}}},
+      {{std::string(251, 'x'), "", "", "", ""}, {}},  // ".x...", "x...file": 252 and 255 characters
+      {{std::string(252, 'x'), "", "", "", ""}, {{dsError, dfExtension, longExtension}}},
       {{".txt", "", "", "", ""}, {{dsError, dfExtension, "Write the extension without its leading dot."}}},
       {{"*", "", "", "", ""}, {{dsError, dfExtension, "'*'" + shellClass}}},
       {{"clsid", "", "", "", ""}, {{dsError, dfExtension, "'clsid'" + shellClass}}},
@@ -62,6 +69,11 @@ TEST(CheckDefinitions, EachRowGivesItsProblemOrNone) {
       {{"t2", "", "", "  ", open}, {{dsError, dfAction, "A command without an action name."}}},
       {{"t3", "", "", "Open", ""}, {{dsError, dfCommand, "An action without a command."}}},
       {{"t4", "", "", "Open\\command", open}, {{dsError, dfAction, "The action name cannot be a registry key name."}}},
+      {{"t4b", "", "", "Open\nNow", open}, {{dsError, dfAction, "The action name" + control}}},
+      {{"t4c", "", "", "Open\tNow", open}, {{dsError, dfAction, "The action name" + control}}},
+      // The verb key is the action name without its blanks.
+      {{"t4d", "", "", std::string(255, 'a') + "   ", open}, {}},
+      {{"t4e", "", "", std::string(200, 'a') + " " + std::string(56, 'a'), open}, {{dsError, dfAction, longAction}}},
       {{"t5", "", "", "Open", "\"C:\\Program Files\\Ed\\gone.exe\" \"%1\""},
        {{dsError, dfCommand, "The program 'C:\\Program Files\\Ed\\gone.exe' does not exist."}}},
       // Unquoted, the program is cut at the first blank.
@@ -71,6 +83,13 @@ TEST(CheckDefinitions, EachRowGivesItsProblemOrNone) {
        {{dsError, dfCommand, "The program 'C:\\Windows\\gone.exe' does not exist."}}},
       {{"t8", "", "", "Open", "notepad.exe %1"},
        {{dsWarning, dfCommand, "The command's '%1' is not in quotes: a file name with blanks would break it."}}},
+      // A line break in a command, description or icon: the rest of a row a
+      // quote took in; a tab is a blank there.
+      {{"t8b", "", "", "Open", open + "\ncalc.exe"}, {{dsError, dfCommand, "The command" + control}}},
+      {{"t8c", "", "", "Open", "notepad.exe\t\"%1\""}, {}},
+      {{"t8d", "Text\r\nbmp,Bitmap", "", "", ""}, {{dsError, dfDescription, "The description" + control}}},
+      {{"t8e", "Text\tDocument", "", "", ""}, {}},
+      {{"t8f", "", "shell32.dll\n,3", "", ""}, {{dsError, dfIcon, "The icon" + control}}},
       // Icons: the file before the last comma.
       {{"t9", "", "%SystemRoot%\\gone.dll,2", "", ""},
        {{dsError, dfIcon, "The icon file 'C:\\Windows\\gone.dll' does not exist."}}},
