@@ -489,23 +489,24 @@ TEST_F(RegBackup, AnUndoRefusesAWholeBackupNamingAKeyNoBatchWrites) {
       {"the classes deleted, with a quadrupled backslash", "[-%R\\\\\\\\]", "", false},
       {"values onto the classes", "[%R\\\\]", "\"TkbRoot\"=\"x\"\r\n", false},
       {"a doubled backslash before a name", "[-%R\\\\.zzz]", "", false},
-      {"a key deeper down deleted", "[-%R\\.zzz\\shell]", "", false},
+      {"a key deeper down deleted", "[-%R\\zzzfile\\shell]", "", false},
       {"a key written without the key above it", "[%R\\zzzfile\\shell\\open\\command]", "@=\"evil.exe\"\r\n", false},
       {"the other scope's classes", "[-%O\\.tkbnew]", "", false},
       {"the classes as the batch left them", "[-%R\\\\]", "", true},
   };
   for (const Scope& scope : scopes) {
-    TClassKeys owned(scope.Root, {".zzz", "zzzfile", ".tkbnew"});
-    TClassKeys other(scope.Root == HKEY_CURRENT_USER ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, {".tkbnew"});
-    // Another program's association.
-    SetString(scope.Root, ".zzz", "", "zzzfile");
-    SetString(scope.Root, "zzzfile\\shell\\open\\command", "", "zzz.exe \"%1\"");
-    SetString(HKEY_CURRENT_USER == scope.Root ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, ".tkbnew", "", "other");
-    const DWORD keyCount = ClassesKeyCount(scope.Root);
+    const HKEY otherRoot = scope.Root == HKEY_CURRENT_USER ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
     for (const Case& c : cases) {
       for (const bool withResult : {false, true}) {
         if (c.InAfter && !withResult) continue;
         SCOPED_TRACE(std::string(scope.Note) + ": " + c.Name + (withResult ? ", with the batch's result" : ""));
+        TClassKeys owned(scope.Root, {".zzz", "zzzfile", ".tkbnew"});
+        TClassKeys other(otherRoot, {".tkbnew"});
+        // Another program's association, and the other scope's key.
+        SetString(scope.Root, ".zzz", "", "zzzfile");
+        SetString(scope.Root, "zzzfile\\shell\\open\\command", "", "zzz.exe \"%1\"");
+        SetString(otherRoot, ".tkbnew", "", "other");
+        const DWORD keyCount = ClassesKeyCount(scope.Root);
         ScriptedPresenter messages;
         const std::string line = Replaced(Replaced(c.Line, "%R", scope.Classes), "%O", scope.Other);
         // Before the line: what undoing would put back.
@@ -518,12 +519,11 @@ TEST_F(RegBackup, AnUndoRefusesAWholeBackupNamingAKeyNoBatchWrites) {
         Notifications = 0;
 
         EXPECT_FALSE(UndoLastChange());
-        ASSERT_FALSE(messages.ShownRecords.empty());
-        EXPECT_EQ(messages.ShownRecords.back().Text,
-                  "Nothing was undone. The backup %1 holds a key that no change of this program writes, and is "
-                  "kept:\n%2");
-        EXPECT_EQ(messages.ShownRecords.back().Args,
-                  (std::vector<std::string>{backup, (c.InAfter ? ";after " : "") + line}));
+        // The message quotes its arguments.
+        EXPECT_EQ(messages.Shown, std::vector<std::string>{"Nothing was undone. The backup '" + backup +
+                                                           "' holds a key that no change of this program writes, and "
+                                                           "is kept:\n'" +
+                                                           (c.InAfter ? ";after " : "") + line + "'"});
         EXPECT_EQ(RegBackupFiles(), std::vector<std::string>{backup});
         EXPECT_EQ(Notifications, 0);
         EXPECT_EQ(StringOf(scope.Root, ".zzz", ""), "zzzfile");
@@ -531,8 +531,7 @@ TEST_F(RegBackup, AnUndoRefusesAWholeBackupNamingAKeyNoBatchWrites) {
         EXPECT_EQ(ClassesKeyCount(scope.Root), keyCount);
         EXPECT_EQ(StringOf(scope.Root, ".tkbnew", ""), "");
         EXPECT_EQ(StringOf(scope.Root, "", "TkbRoot"), "");
-        EXPECT_EQ(StringOf(HKEY_CURRENT_USER == scope.Root ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, ".tkbnew", ""),
-                  "other");
+        EXPECT_EQ(StringOf(otherRoot, ".tkbnew", ""), "other");
         DeleteFileA(backup.c_str());
         RegDeleteKeyValueA(scope.Root, "Software\\Classes", "TkbRoot");
       }
