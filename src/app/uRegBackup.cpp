@@ -190,9 +190,9 @@ bool ParseValue(std::string_view Line, TRegFileValue& V) {
   return true;
 }
 
-// A file's key path as the registry takes it: the registry reads a run of
-// backslashes as one and passes over those at either end, so that
-// "Classes\\" names the classes themselves. Root is the classes the path
+// A file's key path as the registry takes it: the registry object passes
+// over backslashes at either end, and Wine's registry reads a run of them as
+// one, so that "Classes\\" names the classes themselves. Root is the classes the path
 // starts in, Parts the names below them; Clean is false when the path holds
 // an empty name (a doubled, leading or trailing backslash), "." or "..",
 // which no backup writes. False for a path outside both classes.
@@ -486,8 +486,8 @@ bool SameValue(const TRegFileValue* A, const TRegFileValue* B) {
 }
 
 // The first key line of the file that no batch in the classes Root writes,
-// as the file has it; "" when there is none, and every line when there is no
-// root. A batch deletes only keys directly below the classes and writes keys
+// as the file has it; "" when there is none. Without Root (no scope noted)
+// that is the first key line. A batch deletes only keys directly below the classes and writes keys
 // at or below them (at or below one it could not read completely, without
 // deleting it); the keys as it left them lie at or below the same ones.
 std::string RefusedKeyLine(const TRegFile& File, const TRegRootKey* Root) {
