@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "app/uRegRecord.h"
 #include "diag/uMsg.h"
@@ -189,23 +190,62 @@ bool ParseValue(std::string_view Line, TRegFileValue& V) {
   return true;
 }
 
-// Root and key of a file's path; false for a path outside the classes, and
-// for one no backup holds: the classes themselves, an empty key name, "."
-// or "..".
-bool SplitPath(const std::string& Path, TRegRootKey& Root, std::string& Key) {
+// A file's key path as the registry takes it: the registry object passes
+// over backslashes at either end, and Wine's registry reads a run of them as
+// one, so that "Classes\\" names the classes themselves. Root is the classes the path
+// starts in, Parts the names below them; Clean is false when the path holds
+// an empty name (a doubled, leading or trailing backslash), "." or "..",
+// which no backup writes. False for a path outside both classes.
+struct TKeyPath {
+  TRegRootKey Root = rkUserClasses;
+  std::vector<std::string> Parts;
+  bool Clean = true;
+};
+
+bool ParseKeyPath(std::string_view Path, TKeyPath& Out) {
+  Out = {};
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    const size_t end = Path.find('\\', start);
+    const std::string_view part = Path.substr(start, end == std::string_view::npos ? end : end - start);
+    if (part.empty() || part == "." || part == "..") Out.Clean = false;
+    if (!part.empty()) parts.emplace_back(part);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
   for (const TRootName& r : RootNames) {
-    if (Path.size() > r.Name.size() + 1 && Path[r.Name.size()] == '\\' &&
-        SameTextAscii(std::string_view(Path).substr(0, r.Name.size()), r.Name)) {
-      Root = r.Root;
-      Key = Path.substr(r.Name.size() + 1);
-      return IsPlainKeyPath(Key);
+    // The root's own names, as the path's first ones.
+    size_t at = 0, i = 0;
+    bool same = true;
+    for (; same && at <= r.Name.size(); ++i) {
+      const size_t end = std::min(r.Name.find('\\', at), r.Name.size());
+      same = i < parts.size() && SameTextAscii(parts[i], r.Name.substr(at, end - at));
+      at = end + 1;
     }
+    if (!same) continue;
+    Out.Root = r.Root;
+    Out.Parts.assign(parts.begin() + static_cast<std::ptrdiff_t>(i), parts.end());
+    return true;
   }
   return false;
 }
 
+// Root and key of a file's path; false for a path outside the classes, and
+// for one no backup holds: the classes themselves, or a path that is not clean.
+bool SplitPath(const std::string& Path, TRegRootKey& Root, std::string& Key) {
+  TKeyPath p;
+  if (!ParseKeyPath(Path, p) || !p.Clean || p.Parts.empty()) return false;
+  Root = p.Root;
+  Key.clear();
+  for (const std::string& part : p.Parts) Key += (Key.empty() ? "" : "\\") + part;
+  return true;
+}
+
 // Deletes Key and everything below it; a missing key is no failure.
 bool DeleteTree(TRegistry& Registry, const std::string& Key) {
+  // The registry object reads a name of backslashes only as its root.
+  if (Key.find_first_not_of('\\') == std::string::npos) return false;
   if (!Registry.OpenKeyReadOnly(Key)) return Registry.LastError() == ERROR_FILE_NOT_FOUND;
   const std::vector<std::string> names = Registry.GetKeyNames();
   Registry.CloseKey();
@@ -239,18 +279,42 @@ std::string BackupFolder() {
   return folder.empty() ? std::string() : ExtractFilePath(folder) + "Backups\\";
 }
 
-// A name that sorts by time: local date and time to the millisecond, and a
+// Backups of older versions are named by local time, "yyyymmdd-hhmmss-mmm-nn.reg",
+// which goes back an hour when the clocks do, and jumps with the time zone;
+// backups now carry UTC after a mark that sorts after those names.
+constexpr std::string_view UtcMark = "utc-";
+constexpr std::string_view StampForm = "########-######-###-##.reg";  // '#' a digit
+
+// Name in lower case.
+bool IsStampName(std::string_view Name) {
+  return Name.size() == StampForm.size() && std::equal(Name.begin(), Name.end(), StampForm.begin(), [](char C, char F) {
+           return F == '#' ? C >= '0' && C <= '9' : C == F;
+         });
+}
+
+// Where a backup goes in time: first names the program did not give, then
+// local-time names (older versions saved them, before any UTC name), then
+// UTC names; each by name.
+std::pair<int, std::string> BackupOrderKey(std::string_view FileName) {
+  const size_t slash = FileName.find_last_of("\\/");
+  const std::string name = LowerCaseAscii(FileName.substr(slash == std::string_view::npos ? 0 : slash + 1));
+  if (IsStampName(name)) return {1, name};
+  if (name.starts_with(UtcMark) && IsStampName(std::string_view(name).substr(UtcMark.size()))) return {2, name};
+  return {0, name};
+}
+
+// A name that sorts by time: the UTC date and time to the millisecond, and a
 // number for backups saved within the same millisecond.
 std::string NewBackupName(const std::string& Folder) {
   SYSTEMTIME t{};
-  GetLocalTime(&t);
+  GetSystemTime(&t);
   char stamp[32];
   std::snprintf(stamp, sizeof(stamp), "%04u%02u%02u-%02u%02u%02u-%03u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
                 t.wSecond, t.wMilliseconds);
   for (int n = 0;; ++n) {
     char suffix[16];
     std::snprintf(suffix, sizeof(suffix), "-%02d.reg", n);
-    const std::string name = Folder + stamp + suffix;
+    const std::string name = Folder + std::string(UtcMark) + stamp + suffix;
     if (!FileExists(name) || n == 99) return name;
   }
 }
@@ -421,6 +485,33 @@ bool SameValue(const TRegFileValue* A, const TRegFileValue* B) {
   return A->Type == B->Type && A->Data == B->Data;
 }
 
+// The first key line of the file that no batch in the classes Root writes,
+// as the file has it; "" when there is none. Without Root (no scope noted)
+// that is the first key line. A batch deletes only keys directly below the classes and writes keys
+// at or below them (at or below one it could not read completely, without
+// deleting it); the keys as it left them lie at or below the same ones.
+std::string RefusedKeyLine(const TRegFile& File, const TRegRootKey* Root) {
+  auto line = [](const TRegFileKey& K, bool After) {
+    return std::string(After ? ";" + std::string(AfterNote) : "") + (K.Deleted ? "[-" : "[") + K.Path + "]";
+  };
+  auto parse = [&](const TRegFileKey& K, TKeyPath& P) {
+    return Root && ParseKeyPath(K.Path, P) && P.Clean && !P.Parts.empty() && P.Root == *Root &&
+           (!K.Deleted || P.Parts.size() == 1);
+  };
+  std::unordered_set<std::string> tops;
+  for (const TRegFileKey& k : File.Keys) {
+    TKeyPath p;
+    if (!parse(k, p)) return line(k, false);
+    if (p.Parts.size() == 1) tops.insert(LowerCaseAscii(p.Parts[0]));
+  }
+  for (const auto* keys : {&File.Keys, &File.After})
+    for (const TRegFileKey& k : *keys) {
+      TKeyPath p;
+      if (!parse(k, p) || !tops.count(LowerCaseAscii(p.Parts[0]))) return line(k, keys == &File.After);
+    }
+  return "";
+}
+
 size_t PathDepth(const std::string& Path) { return static_cast<size_t>(std::count(Path.begin(), Path.end(), '\\')); }
 
 }  // namespace
@@ -533,13 +624,15 @@ bool TRegFile::Apply(uint32_t& Error) const {
   return Error == 0;
 }
 
+bool RegBackupBefore(std::string_view A, std::string_view B) { return BackupOrderKey(A) < BackupOrderKey(B); }
+
 std::vector<std::string> RegBackupFiles() {
   std::vector<std::string> names;
   const std::string folder = BackupFolder();
   if (folder.empty() || !DirExists(folder)) return names;
   ListFiles(names, folder, true, false, false, true, {"reg"});
   for (std::string& name : names) name = folder + ExtractFileName(name);
-  std::sort(names.begin(), names.end());
+  std::sort(names.begin(), names.end(), RegBackupBefore);
   return names;
 }
 
@@ -595,6 +688,25 @@ bool UndoLastChange() {
     Warning("%1 is not a registry backup.", {name});
     return false;
   }
+  std::string scope, record;
+  bool hasRecord = true;
+  for (const std::string& note : file.Notes) {
+    if (note.starts_with(ScopeNote)) scope = note.substr(ScopeNote.size());
+    if (note == NoRecordNote) hasRecord = false;
+    if (note.starts_with(RecordNote)) record += note.substr(RecordNote.size()) + "\n";
+    if (note == CutRecordNote && !record.empty()) record.pop_back();
+  }
+  // The whole file is checked before anything changes: a key a batch never
+  // writes (the classes themselves, a key deeper down deleted, the other
+  // scope's classes) means the file was changed since, and importing it
+  // could delete far more than one batch touched.
+  const TRegRootKey root = scope == "User" ? rkUserClasses : rkMachineClasses;
+  const std::string refused = RefusedKeyLine(file, scope == "User" || scope == "All" ? &root : nullptr);
+  if (!refused.empty()) {
+    Warning("Nothing was undone. The backup %1 holds a key that no change of this program writes, and is kept:\n%2",
+            {name, refused});
+    return false;
+  }
   uint32_t error = 0;
   std::vector<std::string> kept;
   // A backup of an older version holds only the keys before the batch.
@@ -609,14 +721,6 @@ bool UndoLastChange() {
     for (size_t i = 0; i < kept.size() && i < KeptNamed; ++i) names += (i ? ", " : "") + kept[i];
     if (kept.size() > KeptNamed) names += ", ...";
     Warning("Values changed since the last change were kept: %1", {names});
-  }
-  std::string scope, record;
-  bool hasRecord = true;
-  for (const std::string& note : file.Notes) {
-    if (note.starts_with(ScopeNote)) scope = note.substr(ScopeNote.size());
-    if (note == NoRecordNote) hasRecord = false;
-    if (note.starts_with(RecordNote)) record += note.substr(RecordNote.size()) + "\n";
-    if (note == CutRecordNote && !record.empty()) record.pop_back();
   }
   if (scope == "User" || scope == "All") {
     const std::string recordName = RegRecordFileName(scope == "User" ? rsUser : rsAll);

@@ -73,7 +73,12 @@ class TRegFile {
 // ("HKEY_CURRENT_USER\Software\Classes\.txt").
 std::string RegFilePath(TRegRootKey Root, const std::string& Key);
 
-// The backups, oldest first (full names); they sort by time.
+// Whether the backup named A (a file name, with or without its folder) was
+// saved before B: names of older versions in local time before those in UTC,
+// each by time, and other .reg files in the folder before both. Listing and
+// pruning go by this order.
+bool RegBackupBefore(std::string_view A, std::string_view B);
+// The backups, oldest first (full names).
 std::vector<std::string> RegBackupFiles();
 // How many backups are kept.
 constexpr size_t RegBackupsKept = 20;

@@ -3,6 +3,7 @@
 #include "app/uRegBackup.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -395,6 +396,220 @@ TEST_F(RegBackup, AnUndoRefusesKeyNamesNoBackupHolds) {
       EXPECT_FALSE(UserKeyExists(".tkbnew"));
     }
   }
+}
+
+namespace {
+
+// Keys of one root's classes a test owns, removed before and after it.
+class TClassKeys {
+ public:
+  TClassKeys(HKEY Root, std::vector<std::string> Keys) : Root(Root), Keys(std::move(Keys)) { Remove(); }
+  ~TClassKeys() { Remove(); }
+
+ private:
+  const HKEY Root;
+  const std::vector<std::string> Keys;
+  void Remove() const {
+    for (const std::string& k : Keys) RegDeleteTreeA(Root, ("Software\\Classes\\" + k).c_str());
+    for (const std::string& k : Keys) RegDeleteKeyA(Root, ("Software\\Classes\\" + k).c_str());
+  }
+};
+
+// A string value under Root's classes, "" when there is none.
+std::string StringOf(HKEY Root, const std::string& Key, const std::string& Name) {
+  char data[512] = {};
+  DWORD size = sizeof(data) - 1;
+  const std::string path = Key.empty() ? std::string("Software\\Classes") : "Software\\Classes\\" + Key;
+  if (RegGetValueA(Root, path.c_str(), Name.c_str(), RRF_RT_REG_SZ, nullptr, data, &size) != ERROR_SUCCESS) return "";
+  return data;
+}
+
+void SetString(HKEY Root, const std::string& Key, const std::string& Name, const std::string& Data) {
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExA(Root, ("Software\\Classes\\" + Key).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                            nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, Name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(Data.c_str()),
+                 static_cast<DWORD>(Data.size() + 1));
+  RegCloseKey(key);
+}
+
+DWORD ClassesKeyCount(HKEY Root) {
+  HKEY key;
+  DWORD count = 0;
+  if (RegOpenKeyExA(Root, "Software\\Classes", 0, KEY_READ, &key) != ERROR_SUCCESS) return 0;
+  RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                   nullptr);
+  RegCloseKey(key);
+  return count;
+}
+
+std::string BackupFolder() { return ExtractFilePath(RegRecordFileName(rsUser)) + "Backups\\"; }
+
+// A backup file of the given text (after the header) in the Backups folder.
+std::string PlantBackup(const std::string& Name, const std::string& Body) {
+  TRegFile file;
+  EXPECT_TRUE(file.Parse("Windows Registry Editor Version 5.00\r\n" + Body));
+  CreateDirectoryA(BackupFolder().c_str(), nullptr);
+  EXPECT_TRUE(file.Save(BackupFolder() + Name));
+  return BackupFolder() + Name;
+}
+
+std::string Replaced(std::string Text, const std::string& From, const std::string& To) {
+  for (size_t at = 0; (at = Text.find(From, at)) != std::string::npos; at += To.size()) Text.replace(at, From.size(), To);
+  return Text;
+}
+
+}  // namespace
+
+// A backup changed since it was saved may name keys no batch writes: the
+// classes themselves (a doubled backslash reads as them, and deleting them
+// deletes every association), a key deeper down, the other scope's classes.
+// Undo then changes nothing at all, not even what comes before that line,
+// names the line and keeps the file; another program's keys survive.
+TEST_F(RegBackup, AnUndoRefusesAWholeBackupNamingAKeyNoBatchWrites) {
+  struct Scope {
+    const char* Note;
+    HKEY Root;
+    std::string Classes, Other;
+  };
+  const Scope scopes[] = {
+      {"User", HKEY_CURRENT_USER, "HKEY_CURRENT_USER\\Software\\Classes", "HKEY_LOCAL_MACHINE\\Software\\Classes"},
+      {"All", HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE\\Software\\Classes", "HKEY_CURRENT_USER\\Software\\Classes"},
+  };
+  // "%R" is the scope's classes, "%O" the other scope's.
+  struct Case {
+    const char* Name;
+    const char* Line;
+    const char* Values;
+    bool InAfter;  // a line of the keys as the batch left them
+  };
+  const Case cases[] = {
+      {"the classes deleted, with a doubled backslash", "[-%R\\\\]", "", false},
+      {"the classes deleted, with a quadrupled backslash", "[-%R\\\\\\\\]", "", false},
+      {"values onto the classes", "[%R\\\\]", "\"TkbRoot\"=\"x\"\r\n", false},
+      {"a doubled backslash before a name", "[-%R\\\\.zzz]", "", false},
+      {"a key deeper down deleted", "[-%R\\zzzfile\\shell]", "", false},
+      {"a key written without the key above it", "[%R\\zzzfile\\shell\\open\\command]", "@=\"evil.exe\"\r\n", false},
+      {"the other scope's classes", "[-%O\\.tkbnew]", "", false},
+      {"the classes as the batch left them", "[-%R\\\\]", "", true},
+  };
+  for (const Scope& scope : scopes) {
+    const HKEY otherRoot = scope.Root == HKEY_CURRENT_USER ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+    for (const Case& c : cases) {
+      for (const bool withResult : {false, true}) {
+        if (c.InAfter && !withResult) continue;
+        SCOPED_TRACE(std::string(scope.Note) + ": " + c.Name + (withResult ? ", with the batch's result" : ""));
+        TClassKeys owned(scope.Root, {".zzz", "zzzfile", ".tkbnew"});
+        TClassKeys other(otherRoot, {".tkbnew"});
+        // Another program's association, and the other scope's key.
+        SetString(scope.Root, ".zzz", "", "zzzfile");
+        SetString(scope.Root, "zzzfile\\shell\\open\\command", "", "zzz.exe \"%1\"");
+        SetString(otherRoot, ".tkbnew", "", "other");
+        const DWORD keyCount = ClassesKeyCount(scope.Root);
+        ScriptedPresenter messages;
+        const std::string line = Replaced(Replaced(c.Line, "%R", scope.Classes), "%O", scope.Other);
+        // Before the line: what undoing would put back.
+        std::string body = ";scope " + std::string(scope.Note) + "\r\n;no record\r\n\r\n[-" + scope.Classes +
+                           "\\.tkbnew]\r\n\r\n[" + scope.Classes + "\\.tkbnew]\r\n@=\"tkbnewfile\"\r\n";
+        if (!c.InAfter) body += "\r\n" + line + "\r\n" + c.Values;
+        if (withResult) body += "\r\n;after [-" + scope.Classes + "\\.tkbnew]\r\n";
+        if (c.InAfter) body += ";after " + line + "\r\n";
+        const std::string backup = PlantBackup("utc-20261218-100000-000-00.reg", body);
+        Notifications = 0;
+
+        EXPECT_FALSE(UndoLastChange());
+        // The message quotes its arguments.
+        EXPECT_EQ(messages.Shown, std::vector<std::string>{"Nothing was undone. The backup '" + backup +
+                                                           "' holds a key that no change of this program writes, and "
+                                                           "is kept:\n'" +
+                                                           (c.InAfter ? ";after " : "") + line + "'"});
+        EXPECT_EQ(RegBackupFiles(), std::vector<std::string>{backup});
+        EXPECT_EQ(Notifications, 0);
+        EXPECT_EQ(StringOf(scope.Root, ".zzz", ""), "zzzfile");
+        EXPECT_EQ(StringOf(scope.Root, "zzzfile\\shell\\open\\command", ""), "zzz.exe \"%1\"");
+        EXPECT_EQ(ClassesKeyCount(scope.Root), keyCount);
+        EXPECT_EQ(StringOf(scope.Root, ".tkbnew", ""), "");
+        EXPECT_EQ(StringOf(scope.Root, "", "TkbRoot"), "");
+        EXPECT_EQ(StringOf(otherRoot, ".tkbnew", ""), "other");
+        DeleteFileA(backup.c_str());
+        RegDeleteKeyValueA(scope.Root, "Software\\Classes", "TkbRoot");
+      }
+    }
+  }
+}
+
+// Backups of older versions carry local time, which goes back an hour when
+// the clocks do; backups now carry UTC and come after all of those.
+TEST(RegBackupOrder, LocalTimeNamesOfOlderVersionsFirstThenUtcNamesByTime) {
+  const std::vector<std::string> oldestFirst{
+      "Copy of a backup.reg",  // not named by the program
+      "20261025-024500-000-00.reg",
+      "20261025-024500-000-01.reg",
+      "20991231-235959-999-00.reg",      // any local-time name is older than the UTC names
+      "utc-20261025-004500-000-00.reg",  // 02:45 summer time
+      "utc-20261025-010500-120-00.reg",  // 02:05 winter time: earlier in local time, later in UTC
+      "C:\\Users\\u\\Backups\\utc-20261025-010500-450-00.reg",  // the same second
+      "UTC-20261025-010500-450-01.reg",                         // the same millisecond
+      "utc-20261026-000000-000-00.reg",
+  };
+  for (size_t i = 0; i + 1 < oldestFirst.size(); ++i) {
+    SCOPED_TRACE(oldestFirst[i] + " before " + oldestFirst[i + 1]);
+    EXPECT_TRUE(RegBackupBefore(oldestFirst[i], oldestFirst[i + 1]));
+    EXPECT_FALSE(RegBackupBefore(oldestFirst[i + 1], oldestFirst[i]));
+  }
+  std::vector<std::string> sorted(oldestFirst.rbegin(), oldestFirst.rend());
+  std::sort(sorted.begin(), sorted.end(), RegBackupBefore);
+  EXPECT_EQ(sorted, oldestFirst);
+}
+
+namespace {
+
+// A local-time name as older versions gave, Seconds from now.
+std::string LocalStampName(int64_t Seconds) {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
+  t.QuadPart += static_cast<ULONGLONG>(Seconds) * 10000000;
+  FILETIME utc{t.LowPart, t.HighPart}, local;
+  SYSTEMTIME s;
+  FileTimeToLocalFileTime(&utc, &local);
+  FileTimeToSystemTime(&local, &s);
+  char name[40];
+  std::snprintf(name, sizeof(name), "%04u%02u%02u-%02u%02u%02u-000-00.reg", s.wYear, s.wMonth, s.wDay, s.wHour,
+                s.wMinute, s.wSecond);
+  return name;
+}
+
+}  // namespace
+
+// The backups of an older version saved in the hour before the clocks went
+// back carry later local times than a batch now: the batch's backup is
+// still the newest, for undo and for pruning, and is named by UTC.
+TEST_F(RegBackup, ABatchAfterTheClocksWentBackIsTheOneUndoneAndKept) {
+  TUserKeys owned({".tkbnew", "tkbnewfile"});
+  ScriptedPresenter messages;
+  std::vector<std::string> planted;
+  for (size_t i = 0; i < RegBackupsKept; ++i)
+    planted.push_back(PlantBackup(LocalStampName(3600 + int64_t(i)), ";scope User\r\n;no record\r\n"));
+  ASSERT_TRUE(RunBatch(rmRegister, {Fresh}));
+
+  const std::vector<std::string> files = RegBackupFiles();
+  ASSERT_EQ(files.size(), RegBackupsKept);
+  EXPECT_EQ(std::vector<std::string>(files.begin(), files.end() - 1),
+            std::vector<std::string>(planted.begin() + 1, planted.end()));  // the oldest went
+  const std::string name = ExtractFileName(files.back());
+  SYSTEMTIME now;
+  GetSystemTime(&now);
+  char today[16];
+  std::snprintf(today, sizeof(today), "utc-%04u%02u%02u-", now.wYear, now.wMonth, now.wDay);
+  EXPECT_EQ(name.substr(0, 13), today);
+
+  EXPECT_TRUE(UndoLastChange());
+  EXPECT_FALSE(UserKeyExists(".tkbnew"));
+  EXPECT_FALSE(UserKeyExists("tkbnewfile"));
+  EXPECT_EQ(RegBackupFiles(), std::vector<std::string>(planted.begin() + 1, planted.end()));
+  EXPECT_TRUE(messages.Shown.empty());
 }
 
 // What a batch backs up: a folder type's own key and its extension's keys;
