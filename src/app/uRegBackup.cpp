@@ -632,6 +632,8 @@ std::vector<std::string> RegBackupFiles() {
   if (folder.empty() || !DirExists(folder)) return names;
   ListFiles(names, folder, true, false, false, true, {"reg"});
   for (std::string& name : names) name = folder + ExtractFileName(name);
+  // A file the user put there is neither undone nor pruned.
+  std::erase_if(names, [](const std::string& Name) { return BackupOrderKey(Name).first == 0; });
   std::sort(names.begin(), names.end(), RegBackupBefore);
   return names;
 }

@@ -78,7 +78,8 @@ std::string RegFilePath(TRegRootKey Root, const std::string& Key);
 // each by time, and other .reg files in the folder before both. Listing and
 // pruning go by this order.
 bool RegBackupBefore(std::string_view A, std::string_view B);
-// The backups, oldest first (full names).
+// The backups, oldest first (full names): the files named as the program
+// names them; other .reg files in the folder are the user's and stay.
 std::vector<std::string> RegBackupFiles();
 // How many backups are kept.
 constexpr size_t RegBackupsKept = 20;

@@ -592,7 +592,10 @@ TEST_F(RegBackup, ABatchAfterTheClocksWentBackIsTheOneUndoneAndKept) {
   std::vector<std::string> planted;
   for (size_t i = 0; i < RegBackupsKept; ++i)
     planted.push_back(PlantBackup(LocalStampName(3600 + int64_t(i)), ";scope User\r\n;no record\r\n"));
+  // A file of the user's own is neither pruned nor undone.
+  const std::string own = PlantBackup("mine.reg", ";scope User\r\n;no record\r\n");
   ASSERT_TRUE(RunBatch(rmRegister, {Fresh}));
+  EXPECT_TRUE(FileExists(own));
 
   const std::vector<std::string> files = RegBackupFiles();
   ASSERT_EQ(files.size(), RegBackupsKept);
@@ -609,6 +612,7 @@ TEST_F(RegBackup, ABatchAfterTheClocksWentBackIsTheOneUndoneAndKept) {
   EXPECT_FALSE(UserKeyExists(".tkbnew"));
   EXPECT_FALSE(UserKeyExists("tkbnewfile"));
   EXPECT_EQ(RegBackupFiles(), std::vector<std::string>(planted.begin() + 1, planted.end()));
+  EXPECT_TRUE(FileExists(own));
   EXPECT_TRUE(messages.Shown.empty());
 }
 
