@@ -225,6 +225,7 @@ TEST(Scripting, AnEmptyOrMalformedListEndsWithCodeThreeWithoutAWindowOrAChange) 
   std::ofstream(UserDataOf(profile) + "Typekeeper.csv", std::ios::binary) << Definitions;
   {
     TProgramRun run;
+    run.CaptureOutput();
     ASSERT_TRUE(run.Start(Exe(), "-Register=tksa -Scope=User", profile));
     ASSERT_EQ(run.WaitForExit(), 0);
   }
@@ -257,6 +258,7 @@ TEST(Scripting, AnEmptyOrMalformedListEndsWithCodeThreeWithoutAWindowOrAChange) 
     EXPECT_FALSE(UserKeyExists(".tksb")) << c.Arguments;
   }
   TProgramRun run;
+  run.CaptureOutput();
   ASSERT_TRUE(run.Start(Exe(), "-Unregister -Scope=User", profile));
   EXPECT_EQ(run.WaitForExit(), 0);
 }
