@@ -118,7 +118,7 @@ std::vector<std::string> SplitNames(const std::string& List, std::string& Fault)
     Fault = "\"" + bad + "\" cannot be an extension";
   else if (empty)
     Fault = !named ? "the list names no definition (without \"=\" every definition is meant)"
-                              : "the list holds an empty name";
+                   : "the list holds an empty name";
   return names;
 }
 
@@ -136,7 +136,8 @@ void RecordAction(TScriptAction Action, const std::string& Rest) {
   if (Rest.empty()) return;
   std::string fault;
   for (std::string& name : SplitNames(Rest.substr(1), fault)) Request.Names.push_back(std::move(name));
-  if (!fault.empty()) SetFault("-" + std::string(ActionName(Action)) + Rest + ": " + fault + "; nothing was done.", secUnknownName);
+  if (!fault.empty())
+    SetFault("-" + std::string(ActionName(Action)) + Rest + ": " + fault + "; nothing was done.", secUnknownName);
 }
 
 // Folder and Directory exactly; an extension without case and leading dot.
@@ -281,7 +282,7 @@ void RegisterScriptParams() {
   // Switches: "-Register=" must not reach the handler as "-Register" does.
   for (TScriptAction action : Actions) {
     const char* description =
-        action == saRegister   ? "Registers the definitions (=ext;ext...: only those) without a window"
+        action == saRegister     ? "Registers the definitions (=ext;ext...: only those) without a window"
         : action == saUnregister ? "Unregisters the definitions (=ext;ext...: only those) without a window"
                                  : "Tells whether the definitions (=ext;ext...: only those) are registered";
     RegisterSwitch(ActionName(action), description,

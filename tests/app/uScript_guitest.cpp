@@ -178,7 +178,8 @@ TEST(Scripting, ARunThatChangesTheRegistryWaitsForAnotherRunAndGivesUpAfterTheWa
     ASSERT_TRUE(run.Start(Exe(), "-Register=tksa -Scope=User", profile));
     EXPECT_EQ(run.WaitForExit(), 0) << run.Output();
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(1000)) << "it did not wait";
-    EXPECT_NE(run.Output().find("Another Typekeeper run is changing the registry; waiting up to 60 s"), std::string::npos)
+    EXPECT_NE(run.Output().find("Another Typekeeper run is changing the registry; waiting up to 60 s"),
+              std::string::npos)
         << run.Output();
     EXPECT_TRUE(UserKeyExists(".tksa"));
   }
@@ -277,7 +278,9 @@ TEST(Scripting, TheWindowWaitsForAnotherRunAndChangesNothingWhenItDoesNotEnd) {
   ClearFileTypes();
   AddFileType("tkwlock", "Lock test", "shell32.dll,1", {"Open"}, {"notepad.exe \"%1\""});
   const TFileType type = FileTypes[0];
-  auto registered = [&] { return RegisterFileType(rmCheck, type.Extension, type.Description, type.Icon, type.Actions, type.Commands); };
+  auto registered = [&] {
+    return RegisterFileType(rmCheck, type.Extension, type.Description, type.Icon, type.Actions, type.Commands);
+  };
   ScriptedPresenter messages;
   const std::string told = "Another Typekeeper run is changing the registry. Try again when it has finished.";
 
