@@ -170,14 +170,14 @@ TEST(Scripting, ARunThatChangesTheRegistryWaitsForAnotherRunAndGivesUpAfterTheWa
   std::ofstream(UserDataOf(profile) + "Typekeeper.csv", std::ios::binary) << Definitions;
   using Clock = std::chrono::steady_clock;
   {
-    TOtherRun other(1500);
+    TOtherRun other(5000);  // the run starts well within it, and waits
     ASSERT_TRUE(other.Held());
     TProgramRun run;
     run.CaptureOutput();
     const Clock::time_point start = Clock::now();
     ASSERT_TRUE(run.Start(Exe(), "-Register=tksa -Scope=User", profile));
     EXPECT_EQ(run.WaitForExit(), 0) << run.Output();
-    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(1000)) << "it did not wait";
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(3000)) << "it did not wait";
     EXPECT_NE(run.Output().find("Another Typekeeper run is changing the registry; waiting up to 60 s"),
               std::string::npos)
         << run.Output();
