@@ -127,7 +127,8 @@ std::vector<std::string> CommandLineWords(std::string_view CommandLine) {
       quoted = !quoted;
       continue;
     }
-    if (quoted || (c != ' ' && c != '\t')) {
+    // A quote left open runs to the end of the line, as the parameters read it.
+    if ((quoted && i < CommandLine.size()) || (c != ' ' && c != '\t')) {
       word += c;
       continue;
     }

@@ -4,7 +4,11 @@
 
 #include <sddl.h>  // after windows.h
 
+#include <algorithm>
+
+#include "config/uDIniFile.h"
 #include "diag/uLogger.h"
+#include "platform/uSysError.h"
 
 namespace {
 
@@ -29,9 +33,15 @@ HANDLE OpenLockMutex() {
 TRegChangeLock::TRegChangeLock(uint32_t TimeoutMs) : FMutex(OpenLockMutex()) {
   // Without any mutex there is nothing to wait for: the change goes on as before locks existed.
   if (!FMutex) {
+    MainLogAdd("No lock against other runs changing the registry: " + SystemErrorText(GetLastError()), mlWarning);
     FHeld = true;
     return;
   }
+  Wait(TimeoutMs);
+}
+
+bool TRegChangeLock::Wait(uint32_t TimeoutMs) {
+  if (FHeld) return true;
   switch (WaitForSingleObject(FMutex.Get(), TimeoutMs)) {
     case WAIT_OBJECT_0: FHeld = true; break;
     case WAIT_ABANDONED:
@@ -41,8 +51,25 @@ TRegChangeLock::TRegChangeLock(uint32_t TimeoutMs) : FMutex(OpenLockMutex()) {
       break;
     default: FHeld = false; break;
   }
+  return FHeld;
 }
 
 TRegChangeLock::~TRegChangeLock() {
   if (FHeld && FMutex) ReleaseMutex(FMutex.Get());
 }
+
+namespace {
+
+uint32_t ConfiguredWait(const char* Key, uint32_t DefaultMs) {
+  constexpr int32_t MaxSeconds = 3600;
+  if (!MainIni) return DefaultMs;
+  const int32_t seconds = MainIni->ReadNum("Options", Key, -1);
+  if (seconds < 0) return DefaultMs;
+  return static_cast<uint32_t>(std::min(seconds, MaxSeconds)) * 1000;
+}
+
+}  // namespace
+
+uint32_t ScriptLockWait() { return ConfiguredWait("ScriptLockWaitSeconds", ScriptLockWaitMs); }
+
+uint32_t WindowLockWait() { return ConfiguredWait("WindowLockWaitSeconds", WindowLockWaitMs); }

@@ -14,6 +14,9 @@ class TRegChangeLock {
   ~TRegChangeLock();
   TRegChangeLock(const TRegChangeLock&) = delete;
   TRegChangeLock& operator=(const TRegChangeLock&) = delete;
+  // Waits up to TimeoutMs more when not held yet (a first look with no wait,
+  // then the wait the caller shows); Held() afterwards.
+  bool Wait(uint32_t TimeoutMs);
   // False when another run still changes the registry: nothing may be changed then.
   bool Held() const { return FHeld; }
 
@@ -26,3 +29,7 @@ class TRegChangeLock {
 // batch of another run (a batch of thousands of definitions takes seconds).
 constexpr uint32_t ScriptLockWaitMs = 60000;
 constexpr uint32_t WindowLockWaitMs = 15000;
+// The waits as this run takes them: the configuration file's [Options]
+// ScriptLockWaitSeconds and WindowLockWaitSeconds, else the ones above.
+uint32_t ScriptLockWait();
+uint32_t WindowLockWait();

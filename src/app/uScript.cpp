@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/uFolders.h"
 #include "app/uMultiIns.h"
 #include "app/uReg.h"
+#include "app/uRegLock.h"
 #include "app/uTypekeeper.h"
 #include "config/uDIniFile.h"
 #include "config/uParams.h"
@@ -35,8 +37,15 @@ struct TScriptRequest {
   TRegScope Scope = rsUser;
   bool Help = false;
   std::string Fault;  // a parameter value that cannot be used
+  int FaultCode = secNotDone;
 };
 TScriptRequest Request;
+
+// The switches of a scripted run, in the order the help lists them.
+constexpr TScriptAction Actions[] = {saUnregister, saRegister, saStatus};
+const char* ActionName(TScriptAction Action) {
+  return Action == saRegister ? "Register" : Action == saUnregister ? "Unregister" : "Status";
+}
 
 // The output of a GUI-subsystem program: the handle it was given (a pipe or
 // file), else the console of the parent, attached once.
@@ -75,23 +84,60 @@ class TConsolePresenter : public TMessagePresenter {
   }
 };
 
-std::vector<std::string> SplitNames(const std::string& Value) {
+// No file name, so no extension, holds these.
+bool CannotBeExtension(const std::string& Name) {
+  return std::any_of(Name.begin(), Name.end(), [](char c) {
+    return static_cast<unsigned char>(c) <= ' ' || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos;
+  });
+}
+
+// The names of a list ("ext;ext..."), each without the blanks and quotes
+// around it (a shell leaves them: "-Register=\"a\";b"); Fault says why the
+// list cannot be acted on. An empty list is a fault, not every definition: a
+// script's list that came out empty must not change everything.
+std::vector<std::string> SplitNames(const std::string& List, std::string& Fault) {
   std::vector<std::string> names;
+  bool empty = false, named = false;
+  std::string bad;
   size_t start = 0;
-  while (start <= Value.size()) {
-    size_t end = Value.find(';', start);
-    if (end == std::string::npos) end = Value.size();
-    if (end > start) names.push_back(Value.substr(start, end - start));
+  while (start <= List.size()) {
+    size_t end = List.find(';', start);
+    if (end == std::string::npos) end = List.size();
+    std::string name = List.substr(start, end - start);
+    const size_t first = name.find_first_not_of(" \t\"");
+    name = first == std::string::npos ? "" : name.substr(first, name.find_last_not_of(" \t\"") - first + 1);
+    if (name.empty() || name == ".")
+      empty = true;
+    else if (bad.empty() && CannotBeExtension(name))
+      bad = name;
+    named |= !name.empty() && name != ".";
+    names.push_back(std::move(name));
     start = end + 1;
   }
+  if (!bad.empty())
+    Fault = "\"" + bad + "\" cannot be an extension";
+  else if (empty)
+    Fault = !named ? "the list names no definition (without \"=\" every definition is meant)"
+                   : "the list holds an empty name";
   return names;
 }
 
-void RecordAction(TScriptAction Action, const std::string& Value) {
-  if (Request.Action != saNone && Request.Action != Action)
-    Request.Fault = "Only one of -Register, -Unregister and -Status.";
+// The first fault of the command line is the one told.
+void SetFault(const std::string& Fault, int Code = secNotDone) {
+  if (!Request.Fault.empty()) return;
+  Request.Fault = Fault;
+  Request.FaultCode = Code;
+}
+
+// Rest: the switch's text after its name; "" (no list) means every definition.
+void RecordAction(TScriptAction Action, const std::string& Rest) {
+  if (Request.Action != saNone && Request.Action != Action) SetFault("Only one of -Register, -Unregister and -Status.");
   Request.Action = Action;
-  for (std::string& name : SplitNames(Value)) Request.Names.push_back(std::move(name));
+  if (Rest.empty()) return;
+  std::string fault;
+  for (std::string& name : SplitNames(Rest.substr(1), fault)) Request.Names.push_back(std::move(name));
+  if (!fault.empty())
+    SetFault("-" + std::string(ActionName(Action)) + Rest + ": " + fault + "; nothing was done.", secUnknownName);
 }
 
 // Folder and Directory exactly; an extension without case and leading dot.
@@ -204,7 +250,21 @@ int RunRequest() {
   }
   if (!Request.Fault.empty()) {
     ScriptLine(Request.Fault, mlError);
-    return secNotDone;
+    return Request.FaultCode;
+  }
+  // From before the record is read until the batch has ended; -Status only reads.
+  std::optional<TRegChangeLock> lock;
+  if (Request.Action != saStatus) {
+    lock.emplace(0);
+    if (!lock->Held()) {
+      const uint32_t wait = ScriptLockWait();
+      ScriptLine("Another Typekeeper run is changing the registry; waiting up to " + std::to_string(wait / 1000) +
+                 " s for it to end.");
+      if (!lock->Wait(wait)) {
+        ScriptLine("Another Typekeeper run is still changing the registry; nothing was done.", mlError);
+        return secOtherInstance;
+      }
+    }
   }
   SetRegRecordFolder(UserDataDir);
   ReadFileTypes(UserDataDir + GetProjectInfo(piInternalName) + ".csv");
@@ -219,13 +279,15 @@ int RunRequest() {
 }  // namespace
 
 void RegisterScriptParams() {
-  // Longer names first: names match as prefixes.
-  RegisterParam("Unregister", "Unregisters the definitions (=ext;ext...: only those) without a window",
-                [](const std::string& Value, int) { RecordAction(saUnregister, Value); });
-  RegisterParam("Register", "Registers the definitions (=ext;ext...: only those) without a window",
-                [](const std::string& Value, int) { RecordAction(saRegister, Value); });
-  RegisterParam("Status", "Tells whether the definitions (=ext;ext...: only those) are registered",
-                [](const std::string& Value, int) { RecordAction(saStatus, Value); });
+  // Switches: "-Register=" must not reach the handler as "-Register" does.
+  for (TScriptAction action : Actions) {
+    const char* description =
+        action == saRegister     ? "Registers the definitions (=ext;ext...: only those) without a window"
+        : action == saUnregister ? "Unregisters the definitions (=ext;ext...: only those) without a window"
+                                 : "Tells whether the definitions (=ext;ext...: only those) are registered";
+    RegisterSwitch(ActionName(action), description,
+                   [action](const std::string& Rest, int) { RecordAction(action, Rest); });
+  }
   RegisterParam("Scope", "=User or =All: where -Register, -Unregister and -Status work",
                 [](const std::string& Value, int) {
                   Request.ScopeGiven = true;
@@ -234,19 +296,16 @@ void RegisterScriptParams() {
                   else if (SameTextAscii(Value, "All"))
                     Request.Scope = rsAll;
                   else
-                    Request.Fault = "-Scope takes User or All, not \"" + Value + "\".";
+                    SetFault("-Scope takes User or All, not \"" + Value + "\".");
                 });
 }
 
 bool IsScriptedRun(std::string_view CommandLine) {
-  const std::vector<std::string> words = CommandLineWords(CommandLine);
-  for (size_t i = 1; i < words.size(); ++i) {
-    const std::string& w = words[i];
-    if (w.size() < 2 || (w[0] != '-' && w[0] != '/')) continue;
-    const size_t equals = w.find('=');
-    const std::string name = UpperCaseText(w.substr(1, equals == std::string::npos ? std::string::npos : equals - 1));
-    if (name == "REGISTER" || name == "UNREGISTER" || name == "STATUS") return true;
-  }
+  // The tokens and the test the parameters take: whatever makes the run
+  // script's parse act makes it a scripted run, however it is quoted.
+  for (const std::string& token : CommandLineTokens(CommandLine))
+    for (TScriptAction action : Actions)
+      if (IsSwitchToken(token, ActionName(action))) return true;
   return false;
 }
 

@@ -8,11 +8,14 @@
 enum : int {
   secDone = 0,          // every named definition ended in the asked state
   secNotDone = 2,       // some did not
-  secUnknownName = 3,   // a name is not in the definitions file (wins over 2)
-  secOtherInstance = 4  // another instance runs; nothing was done
+  secUnknownName = 3,   // a name is not in the definitions file (wins over 2), or the
+                        // list is empty or names what cannot be an extension (nothing was done)
+  secOtherInstance = 4  // another instance runs, or another run changed the registry
+                        // for longer than the wait; nothing was done
 };
 
-// The command line asks for a scripted run.
+// The command line asks for a scripted run: one of its parameters is the
+// switch -Register, -Unregister or -Status, as the run's parse will take it.
 bool IsScriptedRun(std::string_view CommandLine);
 // The scripted run's parameters, also for the help of a window run.
 void RegisterScriptParams();

@@ -10,6 +10,7 @@
 #include "app/uAPI.h"
 #include "app/uReg.h"
 #include "app/uRegBackup.h"
+#include "app/uRegLock.h"
 #include "config/uDIniFile.h"
 #include "diag/uLogger.h"
 #include "diag/uMsg.h"
@@ -415,8 +416,26 @@ void TfTypekeeper::Register1Click(TMenuItem* Sender) {
   AfterBatch();
 }
 
+namespace {
+
+// Another run's change is waited for under the wait cursor; when it does not
+// end in time the user is told and nothing may be changed.
+bool WaitForOtherRun(TRegChangeLock& Lock) {
+  if (Lock.Held()) return true;
+  HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+  const bool held = Lock.Wait(WindowLockWait());
+  SetCursor(previous);
+  if (!held) Warning("Another Typekeeper run is changing the registry. Try again when it has finished.");
+  return held;
+}
+
+}  // namespace
+
 void TfTypekeeper::RunBatch(int Mode, const std::vector<int>& Rows) {
   constexpr DWORD ShowEvery = 100;  // ms between progress captions and message handling
+  // From before the batch reads the record until it has ended.
+  TRegChangeLock lock(0);
+  if (!WaitForOtherRun(lock)) return;
   TRegBatch batch(Mode, RegisterScope());
   // Planning and the backup may ask the user too: closing waits from here on.
   FBatchRunning = true;
@@ -490,7 +509,11 @@ void TfTypekeeper::CurrentUser1Click(TMenuItem* Sender) { SetRegisterScope(stati
 
 void TfTypekeeper::UndoLastChange1Click() {
   if (FBatchRunning) return;
-  UndoLastChange();
+  {
+    TRegChangeLock lock(0);
+    if (!WaitForOtherRun(lock)) return;
+    UndoLastChange();
+  }
   UpdateRegistered();
   DViewTypekeeper->Invalidate();
 }

@@ -16,6 +16,7 @@ struct TParam {
   std::string Name;
   std::string Description;
   TParamHandler Handler;
+  bool Switch = false;
 };
 
 std::vector<TParam> Params;
@@ -49,6 +50,22 @@ void RegisterParam(std::string_view Name, std::string_view Description, TParamHa
   Params.push_back({std::move(name), std::string(Description), std::move(Handler)});
 }
 
+void RegisterSwitch(std::string_view Name, std::string_view Description, TParamHandler Handler) {
+  RegisterParam(Name, Description, std::move(Handler));
+  Params.back().Switch = true;
+}
+
+bool IsSwitchToken(std::string_view Token, std::string_view Name, std::string* Rest) {
+  Token = WithoutOuterQuotes(Token);
+  if (Token.size() < 2 || (Token.front() != '-' && Token.front() != '/')) return false;
+  Token.remove_prefix(1);
+  if (Token.size() < Name.size() || UpperCaseText(Token.substr(0, Name.size())) != UpperCaseText(Name)) return false;
+  Token.remove_prefix(Name.size());
+  if (!Token.empty() && Token.front() != '=') return false;
+  if (Rest) *Rest = std::string(Token);
+  return true;
+}
+
 void ClearParams() {
   Params.clear();
   FileParam = NumberParam = -1;
@@ -56,10 +73,8 @@ void ClearParams() {
 
 void SetParamFileExpander(std::function<std::string(std::string_view)> Expander) { FileExpander = std::move(Expander); }
 
-// Line: tokens separated by blanks outside double quotes; the quotes stay
-// in the token for DispatchParam to remove.
-void ReadCommandLine(std::string_view Line) {
-  MainLogAdd("Reading command line: " + std::string(Line), mlInformation);
+std::vector<std::string> CommandLineTokens(std::string_view Line) {
+  std::vector<std::string> tokens;
   bool quoted = false;
   int token = 0;
   size_t start = 0;
@@ -68,14 +83,26 @@ void ReadCommandLine(std::string_view Line) {
     const bool last = i + 1 == Line.size();
     if ((Line[i] == ' ' && !quoted) || last) {
       const size_t end = last && !(Line[i] == ' ' && !quoted) ? i + 1 : i;
-      if (token > 0 && end - start >= 2) DispatchParam(Line.substr(start, end - start));
+      if (token > 0 && end - start >= 2) tokens.emplace_back(Line.substr(start, end - start));
       ++token;
       start = i + 1;
     }
   }
+  return tokens;
+}
+
+void ReadCommandLine(std::string_view Line) {
+  MainLogAdd("Reading command line: " + std::string(Line), mlInformation);
+  for (const std::string& token : CommandLineTokens(Line)) DispatchParam(token);
 }
 
 void DispatchParam(std::string_view Token) {
+  std::string rest;
+  for (size_t i = 0; i < Params.size(); ++i)
+    if (Params[i].Switch && IsSwitchToken(Token, Params[i].Name, &rest)) {
+      CallHandler(static_cast<int>(i), rest);
+      return;
+    }
   Token = WithoutOuterQuotes(Token);
   if (Token.empty()) return;
   const bool switched = Token.front() == '-' || Token.front() == '/';
@@ -85,6 +112,7 @@ void DispatchParam(std::string_view Token) {
   }
   const std::string upper = UpperCaseText(Token);
   for (size_t i = 0; i < Params.size(); ++i) {
+    if (Params[i].Switch) continue;
     const std::string name = UpperCaseText(Params[i].Name);
     if (upper.compare(0, name.size(), name) != 0) continue;
     std::string_view value = Token.substr(name.size());

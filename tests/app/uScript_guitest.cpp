@@ -4,11 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
+#include "app/uReg.h"
+#include "app/uRegLock.h"
+#include "app/uTypekeeper.h"
+#include "config/uDIniFile.h"
+#include "kit/uDView.h"
 #include "support/ProgramRun_win.h"
 #include "support/ScratchDir.h"
+#include "support/ScriptedPresenter.h"
+#include "support/TestApplication_win.h"
+#include "toolkit/uMenu.h"
 
 namespace {
 
@@ -28,6 +37,54 @@ bool UserKeyExists(const std::string& Key) {
   RegCloseKey(key);
   return true;
 }
+
+std::string LogOf(std::map<std::string, std::string>& Profile) {
+  std::ifstream file(UserDataOf(Profile) + "Log\\Typekeeper.log", std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// Another run changing the registry: holds the lock on a thread of its own
+// from construction until Release, until HoldMs have passed, or until Kill
+// ends the thread while it holds the lock, as when that run is killed.
+class TOtherRun {
+ public:
+  explicit TOtherRun(DWORD HoldMs = INFINITE) : FHoldMs(HoldMs) {
+    FHeld = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    FRelease = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    FThread = CreateThread(nullptr, 0, &Hold, this, 0, nullptr);
+    WaitForSingleObject(FHeld, 10000);
+  }
+  ~TOtherRun() {
+    Release();
+    CloseHandle(FThread);
+    CloseHandle(FHeld);
+    CloseHandle(FRelease);
+  }
+  TOtherRun(const TOtherRun&) = delete;
+  TOtherRun& operator=(const TOtherRun&) = delete;
+  bool Held() const { return FHolds; }
+  void Release() {
+    SetEvent(FRelease);
+    WaitForSingleObject(FThread, 10000);
+  }
+  void Kill() {
+    TerminateThread(FThread, 1);
+    WaitForSingleObject(FThread, 10000);
+  }
+
+ private:
+  static DWORD WINAPI Hold(void* Self) {
+    auto* run = static_cast<TOtherRun*>(Self);
+    TRegChangeLock lock(0);
+    run->FHolds = lock.Held();
+    SetEvent(run->FHeld);
+    WaitForSingleObject(run->FRelease, run->FHoldMs);
+    return 0;
+  }
+  DWORD FHoldMs;
+  HANDLE FHeld, FRelease, FThread;
+  bool FHolds = false;
+};
 
 }  // namespace
 
@@ -100,4 +157,171 @@ TEST(Scripting, AnotherInstanceRunningEndsWithCodeFour) {
   std::ifstream file(UserDataOf(profile) + "Log\\Typekeeper.log", std::ios::binary);
   const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_EQ(log.find("-Status"), std::string::npos) << log;
+}
+
+// Two runs changing the registry at once would take each other's keys for
+// foreign ones: a scripted -Register or -Unregister waits for the other run
+// and, when it does not end in time, changes nothing and ends with code 4.
+// -Status only reads and does not wait. A run killed while holding the lock
+// does not block the next. The configuration shortens the wait for the test.
+TEST(Scripting, ARunThatChangesTheRegistryWaitsForAnotherRunAndGivesUpAfterTheWait) {
+  ScratchDir dir;
+  auto profile = UserProfileIn(dir.Path());
+  std::ofstream(UserDataOf(profile) + "Typekeeper.csv", std::ios::binary) << Definitions;
+  using Clock = std::chrono::steady_clock;
+  {
+    TOtherRun other(5000);  // the run starts well within it, and waits
+    ASSERT_TRUE(other.Held());
+    TProgramRun run;
+    run.CaptureOutput();
+    const Clock::time_point start = Clock::now();
+    ASSERT_TRUE(run.Start(Exe(), "-Register=tksa -Scope=User", profile));
+    EXPECT_EQ(run.WaitForExit(), 0) << run.Output();
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(3000)) << "it did not wait";
+    EXPECT_NE(run.Output().find("Another Typekeeper run is changing the registry; waiting up to 60 s"),
+              std::string::npos)
+        << run.Output();
+    EXPECT_TRUE(UserKeyExists(".tksa"));
+  }
+  std::ofstream(UserDataOf(profile) + "Typekeeper.ini", std::ios::binary)
+      << QuietSettings << "[Options]\r\nScriptLockWaitSeconds=1\r\n";
+  {
+    TOtherRun other;
+    ASSERT_TRUE(other.Held());
+    TProgramRun run;
+    run.CaptureOutput();
+    ASSERT_TRUE(run.Start(Exe(), "-Unregister=tksa -Scope=User", profile));
+    EXPECT_EQ(run.WaitForExit(), 4) << run.Output();
+    EXPECT_FALSE(run.WindowSeen());
+    EXPECT_NE(run.Output().find("Another Typekeeper run is still changing the registry; nothing was done."),
+              std::string::npos)
+        << run.Output();
+    EXPECT_TRUE(UserKeyExists(".tksa"));
+
+    TProgramRun status;
+    status.CaptureOutput();
+    ASSERT_TRUE(status.Start(Exe(), "-Status=tksa -Scope=User", profile));
+    EXPECT_EQ(status.WaitForExit(), 0) << status.Output();
+    EXPECT_EQ(status.Output().find("waiting"), std::string::npos) << status.Output();
+
+    other.Kill();
+    TProgramRun next;
+    next.CaptureOutput();
+    ASSERT_TRUE(next.Start(Exe(), "-Unregister=tksa -Scope=User", profile));
+    EXPECT_EQ(next.WaitForExit(), 0) << next.Output();
+    EXPECT_FALSE(UserKeyExists(".tksa"));
+  }
+  EXPECT_NE(LogOf(profile).find("A run that was changing the registry ended without finishing."), std::string::npos)
+      << LogOf(profile);
+}
+
+// Whatever the command line, a run that names -Register, -Unregister or
+// -Status is a scripted run and opens no window; a list that names nothing
+// (an empty one, empty names, only blanks or quotes) or what cannot be an
+// extension ends with code 3 and changes nothing: "-Register=" is not
+// "-Register", which means every definition.
+TEST(Scripting, AnEmptyOrMalformedListEndsWithCodeThreeWithoutAWindowOrAChange) {
+  ScratchDir dir;
+  auto profile = UserProfileIn(dir.Path());
+  std::ofstream(UserDataOf(profile) + "Typekeeper.csv", std::ios::binary) << Definitions;
+  {
+    TProgramRun run;
+    run.CaptureOutput();
+    ASSERT_TRUE(run.Start(Exe(), "-Register=tksa -Scope=User", profile));
+    ASSERT_EQ(run.WaitForExit(), 0);
+  }
+  const struct {
+    const char* Arguments;
+    int Code;
+    const char* Line;
+  } cases[] = {
+      {"-Register=a\"b", 3, "-Register=a\"b: \"a\"b\" cannot be an extension; nothing was done."},
+      {"-Register=\"x y -Scope=User", 3, "\"x y -Scope=User\" cannot be an extension"},
+      {"-Register= -Scope=User", 3, "-Register=: the list names no definition"},
+      {"-Unregister=;;; -Scope=User", 3, "-Unregister=;;;: the list names no definition"},
+      {"-Unregister=\" \" -Scope=User", 3, "the list names no definition"},
+      {"-Status=", 3, "the list names no definition"},
+      {"-Unregister=tksb;;tksa -Scope=User", 3, "the list holds an empty name"},
+      {"-Unregister=tk* -Scope=User", 3, "\"tk*\" cannot be an extension"},
+      {"/REGISTER=. -Scope=User", 3, "the list names no definition"},
+      {"-Status=tksa; -Scope=User", 3, "the list holds an empty name"},
+      // Blanks and quotes around the names are no part of them.
+      {"-Status=\" tksa ; \"tksb\" \" -Scope=User", 2, "tksb: not registered"},
+  };
+  for (const auto& c : cases) {
+    TProgramRun run;
+    run.CaptureOutput();
+    ASSERT_TRUE(run.Start(Exe(), c.Arguments, profile)) << c.Arguments;
+    EXPECT_EQ(run.WaitForExit(), c.Code) << c.Arguments << "\n" << run.Output();
+    EXPECT_FALSE(run.WindowSeen()) << c.Arguments;
+    EXPECT_NE(run.Output().find(c.Line), std::string::npos) << c.Arguments << "\n" << run.Output();
+    EXPECT_TRUE(UserKeyExists(".tksa")) << c.Arguments;
+    EXPECT_FALSE(UserKeyExists(".tksb")) << c.Arguments;
+  }
+  TProgramRun run;
+  run.CaptureOutput();
+  ASSERT_TRUE(run.Start(Exe(), "-Unregister -Scope=User", profile));
+  EXPECT_EQ(run.WaitForExit(), 0);
+}
+
+// The window's batches and its undo wait for another run changing the
+// registry, under the wait cursor; when it does not end in time the user is
+// told and nothing is changed.
+TEST(Scripting, TheWindowWaitsForAnotherRunAndChangesNothingWhenItDoesNotEnd) {
+  TestApplication();
+  ScratchDir dir;
+  SetRegRecordFolder(dir.Path());
+  SetElevationQuery([] { return false; });
+  std::ofstream(dir.File("t.ini"), std::ios::binary) << "[Options]\r\nWindowLockWaitSeconds=1\r\n";
+  TDIniFile ini(dir.File("t.ini"));
+  MainIni = &ini;
+  ClearFileTypes();
+  AddFileType("tkwlock", "Lock test", "shell32.dll,1", {"Open"}, {"notepad.exe \"%1\""});
+  const TFileType type = FileTypes[0];
+  auto registered = [&] {
+    return RegisterFileType(rmCheck, type.Extension, type.Description, type.Icon, type.Actions, type.Commands);
+  };
+  ScriptedPresenter messages;
+  const std::string told = "Another Typekeeper run is changing the registry. Try again when it has finished.";
+
+  static std::function<void(TfTypekeeper&)> step;
+  step = [&](TfTypekeeper& w) {
+    {
+      TOtherRun other;
+      w.RegisterAll1->Click();
+      ASSERT_EQ(messages.Shown.size(), 1u);
+      EXPECT_EQ(messages.Shown[0], told);
+      EXPECT_FALSE(registered());
+    }
+    {
+      TOtherRun other(500);  // ends within the wait
+      w.RegisterAll1->Click();
+      EXPECT_EQ(messages.Shown.size(), 1u);
+      EXPECT_TRUE(registered());
+    }
+    {
+      TOtherRun other;
+      w.UndoLastChange1->Click();
+      ASSERT_EQ(messages.Shown.size(), 2u);
+      EXPECT_EQ(messages.Shown[1], told);
+      EXPECT_TRUE(registered());
+    }
+    w.UndoLastChange1->Click();
+    EXPECT_FALSE(registered());
+    EXPECT_EQ(messages.Shown.size(), 2u);
+  };
+  SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR Id, DWORD) CALLBACK {
+    KillTimer(nullptr, Id);
+    if (!fTypekeeper) return;
+    step(*fTypekeeper);
+    PostMessageA(fTypekeeper->DViewTypekeeper->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  ShowTypekeeper();
+  step = nullptr;
+  for (TRegScope scope : {rsUser, rsAll})
+    RegisterFileType(rmUnregister, type.Extension, type.Description, type.Icon, type.Actions, type.Commands, scope);
+  ClearFileTypes();
+  MainIni = nullptr;
+  SetElevationQuery({});
+  SetRegRecordFolder("");
 }

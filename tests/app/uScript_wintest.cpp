@@ -17,6 +17,14 @@ TEST(Scripting, ScriptedRunIsRecognisedFromTheRawCommandLine) {
       {"Typekeeper.exe -Registered -Statuses", false},
       {"Typekeeper.exe Register Status.csv", false},
       {"C:\\-Status\\Typekeeper.exe -Minimized", false},
+      // A quote left open runs to the end of the line, as the run's parse reads it.
+      {"Typekeeper.exe -Register=a\"b", true},
+      {"Typekeeper.exe -Register=\"x y", true},
+      {"Typekeeper.exe -Scope=User -Status\"", true},
+      {"Typekeeper.exe -Register= -Scope=User", true},
+      {"Typekeeper.exe -Unregister=;;;", true},
+      {"Typekeeper.exe -Scope=\"User -Register", false},
+      {"Typekeeper.exe -Log=\"a -Status\"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsScriptedRun(c.Line), c.Scripted) << c.Line;
 }
