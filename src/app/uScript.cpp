@@ -93,11 +93,12 @@ bool CannotBeExtension(const std::string& Name) {
 
 // The names of a list ("ext;ext..."), each without the blanks and quotes
 // around it (a shell leaves them: "-Register=\"a\";b"); Fault says why the
-// list cannot be acted on. An empty list is a fault, not every definition: a
-// script's list that came out empty must not change everything.
+// list cannot be acted on. Empty places between separators are passed over
+// ("txt;" as a script joins names), but a list without any name is a fault,
+// not every definition: a script's list that came out empty must not change
+// everything.
 std::vector<std::string> SplitNames(const std::string& List, std::string& Fault) {
   std::vector<std::string> names;
-  bool empty = false, named = false;
   std::string bad;
   size_t start = 0;
   while (start <= List.size()) {
@@ -106,19 +107,15 @@ std::vector<std::string> SplitNames(const std::string& List, std::string& Fault)
     std::string name = List.substr(start, end - start);
     const size_t first = name.find_first_not_of(" \t\"");
     name = first == std::string::npos ? "" : name.substr(first, name.find_last_not_of(" \t\"") - first + 1);
-    if (name.empty() || name == ".")
-      empty = true;
-    else if (bad.empty() && CannotBeExtension(name))
-      bad = name;
-    named |= !name.empty() && name != ".";
-    names.push_back(std::move(name));
     start = end + 1;
+    if (name.empty()) continue;
+    if (bad.empty() && (name == "." || CannotBeExtension(name))) bad = name;
+    names.push_back(std::move(name));
   }
   if (!bad.empty())
     Fault = "\"" + bad + "\" cannot be an extension";
-  else if (empty)
-    Fault = !named ? "the list names no definition (without \"=\" every definition is meant)"
-                   : "the list holds an empty name";
+  else if (names.empty())
+    Fault = "the list names no definition (without \"=\" every definition is meant)";
   return names;
 }
 

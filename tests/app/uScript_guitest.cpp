@@ -217,7 +217,7 @@ TEST(Scripting, ARunThatChangesTheRegistryWaitsForAnotherRunAndGivesUpAfterTheWa
 
 // Whatever the command line, a run that names -Register, -Unregister or
 // -Status is a scripted run and opens no window; a list that names nothing
-// (an empty one, empty names, only blanks or quotes) or what cannot be an
+// (an empty one, only separators, blanks or quotes) or what cannot be an
 // extension ends with code 3 and changes nothing: "-Register=" is not
 // "-Register", which means every definition.
 TEST(Scripting, AnEmptyOrMalformedListEndsWithCodeThreeWithoutAWindowOrAChange) {
@@ -241,10 +241,11 @@ TEST(Scripting, AnEmptyOrMalformedListEndsWithCodeThreeWithoutAWindowOrAChange) 
       {"-Unregister=;;; -Scope=User", 3, "-Unregister=;;;: the list names no definition"},
       {"-Unregister=\" \" -Scope=User", 3, "the list names no definition"},
       {"-Status=", 3, "the list names no definition"},
-      {"-Unregister=tksb;;tksa -Scope=User", 3, "the list holds an empty name"},
+      // Empty places between names, as a script joins them, are passed over.
+      {"-Status=tksb;;tksa -Scope=User", 2, "tksb: not registered"},
       {"-Unregister=tk* -Scope=User", 3, "\"tk*\" cannot be an extension"},
-      {"/REGISTER=. -Scope=User", 3, "the list names no definition"},
-      {"-Status=tksa; -Scope=User", 3, "the list holds an empty name"},
+      {"/REGISTER=. -Scope=User", 3, "\".\" cannot be an extension"},
+      {"-Status=tksa; -Scope=User", 0, "tksa: registered"},
       // Blanks and quotes around the names are no part of them.
       {"-Status=\" tksa ; \"tksb\" \" -Scope=User", 2, "tksb: not registered"},
   };
