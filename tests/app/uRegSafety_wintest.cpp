@@ -8,7 +8,9 @@
 //
 // CI runs fixed seeds. By hand: TK_SAFETY_SEED (the first seed),
 // TK_SAFETY_RUNS (sequences), TK_SAFETY_STEPS (steps each) and TK_SAFETY_OPS
-// (a comma list of the operations to choose from, by the names in the log).
+// (a comma list of the operations to choose from: register, unregister,
+// undo, refused, kill, together, claims, damage-record, delete-record,
+// damage-backup); TK_SAFETY_RECORDS=1 shows the records with a failure.
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -508,6 +510,9 @@ class TSafetyModel {
     for (const std::string& p : problems) text += "\n  " + p;
     if (!FMessages.Shown.empty()) text += "\nmessages of the last step:";
     for (const std::string& m : FMessages.Shown) text += "\n  " + m;
+    if (!Env("TK_SAFETY_RECORDS").empty())
+      for (TRegScope scope : {rsUser, rsAll})
+        text += std::string("\nrecord of the ") + ScopeName(scope) + ":\n" + ReadBytes(RegRecordFileName(scope));
     ADD_FAILURE() << text;
     return false;
   }
