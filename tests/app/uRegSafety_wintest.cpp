@@ -7,7 +7,7 @@
 // definitions write; after unregistering everything, nothing of ours.
 //
 // CI runs fixed seeds. By hand: TK_SAFETY_SEED (the first seed),
-// TK_SAFETY_RUNS (sequences), TK_SAFETY_STEPS (steps each) and TK_SAFETY_OPS
+// TK_SAFETY_RUNS (sequences, 1 by default), TK_SAFETY_STEPS (steps each) and TK_SAFETY_OPS
 // (a comma list of the operations to choose from: register, unregister,
 // undo, refused, kill, together, claims, damage-record, delete-record,
 // damage-backup); TK_SAFETY_RECORDS=1 shows the records with a failure.
@@ -61,8 +61,8 @@ const std::vector<TDef> Defs = {
 // Every key either side may write below, in both scopes; types named
 // "<extension>file" where another program's type should be used are here
 // to be caught.
-const std::vector<std::string> Tops = {".tkfa", "ForeignA", ".tkfb",    "ForeignB", ".tkfc",    "tkfcfile",
-                                       ".tkfm", "ForeignM", ".tkfn",    "tkfnfile", ".tkfp",    "tkfpfile",
+const std::vector<std::string> Tops = {".tkfa",    "ForeignA", ".tkfb",    "ForeignB", ".tkfc", "tkfcfile",
+                                       ".tkfm",    "ForeignM", ".tkfn",    "tkfnfile", ".tkfp", "tkfpfile",
                                        "tkfafile", "tkfbfile", "tkfmfile", "shell"};
 
 std::string Sz(const std::string& Text) { return Text + '\0'; }
@@ -182,10 +182,10 @@ struct TUndoEntry {
 struct TChildJob {
   int Mode = rmRegister;
   TRegScope Scope = rsUser;
-  int SignalAt = 0;       // the registry change at which the event is set
-  bool Hold = false;      // and the run waits there to be killed
-  int PauseMs = 0;        // or pauses there, holding the lock
-  std::string Event;       // the name of the event
+  int SignalAt = 0;           // the registry change at which the event is set
+  bool Hold = false;          // and the run waits there to be killed
+  int PauseMs = 0;            // or pauses there, holding the lock
+  std::string Event;          // the name of the event
   std::string WaitFor = "-";  // an event waited for there, before the pause
   std::string Ready = "-";    // an event set just before taking the lock
   std::string Tag;            // its result file: child-<Tag>.txt
@@ -360,7 +360,8 @@ class TSafetyModel {
     if (own.empty()) value("." + d.Extension, "", type);
     if (!d.Description.empty()) value(type, "", d.Description);
     if (!d.Icon.empty())
-      value(type + "\\DefaultIcon", "", d.Icon, d.Icon.find("%SystemRoot%") != std::string::npos ? REG_EXPAND_SZ : REG_SZ);
+      value(type + "\\DefaultIcon", "", d.Icon,
+            d.Icon.find("%SystemRoot%") != std::string::npos ? REG_EXPAND_SZ : REG_SZ);
     key(type + "\\shell");
     for (size_t i = 0; i < d.Actions.size(); ++i) {
       std::string verb = d.Actions[i];
@@ -451,8 +452,9 @@ class TSafetyModel {
       const bool must = foreign || mustKeys.count(k), may = must || mayKeys.count(k) || FState.Tainted.count(k);
       if (there && !may) problems.push_back("key left over: " + display(k));
       if (!there && must)
-        problems.push_back(std::string(foreign ? "another program's key gone: " : "key of a registered definition missing: ") +
-                           display(k));
+        problems.push_back(
+            std::string(foreign ? "another program's key gone: " : "key of a registered definition missing: ") +
+            display(k));
     }
     std::set<std::string> places;
     for (const auto* tree : {&now, &FSnapshot})
@@ -497,8 +499,8 @@ class TSafetyModel {
       return true;
     }
     std::string text = "seed " + std::to_string(FSeed) + (FHostile ? " (hostile)" : "") + ", broken after: " + Step;
-    text += "\nrerun: TK_SAFETY_SEED=" + std::to_string(FSeed) + " TK_SAFETY_RUNS=1 TK_SAFETY_STEPS=" +
-            std::to_string(FSteps) + "\ndefinitions:";
+    text += "\nrerun: TK_SAFETY_SEED=" + std::to_string(FSeed) +
+            " TK_SAFETY_RUNS=1 TK_SAFETY_STEPS=" + std::to_string(FSteps) + "\ndefinitions:";
     for (size_t i = 0; i < Defs.size(); ++i) {
       text += "\n  " + std::to_string(i) + " " + Defs[i].Extension + " {";
       for (const std::string& a : Defs[i].Actions) text += (a == Defs[i].Actions[0] ? "" : ", ") + a;
@@ -566,7 +568,10 @@ class TSafetyModel {
     Log(What + (undone ? "" : " (refused)"));
     if (FUndos.empty()) return;
     if (undone) {
+      // Only the batch's scope gets its record back: notes lost in the other stay lost.
+      std::set<std::string> tainted = std::move(FState.Tainted);
       FState = FUndos.back().Before;
+      FState.Tainted.insert(tainted.begin(), tainted.end());
       FUndos.pop_back();
       return;
     }
@@ -589,7 +594,8 @@ class TSafetyModel {
     std::vector<std::string> keys;
     const std::string prefix = TreePath(scope, "", false);
     for (const auto& [path, key] : ReadClassesTree(Tops))
-      if (key.Path.starts_with(prefix) && key.Path.size() > prefix.size()) keys.push_back(key.Path.substr(prefix.size()));
+      if (key.Path.starts_with(prefix) && key.Path.size() > prefix.size())
+        keys.push_back(key.Path.substr(prefix.size()));
     if (keys.empty()) return Log("refused: no key to lock");
     const std::string locked = keys[static_cast<size_t>(Below(static_cast<int>(keys.size())))];
     SetClassesKeyAccess(scope, locked, "D:P(A;;KR;;;WD)");
@@ -692,8 +698,7 @@ class TSafetyModel {
       for (char c : name) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
       if (!mine.Keys.count(path)) claims.push_back("created-key\t" + escaped);
       for (const auto& [lower, value] : key.Values)
-        if (!mine.Values.count(Place(path, value.Name)))
-          claims.push_back("new-value\t" + escaped + "\t" + value.Name);
+        if (!mine.Values.count(Place(path, value.Name))) claims.push_back("new-value\t" + escaped + "\t" + value.Name);
     }
     if (claims.empty()) return Log("claims: nothing to claim");
     std::string lines;
@@ -736,10 +741,12 @@ class TSafetyModel {
     const size_t firstKey = text.find("\r\n[");
     if (firstKey == std::string::npos) return Log("damage-backup: no key in the backup");
     const TRegScope scope = AnyScope();
-    const std::string root = scope == rsUser ? "HKEY_CURRENT_USER\\Software\\Classes" : "HKEY_LOCAL_MACHINE\\Software\\Classes";
+    const std::string root =
+        scope == rsUser ? "HKEY_CURRENT_USER\\Software\\Classes" : "HKEY_LOCAL_MACHINE\\Software\\Classes";
     std::vector<std::string> lines = {"[-" + root + "\\\\]", "[-" + root + "]"};
     for (const char* top : {".tkfa", "ForeignA", ".tkfb", "ForeignB", ".tkfc", ".tkfm", "ForeignM"})
-      if (text.find("\\Classes\\" + std::string(top) + "]") == std::string::npos) lines.push_back("[-" + root + "\\" + top + "]");
+      if (text.find("\\Classes\\" + std::string(top) + "]") == std::string::npos)
+        lines.push_back("[-" + root + "\\" + top + "]");
     const std::string line = lines[static_cast<size_t>(Below(static_cast<int>(lines.size())))];
     text.insert(firstKey, "\r\n" + line);
     std::string out = "\xFF\xFE";
@@ -784,12 +791,10 @@ class TSafetyModel {
     GetModuleFileNameA(nullptr, exe, MAX_PATH);
     child->Run = std::make_unique<TProgramRun>();
     child->Run->CaptureOutput();  // the child's test report is not the parent's
-    const bool started =
-        child->Run->Start(exe, "--gtest_filter=RegSafetyChild.RunsTheBatchItIsGiven",
-                          {{"TK_SAFETY_CHILD", Job.Text()}, {"TK_SAFETY_FOLDER", FFolder.Path()}});
+    const bool started = child->Run->Start(exe, "--gtest_filter=RegSafetyChild.RunsTheBatchItIsGiven",
+                                           {{"TK_SAFETY_CHILD", Job.Text()}, {"TK_SAFETY_FOLDER", FFolder.Path()}});
     EXPECT_TRUE(started);
-    if (started)
-      child->Process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, child->Run->ProcessId());
+    if (started) child->Process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, child->Run->ProcessId());
     return started && child->Process ? std::move(child) : nullptr;
   }
 
@@ -824,8 +829,8 @@ class TSafetyModel {
     const bool ended = child->Ended(30000);
     if (!ended) child->Kill();
     Log(std::string("run ") + (job.Mode == rmRegister ? "registering " : "unregistering ") + Names(job.Defs) +
-        " for the " + ScopeName(job.Scope) + " in another process, killed at change " +
-        std::to_string(job.SignalAt) + (paused ? "" : " (ended before)"));
+        " for the " + ScopeName(job.Scope) + " in another process, killed at change " + std::to_string(job.SignalAt) +
+        (paused ? "" : " (ended before)"));
     for (int i : job.Defs) {
       if (job.Mode == rmRegister)
         Registered(i, job.Scope, writes[i], !paused);
@@ -851,7 +856,8 @@ class TSafetyModel {
     std::sort(second.Defs.begin(), second.Defs.end());
     first.SignalAt = 1;
     first.PauseMs = 300;
-    first.WaitFor = second.Ready = "TkSafetyReady-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(FLog.size());
+    first.WaitFor = second.Ready =
+        "TkSafetyReady-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(FLog.size());
     const HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, first.WaitFor.c_str());
     first.Tag = "first" + std::to_string(FLog.size());
     second.Tag = "second" + std::to_string(FLog.size());
@@ -899,16 +905,21 @@ class TSafetyModel {
 }  // namespace
 
 TEST(RegSafety, AnotherProgramsKeysSurviveEverySequenceAndNothingOfOursStays) {
-  const std::string seedText = Env("TK_SAFETY_SEED"), runsText = Env("TK_SAFETY_RUNS"), stepsText = Env("TK_SAFETY_STEPS");
-  const uint32_t firstSeed = seedText.empty() ? 1 : static_cast<uint32_t>(std::stoul(seedText));
-  const int runs = runsText.empty() ? 4 : std::stoi(runsText);
+  const std::string seedText = Env("TK_SAFETY_SEED"), runsText = Env("TK_SAFETY_RUNS"),
+                    stepsText = Env("TK_SAFETY_STEPS");
+  // Seeds whose sequences once found a fault; by hand, the seeds from TK_SAFETY_SEED on.
+  std::vector<uint32_t> seeds = {1, 2, 19, 21, 38, 41};
+  if (!seedText.empty() || !runsText.empty()) {
+    const uint32_t first = seedText.empty() ? 1 : static_cast<uint32_t>(std::stoul(seedText));
+    seeds.resize(runsText.empty() ? 1 : std::stoul(runsText));
+    for (size_t i = 0; i < seeds.size(); ++i) seeds[i] = first + static_cast<uint32_t>(i);
+  }
   const int steps = stepsText.empty() ? 25 : std::stoi(stepsText);
   std::set<std::string> ops;
   std::istringstream opsText(Env("TK_SAFETY_OPS"));
   for (std::string op; std::getline(opsText, op, ',');)
     if (!op.empty()) ops.insert(op);
-  for (int run = 0; run < runs; ++run) {
-    const uint32_t seed = firstSeed + static_cast<uint32_t>(run);
+  for (const uint32_t seed : seeds) {
     // Even seeds keep every record and backup whole; odd ones damage them too.
     TSafetyModel model(seed, seed % 2 == 1, ops);
     model.Run(steps);
