@@ -565,7 +565,7 @@ class TSafetyModel {
       TRegChangeLock lock(WindowLockWaitMs);
       undone = lock.Held() && UndoLastChange();
     }
-    Log(What + (undone ? "" : " (refused)"));
+    Log(What + (undone ? "" : FUndos.empty() ? " (nothing to undo)" : " (not undone completely)"));
     if (FUndos.empty()) return;
     if (undone) {
       // Only the batch's scope gets its record back: notes lost in the other stay lost.
