@@ -58,12 +58,18 @@ const std::vector<TDef> Defs = {
     {"tkfp", "Ours P", "", {}, {}},
 };
 
-// Every key either side may write below, in both scopes; types named
-// "<extension>file" where another program's type should be used are here
-// to be caught.
-const std::vector<std::string> Tops = {".tkfa",    "ForeignA", ".tkfb",    "ForeignB", ".tkfc", "tkfcfile",
-                                       ".tkfm",    "ForeignM", ".tkfn",    "tkfnfile", ".tkfp", "tkfpfile",
-                                       "tkfafile", "tkfbfile", "tkfmfile", "shell"};
+// Every key either side may write below, in both scopes, removed before and
+// after each sequence; types named "<extension>file" where another
+// program's type should be used are here to be caught.
+const std::vector<std::string> Owned = {".tkfa",    "ForeignA", ".tkfb",    "ForeignB", ".tkfc",
+                                        "tkfcfile", ".tkfm",    "ForeignM", ".tkfn",    "tkfnfile",
+                                        ".tkfp",    "tkfpfile", "tkfafile", "tkfbfile", "tkfmfile"};
+// Watched too: the classes' own shell key, where an action without type would land.
+const std::vector<std::string> Tops = [] {
+  std::vector<std::string> tops = Owned;
+  tops.push_back("shell");
+  return tops;
+}();
 
 std::string Sz(const std::string& Text) { return Text + '\0'; }
 
@@ -236,7 +242,7 @@ class TSafetyModel {
  public:
   TSafetyModel(uint32_t Seed, bool Hostile, std::set<std::string> Ops)
       : FSeed(Seed), FHostile(Hostile), FOps(std::move(Ops)), FRandom(Seed) {
-    DeleteClassesKeys(Tops);
+    DeleteClassesKeys(Owned);
     WriteForeign();
     FSnapshot = ReadClassesTree(Tops);
     SetRegRecordFolder(FFolder.Path());
@@ -246,7 +252,7 @@ class TSafetyModel {
     SetRegistryFault({});
     SetShellNotify({});
     SetRegRecordFolder("");
-    DeleteClassesKeys(Tops);
+    DeleteClassesKeys(Owned);
   }
 
   // The steps and the final removal of everything; false, reported, at the first broken invariant.
