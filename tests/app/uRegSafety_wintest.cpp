@@ -9,7 +9,7 @@
 // CI runs fixed seeds. By hand: TK_SAFETY_SEED (the first seed),
 // TK_SAFETY_RUNS (sequences, 1 by default), TK_SAFETY_STEPS (steps each) and TK_SAFETY_OPS
 // (a comma list of the operations to choose from: register, unregister,
-// undo, refused, kill, together, claims, damage-record, delete-record,
+// undo, refused, unreadable-record, kill, together, claims, damage-record, delete-record,
 // damage-backup); TK_SAFETY_RECORDS=1 shows the records with a failure.
 #include <algorithm>
 #include <cstdlib>
@@ -316,6 +316,7 @@ class TSafetyModel {
         {"unregister", 3, false, false, [this] { Batch(rmUnregister, AnyScope(), AnySubset()); }},
         {"undo", 2, false, false, [this] { Undo("undo"); }},
         {"refused", 1, false, false, [this] { RefusedBatch(); }},
+        {"unreadable-record", 1, false, false, [this] { UnreadableRecordBatch(); }},
         {"kill", 1, false, true, [this] { KillMidBatch(); }},
         {"together", 1, false, true, [this] { TwoRunsAtOnce(); }},
         {"claims", 1, true, false, [this] { ClaimForeignKeys(); }},
@@ -611,6 +612,25 @@ class TSafetyModel {
       ~TUnlock() { SetClassesKeyAccess(Scope, Key, "D:P(A;;KA;;;WD)"); }
     } unlock{scope, locked};
     Batch(mode, scope, subset, locked);
+  }
+
+  // A batch whose record cannot be read (a folder stands where it belongs):
+  // nothing may change, as that would lose what the record holds.
+  void UnreadableRecordBatch() {
+    const TRegScope scope = AnyScope();
+    const int mode = Chance(50) ? rmRegister : rmUnregister;
+    const std::vector<int> subset = AnySubset();
+    const std::string name = RegRecordFileName(scope);
+    const bool existed = FileThere(name);
+    const std::string saved = ReadBytes(name);
+    DeleteFileA(name.c_str());
+    CreateDirectoryA(name.c_str(), nullptr);
+    const bool ran = RunLockedBatch(mode, scope, subset);
+    RemoveDirectoryA(name.c_str());
+    if (existed) WriteBytes(name, saved);
+    Log(std::string(mode == rmRegister ? "register " : "unregister ") + Names(subset) + " for the " + ScopeName(scope) +
+        " while a folder stands in place of its record" + (ran ? "" : " (did not run)"));
+    DropPrunedBackups();
   }
 
   // The scope's record: its lines, and the definition each belongs to (-1 for none).
