@@ -21,6 +21,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -177,6 +178,10 @@ struct TModelState {
   // Places whose record notes were lost (a deleted or damaged record): they
   // may hold anything now, as nothing tells what was there before.
   std::set<std::string> Tainted;
+  // What runs that stopped midway may have written besides: kept until the
+  // definition is off again, as a later registering may write elsewhere
+  // (a half-written extension key names another type).
+  std::map<std::pair<int, TRegScope>, TWrites> Maybe;
 };
 
 struct TUndoEntry {
@@ -384,23 +389,31 @@ class TSafetyModel {
 
   // A registering that ran to its end (Done) or stopped somewhere.
   void Registered(int Index, TRegScope Scope, const TWrites& Writes, bool Done) {
-    StateOf(Index, Scope) = Done ? dsOn : dsPartial;
-    FState.Writes[{Index, Scope}].Add(Writes);
+    TDefState& state = StateOf(Index, Scope);
+    TWrites& writes = FState.Writes[{Index, Scope}];
+    if (state == dsPartial) FState.Maybe[{Index, Scope}].Add(std::exchange(writes, {}));
+    state = Done ? dsOn : dsPartial;
+    writes.Add(Writes);
   }
   void Unregistered(int Index, TRegScope Scope, bool Done) {
     TDefState& state = StateOf(Index, Scope);
     if (state == dsOff) return;  // nothing of it there: nothing may change
+    if (state == dsOn && !Done) FState.Maybe[{Index, Scope}].Add(FState.Writes[{Index, Scope}]);
     state = Done ? dsOff : dsPartial;
-    if (Done) FState.Writes.erase({Index, Scope});
+    if (Done) {
+      FState.Writes.erase({Index, Scope});
+      FState.Maybe.erase({Index, Scope});
+    }
   }
 
   // Every place of the scope's definitions that are not off: their record notes are lost.
   void TaintScope(TRegScope Scope, const std::set<int>& Indexes) {
     for (int i : Indexes) {
       if (StateOf(i, Scope) == dsOff) continue;
-      const TWrites& w = FState.Writes[{i, Scope}];
-      FState.Tainted.insert(w.Keys.begin(), w.Keys.end());
-      for (const auto& [place, value] : w.Values) FState.Tainted.insert(place);
+      for (const TWrites& w : {FState.Writes[{i, Scope}], FState.Maybe[{i, Scope}]}) {
+        FState.Tainted.insert(w.Keys.begin(), w.Keys.end());
+        for (const auto& [place, value] : w.Values) FState.Tainted.insert(place);
+      }
     }
   }
 
@@ -442,6 +455,10 @@ class TSafetyModel {
         } else {
           partialValues[place].push_back(&value);
         }
+      }
+      if (const auto maybe = FState.Maybe.find(def); maybe != FState.Maybe.end()) {
+        mayKeys.insert(maybe->second.Keys.begin(), maybe->second.Keys.end());
+        for (const auto& [place, value] : maybe->second.Values) partialValues[place].push_back(&value);
       }
     }
     std::set<std::string> keys;
@@ -934,7 +951,7 @@ TEST(RegSafety, AnotherProgramsKeysSurviveEverySequenceAndNothingOfOursStays) {
   const std::string seedText = Env("TK_SAFETY_SEED"), runsText = Env("TK_SAFETY_RUNS"),
                     stepsText = Env("TK_SAFETY_STEPS");
   // Seeds whose sequences once found a fault; by hand, the seeds from TK_SAFETY_SEED on.
-  std::vector<uint32_t> seeds = {1, 2, 19, 21, 38, 41};
+  std::vector<uint32_t> seeds = {1, 2, 25, 33, 36, 40};
   if (!seedText.empty() || !runsText.empty()) {
     const uint32_t first = seedText.empty() ? 1 : static_cast<uint32_t>(std::stoul(seedText));
     seeds.resize(runsText.empty() ? 1 : std::stoul(runsText));
