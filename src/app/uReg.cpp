@@ -12,6 +12,7 @@
 #include "diag/uMsg.h"
 #include "files/uFile.h"
 #include "files/uFiles.h"
+#include "platform/uPlatformFile.h"
 #include "platform/uSysError.h"
 #include "text/uStrings.h"
 #include "text/uTranslate.h"
@@ -173,11 +174,21 @@ void Note(TRecording& R, TRecordEntry Place, bool& Missing) {
     if (Place.IsKey() && !Missing && foundMissing()) Missing = true;
     return;
   }
-  if (const TRecordEntry* other = R.Kept->Record.FindElsewhere(Place, R.Definition)) {
-    R.Kept->Record.AddEntry(*R.Definition, *other);
-    return;
-  }
   TRegistry reg(raRead, R.Root);
+  if (const TDefinitionRecord* holder = R.Kept->Record.FindHolder(Place, R.Definition)) {
+    // Its note tells what was there before the program, as long as the
+    // value still holds what that definition wrote; otherwise the note is
+    // stale or not the program's, and the registry tells.
+    const TRecordEntry* written = Place.IsKey() ? nullptr : holder->FindWritten(Place);
+    uint32_t type = 0;
+    std::vector<uint8_t> data;
+    if (Place.IsKey() || (written && reg.OpenKeyReadOnly(Place.Key) && reg.ReadData(Place.Name, type, data) &&
+                          type == written->Type && data == written->Data)) {
+      R.Kept->Record.AddEntry(*R.Definition, *holder->Find(Place));
+      return;
+    }
+    reg.CloseKey();
+  }
   if (Missing) {
     Place.Kind = Place.IsKey() ? TRecordKind::CreatedKey : TRecordKind::NewValue;
   } else if (Place.IsKey()) {
@@ -359,21 +370,37 @@ std::vector<TRegWrite> DefinitionValueWrites(const std::string& Extension, const
 // the others stay in the record for a later attempt.
 void RestoreRecorded(TRegRootKey Root, TRegRecord& Record, TDefinitionRecord& Definition,
                      const std::vector<TRegWrite>& Writes) {
+  std::vector<bool> handled(Definition.Entries.size(), false);
+  // Another definition of the extension, still registered, names its type
+  // through the extension key this one wrote, without a note of its own
+  // (it found the key holding the name): the notes pass on to it.
+  if (TDefinitionRecord* heir = Record.FindOtherOfExtension(Definition)) {
+    const std::string extensionKey = ExtensionKey(Definition.Extension);
+    for (size_t i = 0; i < Definition.Entries.size(); ++i) {
+      const TRecordEntry e = Definition.Entries[i];
+      if (!SameRegName(e.Key, extensionKey)) continue;
+      if (!heir->Find(e)) Record.AddEntry(*heir, e);
+      if (const TRecordEntry* w = Definition.FindWritten(e); w && !heir->FindWritten(e)) heir->SetWritten(*w);
+      handled[i] = true;
+    }
+  }
   std::vector<std::string> keys;
-  for (auto e = Definition.Entries.rbegin(); e != Definition.Entries.rend(); ++e)
-    if (std::none_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameRegName(k, e->Key); }))
-      keys.push_back(e->Key);
+  for (size_t i = Definition.Entries.size(); i-- > 0;) {
+    const TRecordEntry& e = Definition.Entries[i];
+    if (!handled[i] &&
+        std::none_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameRegName(k, e.Key); }))
+      keys.push_back(e.Key);
+  }
   std::stable_sort(keys.begin(), keys.end(),
                    [](const std::string& a, const std::string& b) { return KeyDepth(a) > KeyDepth(b); });
 
-  std::vector<bool> handled(Definition.Entries.size(), false);
   for (const std::string& key : keys) {
     std::vector<size_t> mine;  // this key's entries no other definition holds, last first
     size_t createdAt = 0;
     bool created = false;
     for (size_t i = Definition.Entries.size(); i-- > 0;) {
       const TRecordEntry& e = Definition.Entries[i];
-      if (!SameRegName(e.Key, key)) continue;
+      if (handled[i] || !SameRegName(e.Key, key)) continue;
       if (Record.FindElsewhere(e, &Definition)) {
         handled[i] = true;
         continue;
@@ -715,6 +742,8 @@ bool TKeptRecord::Load() {
   if (FFileName.empty()) return true;
   if (FLoad != rlNotRead) return FLoad == rlRead;
   FLoad = Record.Load(FFileName) ? rlRead : rlUnreadable;
+  if (FLoad == rlUnreadable && DirExists(FFileName))
+    Warning("The registration record %1 cannot be read: a folder of that name stands in its place.", {FFileName});
   // Their notes are missing: the user may undo from a backup what unregistering cannot put back.
   const std::vector<int>& leftOut = Record.LeftOutLines();
   if (!leftOut.empty()) {

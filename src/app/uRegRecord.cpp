@@ -220,6 +220,8 @@ bool TRegRecord::Load(const std::string& FileName) {
   FEntriesAt.clear();
   FLeftOut.clear();
   FLastLineCut = false;
+  // A folder of that name is no missing record: what the record held is unknown.
+  if (DirExists(FileName)) return false;
   if (!FileExists(FileName)) return true;
   std::string text;
   if (!ReadFileToString(FileName, text)) return false;
@@ -309,13 +311,22 @@ void TRegRecord::CountEntry(const TRecordEntry& Entry, int Delta) {
   if (at->second == 0) FEntriesAt.erase(at);
 }
 
-const TRecordEntry* TRegRecord::FindElsewhere(const TRecordEntry& Place, const TDefinitionRecord* Except) const {
+TDefinitionRecord* TRegRecord::FindOtherOfExtension(const TDefinitionRecord& Definition) {
+  for (TDefinitionRecord& d : FDefinitions)
+    if (&d != &Definition && SameRegName(d.Extension, Definition.Extension)) return &d;
+  return nullptr;
+}
+
+const TDefinitionRecord* TRegRecord::FindHolder(const TRecordEntry& Place, const TDefinitionRecord* Except) const {
   const auto at = FEntriesAt.find(PlaceKey(Place));
   const int held = at == FEntriesAt.end() ? 0 : at->second;
   if (held <= (Except && Except->Find(Place) ? 1 : 0)) return nullptr;
-  for (const TDefinitionRecord& d : FDefinitions) {
-    if (&d == Except) continue;
-    if (const TRecordEntry* e = d.Find(Place)) return e;
-  }
+  for (const TDefinitionRecord& d : FDefinitions)
+    if (&d != Except && d.Find(Place)) return &d;
   return nullptr;
+}
+
+const TRecordEntry* TRegRecord::FindElsewhere(const TRecordEntry& Place, const TDefinitionRecord* Except) const {
+  const TDefinitionRecord* holder = FindHolder(Place, Except);
+  return holder ? holder->Find(Place) : nullptr;
 }

@@ -61,7 +61,8 @@ struct TDefinitionRecord {
 class TRegRecord {
  public:
   // A missing file gives an empty record. False when the file exists but
-  // cannot be read; the file functions have told the user why.
+  // cannot be read (the file functions have told the user why), or when a
+  // folder stands in its place.
   bool Load(const std::string& FileName);
   // Written safely (through a temporary file); false when that failed.
   bool Save(const std::string& FileName) const;
@@ -97,6 +98,10 @@ class TRegRecord {
   // The entry for Place in the record of another definition than Except;
   // null when no other definition holds it.
   const TRecordEntry* FindElsewhere(const TRecordEntry& Place, const TDefinitionRecord* Except) const;
+  // That other definition.
+  const TDefinitionRecord* FindHolder(const TRecordEntry& Place, const TDefinitionRecord* Except) const;
+  // Another definition of Definition's extension (other actions); null when none.
+  TDefinitionRecord* FindOtherOfExtension(const TDefinitionRecord& Definition);
 
   const std::vector<TDefinitionRecord>& Definitions() const { return FDefinitions; }
 

@@ -349,7 +349,9 @@ class TSafetyModel {
 
   // What registering the definition in Scope writes now: into the type the
   // merged view names (the user's extension key first), and the extension
-  // key's name only where the scope's own key names none.
+  // key's name where the scope's own key names none, or names that type
+  // (another definition of the extension may have written it, and it
+  // stays while either is registered).
   static TWrites WritesOf(int Index, TRegScope Scope) {
     const TDef& d = Defs[Index];
     bool userKey = false, machineKey = false, ownKey = false;
@@ -369,7 +371,7 @@ class TSafetyModel {
       const std::string data = Sz(Text);
       w.Values[Place(TreePath(Scope, Key), Name)] = {Name, Type, {data.begin(), data.end()}};
     };
-    if (own.empty()) value("." + d.Extension, "", type);
+    if (own.empty() || _stricmp(own.c_str(), type.c_str()) == 0) value("." + d.Extension, "", type);
     if (!d.Description.empty()) value(type, "", d.Description);
     if (!d.Icon.empty())
       value(type + "\\DefaultIcon", "", d.Icon,
@@ -473,7 +475,9 @@ class TSafetyModel {
     };
     for (const std::string& k : keys) {
       const bool foreign = FSnapshot.count(k) != 0, there = now.count(k) != 0;
-      const bool must = foreign || mustKeys.count(k), may = must || mayKeys.count(k) || FState.Tainted.count(k);
+      // Another program's key whose notes were lost may be gone: it held only what a definition wrote over it.
+      const bool tainted = FState.Tainted.count(k) != 0;
+      const bool must = (foreign && !tainted) || mustKeys.count(k), may = must || mayKeys.count(k) || tainted || foreign;
       if (there && !may) problems.push_back("key left over: " + display(k));
       if (!there && must)
         problems.push_back(
