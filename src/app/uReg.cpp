@@ -362,10 +362,11 @@ std::vector<TRegWrite> DefinitionValueWrites(const std::string& Extension, const
 // Puts back the values the definition's writes replaced and deletes the keys
 // it created, key by key from the deepest, the keys written last first.
 // Only what still holds what the program writes (Writes) is changed; values
-// changed since stay. Places another definition noted too are left alone:
-// that one still uses them. The removal stops at a created key that holds
-// something else (with a warning when it holds subkeys, silently when
-// another program put values into it) and at a change the registry refuses.
+// changed since stay. Places another definition noted alike are left alone:
+// that one still uses them. A created key that holds something else stays,
+// with the keys above it (with a warning when it holds subkeys, silently
+// when another program put values into it); the removal goes on with the
+// other keys, and stops at a change the registry refuses.
 // A note is handled when its place was put back, needs nothing or is gone;
 // the others stay in the record for a later attempt.
 void RestoreRecorded(TRegRootKey Root, TRegRecord& Record, TDefinitionRecord& Definition,
@@ -394,14 +395,34 @@ void RestoreRecorded(TRegRootKey Root, TRegRecord& Record, TDefinitionRecord& De
   std::stable_sort(keys.begin(), keys.end(),
                    [](const std::string& a, const std::string& b) { return KeyDepth(a) > KeyDepth(b); });
 
+  // Keys that hold what the program did not write: they stay, and so do the keys above them.
+  std::vector<std::string> kept;
+  const auto atOrAbove = [](const std::string& Key, const std::string& Below) {
+    return Below.size() >= Key.size() && SameRegName(std::string_view(Below).substr(0, Key.size()), Key) &&
+           (Below.size() == Key.size() || Below[Key.size()] == '\\');
+  };
+  const std::string extensionKey = ExtensionKey(Definition.Extension);
   for (const std::string& key : keys) {
+    if (std::any_of(kept.begin(), kept.end(), [&](const std::string& k) { return atOrAbove(key, k); })) continue;
+    // The extension key stays while the type it names stays in part.
+    if (SameRegName(key, extensionKey) && !kept.empty()) {
+      TRegistry ext(raRead, Root);
+      const std::string typeName = ext.OpenKeyReadOnly(key) ? ext.ReadString("") : std::string();
+      if (!typeName.empty() &&
+          std::any_of(kept.begin(), kept.end(), [&](const std::string& k) { return atOrAbove(typeName, k); }))
+        continue;
+    }
     std::vector<size_t> mine;  // this key's entries no other definition holds, last first
     size_t createdAt = 0;
     bool created = false;
     for (size_t i = Definition.Entries.size(); i-- > 0;) {
       const TRecordEntry& e = Definition.Entries[i];
       if (handled[i] || !SameRegName(e.Key, key)) continue;
-      if (Record.FindElsewhere(e, &Definition)) {
+      // Another definition's note of the place, copied when it registered,
+      // tells that it still uses the place. A note that differs was not
+      // copied: it is stale, or the record was edited.
+      if (const TRecordEntry* other = Record.FindElsewhere(e, &Definition);
+          other && other->Kind == e.Kind && other->Type == e.Type && other->Data == e.Data) {
         handled[i] = true;
         continue;
       }
@@ -432,7 +453,8 @@ void RestoreRecorded(TRegRootKey Root, TRegRecord& Record, TDefinitionRecord& De
     const bool counted = created && reg.CountEntries(subKeys, values);
     if (counted && subKeys > 0) {
       WarnIfSubKeys(reg);
-      break;
+      kept.push_back(key);
+      continue;
     }
     // A key opened to set values only is read through another object; one
     // that cannot be read is left alone, as what it holds is not known.
@@ -457,7 +479,10 @@ void RestoreRecorded(TRegRootKey Root, TRegRecord& Record, TDefinitionRecord& De
                                        [&](size_t i) { return Definition.Entries[i].Kind == TRecordKind::OldValue; });
     const bool foreignValues = counted && !rewritten ? values > deleted : reg.HasValues();
     reg.CloseKey();
-    if (foreignValues) break;
+    if (foreignValues) {
+      kept.push_back(key);
+      continue;
+    }
     // Refused: kept in the record for a later attempt.
     if (!Changed(reg, reg.DeleteKey(key)) && reg.LastError() != ERROR_FILE_NOT_FOUND) break;
     handled[createdAt] = true;

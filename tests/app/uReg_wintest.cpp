@@ -606,6 +606,51 @@ TEST_F(RegRecord, NotesOfALaterRegisteringJoinTheDefinitionsEarlierOnes) {
   EXPECT_TRUE(record.Definitions().empty());
 }
 
+// Two lines of one new extension: the second finds the extension key the
+// first wrote and notes nothing of it; it keeps the key while registered,
+// in either order of unregistering.
+TEST_F(RegRecord, TheExtensionKeyStaysWhileAnotherDefinitionOfTheExtensionIsRegistered) {
+  const TFileType open{"tkrpair", "Pair", "", false, {"open"}, {"a.exe"}};
+  const TFileType edit{"tkrpair", "Pair", "", false, {"Edit"}, {"b.exe"}};
+  for (const bool openFirst : {true, false}) {
+    SCOPED_TRACE(openFirst ? "the first registered goes first" : "the second registered goes first");
+    TScratchKeys keys{".tkrpair", "tkrpairfile"};
+    DeleteFileA(RegRecordFileName().c_str());
+    Register(rmRegister, open);
+    Register(rmRegister, edit);
+
+    Register(rmUnregister, openFirst ? open : edit);
+    EXPECT_EQ(Dump(".tkrpair"), Sorted({".tkrpair", ".tkrpair : @ = REG_SZ \"tkrpairfile\""}));
+    EXPECT_TRUE(Register(rmCheck, openFirst ? edit : open));
+
+    Register(rmUnregister, openFirst ? edit : open);
+    EXPECT_FALSE(KeyExists(".tkrpair"));
+    EXPECT_FALSE(KeyExists("tkrpairfile"));
+  }
+}
+
+// A folder where the record belongs is no missing record: nothing is changed
+// either way, and the user is told.
+TEST_F(RegRecord, AFolderInPlaceOfTheRecordChangesNothing) {
+  TScratchKeys keys{".tkrfold", "tkrfoldfile"};
+  const TFileType t{"tkrfold", "Fold", "", false, {"open"}, {"f.exe"}};
+  Register(rmRegister, t);
+  const std::vector<std::string> registered = Dump("tkrfoldfile");
+  ASSERT_TRUE(DeleteFileA(RegRecordFileName().c_str()));
+  ASSERT_TRUE(CreateDirectoryA(RegRecordFileName().c_str(), nullptr));
+  ScriptedPresenter messages;
+
+  Register(rmUnregister, t);
+  EXPECT_EQ(Dump("tkrfoldfile"), registered);
+  TScratchKeys other{".tkrfold2", "tkrfold2file"};
+  Register(rmRegister, {"tkrfold2", "Fold 2", "", false, {"open"}, {"f.exe"}});
+  EXPECT_FALSE(KeyExists(".tkrfold2"));
+  ASSERT_EQ(messages.ShownRecords.size(), 2u);
+  EXPECT_EQ(messages.ShownRecords[0].Text,
+            "The registration record %1 cannot be read: a folder of that name stands in its place.");
+  RemoveDirectoryA(RegRecordFileName().c_str());
+}
+
 TEST_F(RegRecord, RemovalStopsAtAKeyWithForeignSubkeysAndAnotherAttemptFinishesIt) {
   TScratchKeys keys{".tkrstop", "tkrstopfile"};
   const TFileType t{"tkrstop", "Stop", "s.ico", false, {"open"}, {"s.exe"}};
