@@ -403,14 +403,14 @@ void RestoreRecorded(TRegRootKey Root, TRegRecord& Record, TDefinitionRecord& De
   };
   const std::string extensionKey = ExtensionKey(Definition.Extension);
   for (const std::string& key : keys) {
-    if (std::any_of(kept.begin(), kept.end(), [&](const std::string& k) { return atOrAbove(key, k); })) continue;
-    // The extension key stays while the type it names stays in part.
-    if (SameRegName(key, extensionKey) && !kept.empty()) {
+    // Values are put back in every key; a key stays while one below it
+    // stays, and the extension key while the type it names stays in part.
+    bool keepKey = std::any_of(kept.begin(), kept.end(), [&](const std::string& k) { return atOrAbove(key, k); });
+    if (!keepKey && SameRegName(key, extensionKey) && !kept.empty()) {
       TRegistry ext(raRead, Root);
       const std::string typeName = ext.OpenKeyReadOnly(key) ? ext.ReadString("") : std::string();
-      if (!typeName.empty() &&
-          std::any_of(kept.begin(), kept.end(), [&](const std::string& k) { return atOrAbove(typeName, k); }))
-        continue;
+      keepKey = !typeName.empty() &&
+                std::any_of(kept.begin(), kept.end(), [&](const std::string& k) { return atOrAbove(typeName, k); });
     }
     std::vector<size_t> mine;  // this key's entries no other definition holds, last first
     size_t createdAt = 0;
@@ -433,11 +433,13 @@ void RestoreRecorded(TRegRootKey Root, TRegRecord& Record, TDefinitionRecord& De
         mine.push_back(i);
       }
     }
-    // A created key is opened once for all of its work where it may be
-    // written, and its values are counted with its subkeys: what deleting
-    // leaves of them is known without asking again. Other keys only get
-    // values put back.
-    TRegistry reg(created ? raReadWrite : raSetValue, Root);
+    if (!created && mine.empty()) continue;
+    // A created key that may go is opened once for all of its work where it
+    // may be written, and its values are counted with its subkeys: what
+    // deleting leaves of them is known without asking again. Other keys only
+    // get values put back.
+    const bool deletable = created && !keepKey;
+    TRegistry reg(deletable ? raReadWrite : raSetValue, Root);
     if (!reg.OpenKey(key, false)) {
       // Gone meanwhile: nothing to put back into, nothing to delete.
       const uint32_t error = reg.LastError();
@@ -450,20 +452,15 @@ void RestoreRecorded(TRegRootKey Root, TRegRecord& Record, TDefinitionRecord& De
       continue;
     }
     uint32_t subKeys = 0, values = 0;
-    const bool counted = created && reg.CountEntries(subKeys, values);
-    if (counted && subKeys > 0) {
-      WarnIfSubKeys(reg);
-      kept.push_back(key);
-      continue;
-    }
+    const bool counted = deletable && reg.CountEntries(subKeys, values);
     // A key opened to set values only is read through another object; one
     // that cannot be read is left alone, as what it holds is not known.
     TRegistry read(raRead, Root);
-    if (!created && !mine.empty() && !read.OpenKeyReadOnly(key)) {
+    if (!deletable && !mine.empty() && !read.OpenKeyReadOnly(key)) {
       Refusal(read, false);
       break;
     }
-    const TRegistry& reader = created ? reg : read;
+    const TRegistry& reader = deletable ? reg : read;
     uint32_t deleted = 0;
     bool refused = false;
     for (size_t i : mine) {
@@ -474,7 +471,12 @@ void RestoreRecorded(TRegRootKey Root, TRegRecord& Record, TDefinitionRecord& De
       refused |= !done;
     }
     if (refused) break;
-    if (!created) continue;
+    if (!deletable) continue;  // a created key kept keeps its note for a later attempt
+    if (counted && subKeys > 0) {
+      WarnIfSubKeys(reg);
+      kept.push_back(key);
+      continue;
+    }
     const bool rewritten = std::any_of(mine.begin(), mine.end(),
                                        [&](size_t i) { return Definition.Entries[i].Kind == TRecordKind::OldValue; });
     const bool foreignValues = counted && !rewritten ? values > deleted : reg.HasValues();
