@@ -475,9 +475,11 @@ class TSafetyModel {
     };
     for (const std::string& k : keys) {
       const bool foreign = FSnapshot.count(k) != 0, there = now.count(k) != 0;
-      // Another program's key whose notes were lost may be gone: it held only what a definition wrote over it.
+      // A key whose notes were lost may be gone: another program's that held
+      // only what a definition wrote over it, or ours that another
+      // definition's lost note no longer tells is still used.
       const bool tainted = FState.Tainted.count(k) != 0;
-      const bool must = (foreign && !tainted) || mustKeys.count(k), may = must || mayKeys.count(k) || tainted || foreign;
+      const bool must = (foreign || mustKeys.count(k)) && !tainted, may = must || mayKeys.count(k) || tainted || foreign;
       if (there && !may) problems.push_back("key left over: " + display(k));
       if (!there && must)
         problems.push_back(
@@ -955,7 +957,7 @@ TEST(RegSafety, AnotherProgramsKeysSurviveEverySequenceAndNothingOfOursStays) {
   const std::string seedText = Env("TK_SAFETY_SEED"), runsText = Env("TK_SAFETY_RUNS"),
                     stepsText = Env("TK_SAFETY_STEPS");
   // Seeds whose sequences once found a fault; by hand, the seeds from TK_SAFETY_SEED on.
-  std::vector<uint32_t> seeds = {1, 2, 25, 33, 36, 40};
+  std::vector<uint32_t> seeds = {1, 2, 25, 33, 36, 40, 121, 129, 149};
   if (!seedText.empty() || !runsText.empty()) {
     const uint32_t first = seedText.empty() ? 1 : static_cast<uint32_t>(std::stoul(seedText));
     seeds.resize(runsText.empty() ? 1 : std::stoul(runsText));
