@@ -86,6 +86,24 @@ class TOtherRun {
   bool FHolds = false;
 };
 
+// A scripted run of the program under Profile, which must open no window:
+// its exit code and what it printed.
+struct TScriptedRun {
+  int Code;
+  std::string Output;
+};
+TScriptedRun RunScripted(const std::map<std::string, std::string>& Profile, const std::string& Arguments) {
+  TProgramRun run;
+  run.CaptureOutput();
+  if (!run.Start(Exe(), Arguments, Profile)) {
+    ADD_FAILURE() << "not started: " << Arguments;
+    return {-1, ""};
+  }
+  const int code = run.WaitForExit();
+  EXPECT_FALSE(run.WindowSeen()) << Arguments;
+  return {code, run.Output()};
+}
+
 }  // namespace
 
 // One profile, one run after the other: each case starts from the registry
@@ -119,13 +137,10 @@ TEST(Scripting, RegisterUnregisterAndStatusInBothScopes) {
       {"-Status -Help", 0, {"Unregister", "Scope"}, false},
   };
   for (const auto& c : cases) {
-    TProgramRun run;
-    run.CaptureOutput();
-    ASSERT_TRUE(run.Start(Exe(), c.Arguments, profile)) << c.Arguments;
-    EXPECT_EQ(run.WaitForExit(), c.Code) << c.Arguments << "\n" << run.Output();
-    EXPECT_FALSE(run.WindowSeen()) << c.Arguments;
+    const TScriptedRun run = RunScripted(profile, c.Arguments);
+    EXPECT_EQ(run.Code, c.Code) << c.Arguments << "\n" << run.Output;
     for (const std::string& line : c.Lines)
-      EXPECT_NE(run.Output().find(line), std::string::npos) << c.Arguments << ": " << line << "\n" << run.Output();
+      EXPECT_NE(run.Output.find(line), std::string::npos) << c.Arguments << ": " << line << "\n" << run.Output;
     EXPECT_EQ(UserKeyExists(".tksa"), c.UserKey) << c.Arguments;
   }
   std::ifstream file(UserDataOf(profile) + "Log\\Typekeeper.log", std::ios::binary);
@@ -250,12 +265,9 @@ TEST(Scripting, AnEmptyOrMalformedListEndsWithCodeThreeWithoutAWindowOrAChange) 
       {"-Status=\" tksa ; \"tksb\" \" -Scope=User", 2, "tksb: not registered"},
   };
   for (const auto& c : cases) {
-    TProgramRun run;
-    run.CaptureOutput();
-    ASSERT_TRUE(run.Start(Exe(), c.Arguments, profile)) << c.Arguments;
-    EXPECT_EQ(run.WaitForExit(), c.Code) << c.Arguments << "\n" << run.Output();
-    EXPECT_FALSE(run.WindowSeen()) << c.Arguments;
-    EXPECT_NE(run.Output().find(c.Line), std::string::npos) << c.Arguments << "\n" << run.Output();
+    const TScriptedRun run = RunScripted(profile, c.Arguments);
+    EXPECT_EQ(run.Code, c.Code) << c.Arguments << "\n" << run.Output;
+    EXPECT_NE(run.Output.find(c.Line), std::string::npos) << c.Arguments << "\n" << run.Output;
     EXPECT_TRUE(UserKeyExists(".tksa")) << c.Arguments;
     EXPECT_FALSE(UserKeyExists(".tksb")) << c.Arguments;
   }
