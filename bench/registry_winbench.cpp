@@ -73,13 +73,28 @@ void WriteRegFile(const char* FileName, const std::vector<TFileType>& Types, con
   }
 }
 
-// Runs Mode over every definition; returns the milliseconds taken and counts
+// The calls a phase times; only the check answers with what it found.
+bool Register(const TFileType& T, TRegScope Scope) {
+  RegisterDefinition(T.Extension, T.Description, T.Icon, T.Actions, T.Commands, Scope);
+  return true;
+}
+
+bool Unregister(const TFileType& T, TRegScope Scope) {
+  UnregisterDefinition(T.Extension, T.Description, T.Icon, T.Actions, T.Commands, Scope);
+  return true;
+}
+
+bool Check(const TFileType& T, TRegScope) {
+  return IsDefinitionRegistered(T.Extension, T.Description, T.Icon, T.Actions, T.Commands);
+}
+
+// Runs Call over every definition; returns the milliseconds taken and counts
 // the definitions the calls answered with true.
-double Phase(int Mode, const std::vector<TFileType>& Types, int& TrueCount, TRegScope Scope = rsAll) {
+double Phase(bool (*Call)(const TFileType&, TRegScope), const std::vector<TFileType>& Types, int& TrueCount,
+             TRegScope Scope = rsAll) {
   TrueCount = 0;
   const auto start = std::chrono::steady_clock::now();
-  for (const TFileType& t : Types)
-    TrueCount += RegisterFileType(Mode, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, Scope);
+  for (const TFileType& t : Types) TrueCount += Call(t, Scope);
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -90,7 +105,7 @@ void Print(const char* Name, double Ms, int Count) {
 // One batch as the window runs it, with the registration record and the
 // backup: planning and backup, the definitions, and the end (record and
 // notification); milliseconds of each in Ms.
-void TimeBatch(int Mode, const std::vector<TFileType>& Types, TRegScope Scope, double Ms[3]) {
+void TimeBatch(TRegJob Mode, const std::vector<TFileType>& Types, TRegScope Scope, double Ms[3]) {
   using clock = std::chrono::steady_clock;
   auto since = [](clock::time_point Start) {
     return std::chrono::duration<double, std::milli>(clock::now() - Start).count();
@@ -119,11 +134,11 @@ bool TimeScope(TRegScope Scope, const std::vector<TFileType>& Types, int Rounds,
   int ok = 0, registered = count, left = 0;
   Best[0] = Best[1] = Best[2] = 1e300;
   for (int round = 0; round < Rounds; ++round) {
-    Best[0] = std::min(Best[0], Phase(rmRegister, Types, ok, Scope));
-    Best[1] = std::min(Best[1], Phase(rmCheck, Types, ok, Scope));
+    Best[0] = std::min(Best[0], Phase(Register, Types, ok, Scope));
+    Best[1] = std::min(Best[1], Phase(Check, Types, ok, Scope));
     registered = std::min(registered, ok);
-    Best[2] = std::min(Best[2], Phase(rmUnregister, Types, ok, Scope));
-    Phase(rmCheck, Types, ok, Scope);
+    Best[2] = std::min(Best[2], Phase(Unregister, Types, ok, Scope));
+    Phase(Check, Types, ok, Scope);
     left = std::max(left, ok);
   }
   std::printf("\n%s, %d definitions, one action each, best of %d rounds\n",
@@ -147,15 +162,16 @@ bool TimeBatches(TRegScope Scope, const std::vector<TFileType>& Types, int Round
   double bestParts[2][3];
   Best[0] = Best[1] = 1e300;
   for (int round = 0; round < Rounds; ++round) {
-    for (int mode : {rmRegister, rmUnregister}) {
+    for (TRegJob mode : {TRegJob::Register, TRegJob::Unregister}) {
+      const int i = mode == TRegJob::Register ? 0 : 1;
       double ms[3];
       TimeBatch(mode, Types, Scope, ms);
-      if (ms[0] + ms[1] + ms[2] < Best[mode]) {
-        Best[mode] = ms[0] + ms[1] + ms[2];
-        std::copy(ms, ms + 3, bestParts[mode]);
+      if (ms[0] + ms[1] + ms[2] < Best[i]) {
+        Best[i] = ms[0] + ms[1] + ms[2];
+        std::copy(ms, ms + 3, bestParts[i]);
       }
-      Phase(rmCheck, Types, ok, Scope);
-      if (mode == rmRegister)
+      Phase(Check, Types, ok, Scope);
+      if (mode == TRegJob::Register)
         registered = std::min(registered, ok);
       else
         left = std::max(left, ok);
@@ -164,10 +180,10 @@ bool TimeBatches(TRegScope Scope, const std::vector<TFileType>& Types, int Round
   SetRegRecordFolder("");
   std::printf("\n%s, batches with record and backup, best of %d rounds\n",
               Scope == rsUser ? "current user" : "all users", Rounds);
-  for (int mode : {rmRegister, rmUnregister}) {
-    Print(mode == rmRegister ? "batch register" : "batch unregister", Best[mode], count);
-    std::printf("  planning and backup %.1f ms, definitions %.1f ms, end %.1f ms\n", bestParts[mode][0],
-                bestParts[mode][1], bestParts[mode][2]);
+  for (int i : {0, 1}) {
+    Print(i == 0 ? "batch register" : "batch unregister", Best[i], count);
+    std::printf("  planning and backup %.1f ms, definitions %.1f ms, end %.1f ms\n", bestParts[i][0], bestParts[i][1],
+                bestParts[i][2]);
   }
   std::printf("registered after register: %d / %d, left after unregister: %d\n", registered, count, left);
   return registered == count && left == 0;
@@ -183,16 +199,16 @@ int main(int argc, char** argv) {
   if (removeImported) {
     const TRegScope scope = argc > first + 1 && std::strcmp(argv[first + 1], "user") == 0 ? rsUser : rsAll;
     // The imported keys are those the writer would have written: all check as registered.
-    Print("check imported", Phase(rmCheck, types, ok, scope), count);
+    Print("check imported", Phase(Check, types, ok, scope), count);
     std::printf("imported definitions registered (%s): %d / %d\n", ScopeName(scope), ok, count);
-    Print("unregister imported", Phase(rmUnregister, types, ok, scope), count);
-    Phase(rmCheck, types, ok);
+    Print("unregister imported", Phase(Unregister, types, ok, scope), count);
+    Phase(Check, types, ok);
     std::printf("left registered: %d\n", ok);
     return ok == 0 ? 0 : 1;
   }
   const int rounds = argc > first + 1 ? std::max(1, std::atoi(argv[first + 1])) : 3;
 
-  for (TRegScope scope : {rsAll, rsUser}) Phase(rmUnregister, types, ok, scope);  // leftovers of a broken run
+  for (TRegScope scope : {rsAll, rsUser}) Phase(Unregister, types, ok, scope);  // leftovers of a broken run
   WriteRegFile("registry-bench.reg", types, "HKEY_CLASSES_ROOT");
   WriteRegFile("registry-bench-user.reg", types, "HKEY_CURRENT_USER\\Software\\Classes");
   WriteRegFile("registry-bench-empty.reg", {}, "HKEY_CLASSES_ROOT");

@@ -33,22 +33,6 @@ namespace {
 
 std::string RecordFolder;  // "" keeps no record
 
-// The definition being registered or unregistered hears of every change and refusal.
-TRegOutcome* Outcome = nullptr;
-
-// Notes a failed call, other than one that found no key, as refused.
-bool Refusal(const TRegistry& Registry, bool Ok) {
-  if (Outcome && !Ok && Outcome->Error == 0 && Registry.LastError() != ERROR_FILE_NOT_FOUND)
-    Outcome->Error = Registry.LastError();
-  return Ok;
-}
-
-// Notes a change's result: a success changed the registry.
-bool Changed(const TRegistry& Registry, bool Ok) {
-  if (Outcome && Ok) Outcome->Changed = true;
-  return Refusal(Registry, Ok);
-}
-
 TRegRootKey ScopeRoot(TRegScope Scope) { return Scope == rsUser ? rkUserClasses : rkMachineClasses; }
 
 std::function<void()> ShellNotify;
@@ -157,6 +141,65 @@ std::vector<TRegWrite> ActionWrites(const std::string& Extension, const std::str
   return writes;
 }
 
+enum class TRemoval {
+  Gone,     // deleted, or not there
+  Kept,     // holds what Writes do not write there, or subkeys
+  Refused,  // the registry refused reading or deleting it
+};
+
+// Writes one definition into one scope's classes or removes it from them,
+// and tells Outcome of every change and of the first change the registry
+// refuses. The scope's registration record is kept by the caller: a batch
+// keeps one for all its definitions.
+class TRegWriter {
+ public:
+  TRegWriter(TRegScope Scope, TRegOutcome& Outcome) : FRoot(ScopeRoot(Scope)), FOutcome(Outcome) {}
+  // The definition's type step, then its actions; the first step that
+  // fails ends the definition. Nothing is written when Kept's file exists
+  // but cannot be read.
+  void Register(TKeptRecord& Kept, const std::string& Extension, const std::string& Description,
+                const std::string& Icon, const std::vector<std::string>& Actions,
+                const std::vector<std::string>& Commands);
+  // Puts back what the definition's note in Kept says, or without a note
+  // removes the keys that hold only what registering writes; nothing when
+  // Kept's file exists but cannot be read.
+  void Unregister(TKeptRecord& Kept, const std::string& Extension, const std::string& Description,
+                  const std::string& Icon, const std::vector<std::string>& Actions,
+                  const std::vector<std::string>& Commands);
+  // WriteFileType and WriteFileAction in this scope.
+  bool WriteType(const std::string& Extension, const std::string& Description, const std::string& Icon,
+                 TRecording* Recording, std::string* TypeWritten);
+  bool WriteAction(const std::string& Extension, const std::string& Action, const std::string& Command,
+                   TRecording* Recording, const std::string& TypeWritten);
+
+ private:
+  // Notes a failed call, other than one that found no key, as refused.
+  bool Refusal(const TRegistry& Registry, bool Ok);
+  // Notes a change's result: a success changed the registry.
+  bool Changed(const TRegistry& Registry, bool Ok);
+  bool ApplyWrites(const std::vector<TRegWrite>& Writes, TRecording* Recording);
+  bool RestoreValueIn(const TRegistry& Reader, TRegistry& Writer, const TRecordEntry& Entry,
+                      const TRecordEntry* Written, const std::vector<TRegWrite>& Writes, bool& Done);
+  void RestoreRecorded(TRegRecord& Record, TDefinitionRecord& Definition, const std::vector<TRegWrite>& Writes);
+  TRemoval RemoveIfOnlyWritten(const std::string& Key, const std::vector<TRegWrite>& Writes, bool WarnSubKeys = true);
+  void RemoveUnrecorded(const std::string& Extension, const std::string& TypeName, const std::string& Description,
+                        const std::string& Icon, const std::vector<std::string>& Actions,
+                        const std::vector<std::string>& Commands);
+
+  TRegRootKey FRoot;  // the scope's classes
+  TRegOutcome& FOutcome;
+};
+
+bool TRegWriter::Refusal(const TRegistry& Registry, bool Ok) {
+  if (!Ok && FOutcome.Error == 0 && Registry.LastError() != ERROR_FILE_NOT_FOUND) FOutcome.Error = Registry.LastError();
+  return Ok;
+}
+
+bool TRegWriter::Changed(const TRegistry& Registry, bool Ok) {
+  if (Ok) FOutcome.Changed = true;
+  return Refusal(Registry, Ok);
+}
+
 // Notes Place in the definition's record, unless it is noted already (the
 // first note tells what was there before the program). A place another
 // definition noted gets a copy of that note; otherwise the registry tells:
@@ -221,11 +264,11 @@ void NoteWrite(TRecording& R, const TRegWrite& W) {
   }
 }
 
-// Carries out a step's writes under Root; the first write the registry
+// Carries out a step's writes in the scope; the first write the registry
 // refuses stops the step with false. With a recording, what they replace is
 // noted and added to the record file first: when that fails (the file
 // functions have said why) nothing is written and the result is false.
-bool ApplyWrites(TRegRootKey Root, const std::vector<TRegWrite>& Writes, TRecording* Recording) {
+bool TRegWriter::ApplyWrites(const std::vector<TRegWrite>& Writes, TRecording* Recording) {
   if (Recording) {
     TDefinitionRecord& definition = *Recording->Definition;
     const size_t noted = definition.Entries.size();
@@ -249,7 +292,7 @@ bool ApplyWrites(TRegRootKey Root, const std::vector<TRegWrite>& Writes, TRecord
     }
   }
   for (const TRegWrite& w : Writes) {
-    TRegistry reg(w.Access, Root);
+    TRegistry reg(w.Access, FRoot);
     bool created = false;
     if (w.KeyOnly) {
       // An existing key is no change.
@@ -309,8 +352,8 @@ bool HoldsWritten(const TRegistry& Registry, const TRecordEntry* Written, const 
 // or is no place of the program's, and stays. Done tells whether the note is
 // handled: put back, nothing to do, or the value gone. True when a value was
 // deleted.
-bool RestoreValueIn(const TRegistry& Reader, TRegistry& Writer, const TRecordEntry& Entry, const TRecordEntry* Written,
-                    const std::vector<TRegWrite>& Writes, bool& Done) {
+bool TRegWriter::RestoreValueIn(const TRegistry& Reader, TRegistry& Writer, const TRecordEntry& Entry,
+                                const TRecordEntry* Written, const std::vector<TRegWrite>& Writes, bool& Done) {
   bool present = false;
   const bool ours = HoldsWritten(Reader, Written, Writes, Entry, present);
   Done = true;
@@ -369,8 +412,8 @@ std::vector<TRegWrite> DefinitionValueWrites(const std::string& Extension, const
 // other keys, and stops at a change the registry refuses.
 // A note is handled when its place was put back, needs nothing or is gone;
 // the others stay in the record for a later attempt.
-void RestoreRecorded(TRegRootKey Root, TRegRecord& Record, TDefinitionRecord& Definition,
-                     const std::vector<TRegWrite>& Writes) {
+void TRegWriter::RestoreRecorded(TRegRecord& Record, TDefinitionRecord& Definition,
+                                 const std::vector<TRegWrite>& Writes) {
   std::vector<bool> handled(Definition.Entries.size(), false);
   // Another definition of the extension, still registered, names its type
   // through the extension key this one wrote, without a note of its own
@@ -407,7 +450,7 @@ void RestoreRecorded(TRegRootKey Root, TRegRecord& Record, TDefinitionRecord& De
     // stays, and the extension key while the type it names stays in part.
     bool keepKey = std::any_of(kept.begin(), kept.end(), [&](const std::string& k) { return atOrAbove(key, k); });
     if (!keepKey && SameRegName(key, extensionKey) && !kept.empty()) {
-      TRegistry ext(raRead, Root);
+      TRegistry ext(raRead, FRoot);
       const std::string typeName = ext.OpenKeyReadOnly(key) ? ext.ReadString("") : std::string();
       keepKey = !typeName.empty() &&
                 std::any_of(kept.begin(), kept.end(), [&](const std::string& k) { return atOrAbove(typeName, k); });
@@ -439,12 +482,12 @@ void RestoreRecorded(TRegRootKey Root, TRegRecord& Record, TDefinitionRecord& De
     // deleting leaves of them is known without asking again. Other keys only
     // get values put back.
     const bool deletable = created && !keepKey;
-    TRegistry reg(deletable ? raReadWrite : raSetValue, Root);
+    TRegistry reg(deletable ? raReadWrite : raSetValue, FRoot);
     if (!reg.OpenKey(key, false)) {
       // Gone meanwhile: nothing to put back into, nothing to delete.
       const uint32_t error = reg.LastError();
-      if (error != ERROR_FILE_NOT_FOUND && TRegistry(raRead, Root).KeyExists(key)) {
-        if (Outcome && Outcome->Error == 0) Outcome->Error = error;
+      if (error != ERROR_FILE_NOT_FOUND && TRegistry(raRead, FRoot).KeyExists(key)) {
+        if (FOutcome.Error == 0) FOutcome.Error = error;
         break;
       }
       for (size_t i : mine) handled[i] = true;
@@ -455,7 +498,7 @@ void RestoreRecorded(TRegRootKey Root, TRegRecord& Record, TDefinitionRecord& De
     const bool counted = deletable && reg.CountEntries(subKeys, values);
     // A key opened to set values only is read through another object; one
     // that cannot be read is left alone, as what it holds is not known.
-    TRegistry read(raRead, Root);
+    TRegistry read(raRead, FRoot);
     if (!deletable && !mine.empty() && !read.OpenKeyReadOnly(key)) {
       Refusal(read, false);
       break;
@@ -513,8 +556,10 @@ std::string RegRecordFileName(TRegScope Scope) {
 
 bool IsShellFolderType(const std::string& Extension) { return Extension == "Folder" || Extension == "Directory"; }
 
-bool WriteFileType(const std::string& Extension, const std::string& Description, const std::string& Icon,
-                   TRegScope Scope, TRecording* Recording, std::string* TypeWritten) {
+namespace {
+
+bool TRegWriter::WriteType(const std::string& Extension, const std::string& Description, const std::string& Icon,
+                           TRecording* Recording, std::string* TypeWritten) {
   if (!IsKeyName(Extension)) return true;
   std::string typeName, ownTypeName;
   bool missing = false;
@@ -528,15 +573,15 @@ bool WriteFileType(const std::string& Extension, const std::string& Description,
   // The scope's own extension key names the type too, so that the
   // registration outlives the other scope's keys. The merged view shows
   // both scopes' keys: one missing there is missing in the scope too.
-  if (!missing) ReadTypeName(Extension, ownTypeName, ScopeRoot(Scope));
+  if (!missing) ReadTypeName(Extension, ownTypeName, FRoot);
   const std::vector<TRegWrite> writes = TypeWrites(Extension, typeName, Description, Icon, ownTypeName.empty());
-  if (!ApplyWrites(ScopeRoot(Scope), writes, Recording)) return false;
+  if (!ApplyWrites(writes, Recording)) return false;
   if (TypeWritten && namedAfter) *TypeWritten = typeName;
   return true;
 }
 
-bool WriteFileAction(const std::string& Extension, const std::string& Action, const std::string& Command,
-                     TRegScope Scope, TRecording* Recording, const std::string& TypeWritten) {
+bool TRegWriter::WriteAction(const std::string& Extension, const std::string& Action, const std::string& Command,
+                             TRecording* Recording, const std::string& TypeWritten) {
   const std::string verb = Verb(Action);
   // An action of blanks only would write its command into the shell key itself.
   if (!IsKeyName(verb)) return true;
@@ -548,7 +593,22 @@ bool WriteFileAction(const std::string& Extension, const std::string& Action, co
     if (!TRegistry(raRead).KeyExists(typeName)) return true;
   }
 
-  return ApplyWrites(ScopeRoot(Scope), ActionWrites(Extension, typeName, Action, Command), Recording);
+  return ApplyWrites(ActionWrites(Extension, typeName, Action, Command), Recording);
+}
+
+}  // namespace
+
+// Called on their own, the steps tell no one what they changed.
+bool WriteFileType(const std::string& Extension, const std::string& Description, const std::string& Icon,
+                   TRegScope Scope, TRecording* Recording, std::string* TypeWritten) {
+  TRegOutcome untold;
+  return TRegWriter(Scope, untold).WriteType(Extension, Description, Icon, Recording, TypeWritten);
+}
+
+bool WriteFileAction(const std::string& Extension, const std::string& Action, const std::string& Command,
+                     TRegScope Scope, TRecording* Recording, const std::string& TypeWritten) {
+  TRegOutcome untold;
+  return TRegWriter(Scope, untold).WriteAction(Extension, Action, Command, Recording, TypeWritten);
 }
 
 namespace {
@@ -564,18 +624,13 @@ bool HoldsOnlyWrites(const std::string& Key, const std::vector<TRegValue>& Value
   });
 }
 
-enum class TRemoval {
-  Gone,     // deleted, or not there
-  Kept,     // holds what Writes do not write there, or subkeys
-  Refused,  // the registry refused reading or deleting it
-};
-
-// Deletes Key from Root when it holds no subkeys and no value other than
-// Writes put there. A key holding another value is kept and named in Kept;
-// one with subkeys is kept too, and named in a warning when WarnSubKeys.
-TRemoval RemoveIfOnlyWritten(TRegRootKey Root, const std::string& Key, const std::vector<TRegWrite>& Writes,
-                             std::vector<std::string>& Kept, bool WarnSubKeys = true) {
-  TRegistry reg(raRead, Root);
+// Deletes Key from the scope when it holds no subkeys and no value other
+// than Writes put there. A key holding another value is kept and named in
+// the outcome's Kept; one with subkeys is kept too, and named in a warning
+// when WarnSubKeys.
+TRemoval TRegWriter::RemoveIfOnlyWritten(const std::string& Key, const std::vector<TRegWrite>& Writes,
+                                         bool WarnSubKeys) {
+  TRegistry reg(raRead, FRoot);
   std::vector<TRegValue> values;
   std::vector<std::string> subKeys;
   if (!reg.OpenKeyReadOnly(Key) || !reg.ReadContent(values, subKeys)) {
@@ -584,7 +639,7 @@ TRemoval RemoveIfOnlyWritten(TRegRootKey Root, const std::string& Key, const std
     return TRemoval::Refused;
   }
   if (!HoldsOnlyWrites(Key, values, Writes)) {
-    Kept.push_back(Key);
+    FOutcome.Kept.push_back(Key);
     return TRemoval::Kept;
   }
   if (!subKeys.empty()) {
@@ -592,7 +647,7 @@ TRemoval RemoveIfOnlyWritten(TRegRootKey Root, const std::string& Key, const std
     return TRemoval::Kept;
   }
   reg.CloseKey();
-  TRegistry writer(raReadWrite, Root);
+  TRegistry writer(raReadWrite, FRoot);
   if (Changed(writer, writer.DeleteKey(Key)) || writer.LastError() == ERROR_FILE_NOT_FOUND) return TRemoval::Gone;
   return TRemoval::Refused;
 }
@@ -602,11 +657,11 @@ TRemoval RemoveIfOnlyWritten(TRegRootKey Root, const std::string& Key, const std
 // early, or registered by another program that writes the same names. Only
 // keys that hold exactly what registering the definition writes there, and
 // nothing else, are deleted, deepest first; everything else stays, and what
-// holds other values is named in Kept. TypeName is the merged view's type.
-void RemoveUnrecorded(TRegScope Scope, const std::string& Extension, const std::string& TypeName,
-                      const std::string& Description, const std::string& Icon, const std::vector<std::string>& Actions,
-                      const std::vector<std::string>& Commands, std::vector<std::string>& Kept) {
-  const TRegRootKey root = ScopeRoot(Scope);
+// holds other values is named in the outcome's Kept. TypeName is the merged
+// view's type.
+void TRegWriter::RemoveUnrecorded(const std::string& Extension, const std::string& TypeName,
+                                  const std::string& Description, const std::string& Icon,
+                                  const std::vector<std::string>& Actions, const std::vector<std::string>& Commands) {
   const std::string& actionType = IsShellFolderType(Extension) ? Extension : TypeName;
   if (IsKeyName(actionType))
     for (size_t i = 0; i < Actions.size(); ++i) {
@@ -614,16 +669,15 @@ void RemoveUnrecorded(TRegScope Scope, const std::string& Extension, const std::
       if (!IsKeyName(verb)) continue;
       const std::vector<TRegWrite> writes = ActionWrites(Extension, actionType, Actions[i], Commands[i]);
       const std::string verbKey = VerbKey(actionType, verb);
-      if (RemoveIfOnlyWritten(root, verbKey + "\\command", writes, Kept) == TRemoval::Gone)
-        RemoveIfOnlyWritten(root, verbKey, writes, Kept);
+      if (RemoveIfOnlyWritten(verbKey + "\\command", writes) == TRemoval::Gone) RemoveIfOnlyWritten(verbKey, writes);
     }
   if (!IsKeyName(TypeName)) return;
   const std::vector<TRegWrite> writes = TypeWrites(Extension, TypeName, Description, Icon, true);
   // Other actions under the shell key keep the type registered for them.
-  if (RemoveIfOnlyWritten(root, ShellKey(TypeName), writes, Kept, false) != TRemoval::Gone) return;
-  if (RemoveIfOnlyWritten(root, TypeName + "\\DefaultIcon", writes, Kept) != TRemoval::Gone) return;
-  if (RemoveIfOnlyWritten(root, TypeName, writes, Kept) != TRemoval::Gone) return;
-  RemoveIfOnlyWritten(root, ExtensionKey(Extension), writes, Kept);
+  if (RemoveIfOnlyWritten(ShellKey(TypeName), writes, false) != TRemoval::Gone) return;
+  if (RemoveIfOnlyWritten(TypeName + "\\DefaultIcon", writes) != TRemoval::Gone) return;
+  if (RemoveIfOnlyWritten(TypeName, writes) != TRemoval::Gone) return;
+  RemoveIfOnlyWritten(ExtensionKey(Extension), writes);
 }
 
 }  // namespace
@@ -679,63 +733,58 @@ unsigned RegisteredScopes(const std::string& Extension, const std::vector<std::s
 
 namespace {
 
-// RegisterFileType with the scope's record kept by the caller.
-bool RegisterDefinition(int Mode, const std::string& Extension, const std::string& Description, const std::string& Icon,
-                        const std::vector<std::string>& Actions, const std::vector<std::string>& Commands,
-                        TRegScope Scope, TRegOutcome* Result, TKeptRecord& Kept) {
-  // Every change of the call reports into Result.
-  struct TOutcomeScope {
-    explicit TOutcomeScope(TRegOutcome* R) { Outcome = R; }
-    ~TOutcomeScope() { Outcome = nullptr; }
-  } outcomeScope(Result);
+// Whether the definition can be written: a warning says why not.
+bool UsableDefinition(const std::string& Extension, const std::vector<std::string>& Actions,
+                      const std::vector<std::string>& Commands) {
   if (Actions.size() != Commands.size() ||
       std::any_of(Actions.begin(), Actions.end(), [](const std::string& a) { return HasBackslash(a); })) {
     Warning("Illegal filetype parameters.");
-    return true;
+    return false;
   }
   if (!IsKeyName(Extension)) {
     Warning("Illegal file extension.");
-    return true;
-  }
-  switch (Mode) {
-    case rmRegister: {
-      // Registering over a record that could not be read would lose what it holds.
-      if (!Kept.Load()) return true;
-      // Without a record folder nothing is noted.
-      TRecording recording;
-      TRecording* noting = nullptr;
-      if (!Kept.FileName().empty()) {
-        recording.Kept = &Kept;
-        recording.Definition = &Kept.Record.FindOrAdd(Extension, Actions);
-        recording.Root = ScopeRoot(Scope);
-        noting = &recording;
-      }
-      std::string typeWritten;
-      if (!WriteFileType(Extension, Description, Icon, Scope, noting, &typeWritten)) return true;
-      for (size_t i = 0; i < Actions.size(); ++i)
-        if (!WriteFileAction(Extension, Actions[i], Commands[i], Scope, noting, typeWritten)) return true;
-      return true;
-    }
-    case rmUnregister: {
-      // Removing keys without a record that exists but could not be read would lose what it holds.
-      if (!Kept.Load()) return true;
-      if (TDefinitionRecord* definition = Kept.Record.Find(Extension, Actions)) {
-        RestoreRecorded(ScopeRoot(Scope), Kept.Record, *definition,
-                        DefinitionValueWrites(Extension, Description, Icon, Actions, Commands, *definition));
-        Kept.Touch();
-        return true;
-      }
-      // One read of the type name serves all: the extension key stays until last.
-      std::string typeName;
-      ReadTypeName(Extension, typeName);
-      std::vector<std::string> kept;
-      RemoveUnrecorded(Scope, Extension, typeName, Description, Icon, Actions, Commands, kept);
-      if (Result) Result->Kept.insert(Result->Kept.end(), kept.begin(), kept.end());
-      return true;
-    }
-    case rmCheck: return DefinitionRegisteredIn(rkClassesRoot, Extension, Actions, Commands);
+    return false;
   }
   return true;
+}
+
+void TRegWriter::Register(TKeptRecord& Kept, const std::string& Extension, const std::string& Description,
+                          const std::string& Icon, const std::vector<std::string>& Actions,
+                          const std::vector<std::string>& Commands) {
+  if (!UsableDefinition(Extension, Actions, Commands)) return;
+  // Registering over a record that could not be read would lose what it holds.
+  if (!Kept.Load()) return;
+  // Without a record folder nothing is noted.
+  TRecording recording;
+  TRecording* noting = nullptr;
+  if (!Kept.FileName().empty()) {
+    recording.Kept = &Kept;
+    recording.Definition = &Kept.Record.FindOrAdd(Extension, Actions);
+    recording.Root = FRoot;
+    noting = &recording;
+  }
+  std::string typeWritten;
+  if (!WriteType(Extension, Description, Icon, noting, &typeWritten)) return;
+  for (size_t i = 0; i < Actions.size(); ++i)
+    if (!WriteAction(Extension, Actions[i], Commands[i], noting, typeWritten)) return;
+}
+
+void TRegWriter::Unregister(TKeptRecord& Kept, const std::string& Extension, const std::string& Description,
+                            const std::string& Icon, const std::vector<std::string>& Actions,
+                            const std::vector<std::string>& Commands) {
+  if (!UsableDefinition(Extension, Actions, Commands)) return;
+  // Removing keys without a record that exists but could not be read would lose what it holds.
+  if (!Kept.Load()) return;
+  if (TDefinitionRecord* definition = Kept.Record.Find(Extension, Actions)) {
+    RestoreRecorded(Kept.Record, *definition,
+                    DefinitionValueWrites(Extension, Description, Icon, Actions, Commands, *definition));
+    Kept.Touch();
+    return;
+  }
+  // One read of the type name serves all: the extension key stays until last.
+  std::string typeName;
+  ReadTypeName(Extension, typeName);
+  RemoveUnrecorded(Extension, typeName, Description, Icon, Actions, Commands);
 }
 
 }  // namespace
@@ -805,16 +854,31 @@ std::string KeptText(const std::vector<std::string>& Kept) {
 
 }  // namespace
 
-bool RegisterFileType(int Mode, const std::string& Extension, const std::string& Description, const std::string& Icon,
-                      const std::vector<std::string>& Actions, const std::vector<std::string>& Commands,
-                      TRegScope Scope, TRegOutcome* Result) {
+void RegisterDefinition(const std::string& Extension, const std::string& Description, const std::string& Icon,
+                        const std::vector<std::string>& Actions, const std::vector<std::string>& Commands,
+                        TRegScope Scope, TRegOutcome* Outcome) {
   TKeptRecord record(Scope);
   TRegOutcome outcome;
-  const bool result = RegisterDefinition(Mode, Extension, Description, Icon, Actions, Commands, Scope, &outcome, record);
+  TRegWriter(Scope, outcome).Register(record, Extension, Description, Icon, Actions, Commands);
+  record.Save();
+  if (Outcome) *Outcome = std::move(outcome);
+}
+
+void UnregisterDefinition(const std::string& Extension, const std::string& Description, const std::string& Icon,
+                          const std::vector<std::string>& Actions, const std::vector<std::string>& Commands,
+                          TRegScope Scope, TRegOutcome* Outcome) {
+  TKeptRecord record(Scope);
+  TRegOutcome outcome;
+  TRegWriter(Scope, outcome).Unregister(record, Extension, Description, Icon, Actions, Commands);
   record.Save();
   if (!outcome.Kept.empty()) Warning(KeptText(outcome.Kept));
-  if (Result) *Result = std::move(outcome);
-  return result;
+  if (Outcome) *Outcome = std::move(outcome);
+}
+
+bool IsDefinitionRegistered(const std::string& Extension, const std::string& Description, const std::string& Icon,
+                            const std::vector<std::string>& Actions, const std::vector<std::string>& Commands) {
+  return !UsableDefinition(Extension, Actions, Commands) ||
+         DefinitionRegisteredIn(rkClassesRoot, Extension, Actions, Commands);
 }
 
 std::string GetShellFolder(const std::string& Name, bool Common) {
@@ -840,7 +904,11 @@ bool HasEnvironmentReference(const std::string& Value) {
 void TRegBatch::Run(const std::string& Extension, const std::string& Description, const std::string& Icon,
                     const std::vector<std::string>& Actions, const std::vector<std::string>& Commands) {
   TRegOutcome outcome;
-  RegisterDefinition(FMode, Extension, Description, Icon, Actions, Commands, FScope, &outcome, FRecord);
+  TRegWriter writer(FScope, outcome);
+  if (FJob == TRegJob::Register)
+    writer.Register(FRecord, Extension, Description, Icon, Actions, Commands);
+  else
+    writer.Unregister(FRecord, Extension, Description, Icon, Actions, Commands);
   ++FDone;
   FChanged |= outcome.Changed;
   FKept.insert(FKept.end(), outcome.Kept.begin(), outcome.Kept.end());
@@ -881,11 +949,11 @@ void TRegBatch::Finish() {
     const std::vector<std::string> counts{NumberArg(FRefused), NumberArg(FDone)};
     if (!text.empty()) text += "\n\n";
     const bool needsRights = FError == ERROR_ACCESS_DENIED && FScope == rsAll;
-    if (FMode == rmUnregister && needsRights)
+    if (FJob == TRegJob::Unregister && needsRights)
       text += ReplaceArgs(
           Translate("Definitions not removed: %1 of %2.\nUnregistering for all users needs administrator rights."),
           counts);
-    else if (FMode == rmUnregister)
+    else if (FJob == TRegJob::Unregister)
       text += ReplaceArgs(Translate("Definitions not removed: %1 of %2.\n%3"),
                           {counts[0], counts[1], SystemErrorText(FError)});
     else if (needsRights)
@@ -903,7 +971,7 @@ void TRegBatch::Finish() {
 void TRegBatch::Plan(const std::string& Extension, const std::vector<std::string>& Actions) {
   // A record that cannot be read stays empty, and Run then changes nothing.
   FRecord.Load();
-  for (const std::string& key : RegTouchedKeys(FMode, FScope, Extension, Actions, FRecord.Record))
+  for (const std::string& key : RegTouchedKeys(FJob, FScope, Extension, Actions, FRecord.Record))
     if (FKeySet.insert(LowerCaseAscii(key)).second) FKeys.push_back(key);
 }
 
@@ -919,7 +987,7 @@ void NotifyAssociationsChanged() {
     SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
 }
 
-std::vector<std::string> RegTouchedKeys(int Mode, TRegScope Scope, const std::string& Extension,
+std::vector<std::string> RegTouchedKeys(TRegJob Job, TRegScope Scope, const std::string& Extension,
                                         const std::vector<std::string>& Actions, const TRegRecord& Record) {
   std::vector<std::string> keys;
   auto add = [&](const std::string& Key) {
@@ -929,7 +997,7 @@ std::vector<std::string> RegTouchedKeys(int Mode, TRegScope Scope, const std::st
   };
   const TDefinitionRecord* recorded = Record.Find(Extension, Actions);
   // Unregistering a recorded definition changes only the places its record notes.
-  if (Mode != rmUnregister || !recorded) {
+  if (Job != TRegJob::Unregister || !recorded) {
     // The shell's folder types keep their actions under their own key, and
     // their type step writes the extension's keys like any other.
     if (IsShellFolderType(Extension)) add(Extension);

@@ -44,22 +44,29 @@ struct TRegOutcome {
   std::vector<std::string> Kept;
 };
 
-// The modes of RegisterFileType.
-enum : int { rmRegister = 0, rmUnregister = 1, rmCheck = 2 };
+// What a batch (TRegBatch) does with its definitions.
+enum class TRegJob { Register, Unregister };
 
-// Mode 0 registers, 1 unregisters (both in Scope), 2 checks the merged view.
-// Returns the check result for mode 2, true otherwise, also after a call
-// rejected with a warning (counts of actions and commands differ, or the
-// extension is not usable). A definition without a note in the scope's record
-// (registered before the program kept one, by a batch that ended early, or
-// by another program writing the same names) is unregistered by deleting
-// only the keys that hold exactly what registering it writes and nothing
-// else; the keys left for what else they hold are named in a warning and in
-// Outcome. Outcome, when given, tells what the call changed and which change
-// was refused.
-bool RegisterFileType(int Mode, const std::string& Extension, const std::string& Description, const std::string& Icon,
-                      const std::vector<std::string>& Actions, const std::vector<std::string>& Commands,
-                      TRegScope Scope = rsAll, TRegOutcome* Outcome = nullptr);
+// Registers the definition in Scope. A definition rejected with a warning
+// (counts of actions and commands differ, or the extension is not usable)
+// changes nothing, here and in the two functions below. Outcome, when given,
+// tells what the call changed and which change was refused.
+void RegisterDefinition(const std::string& Extension, const std::string& Description, const std::string& Icon,
+                        const std::vector<std::string>& Actions, const std::vector<std::string>& Commands,
+                        TRegScope Scope = rsAll, TRegOutcome* Outcome = nullptr);
+// Unregisters the definition in Scope; Outcome as for RegisterDefinition. A
+// definition without a note in the scope's record (registered before the
+// program kept one, by a batch that ended early, or by another program
+// writing the same names) is unregistered by deleting only the keys that
+// hold exactly what registering it writes and nothing else; the keys left
+// for what else they hold are named in a warning and in Outcome.
+void UnregisterDefinition(const std::string& Extension, const std::string& Description, const std::string& Icon,
+                          const std::vector<std::string>& Actions, const std::vector<std::string>& Commands,
+                          TRegScope Scope = rsAll, TRegOutcome* Outcome = nullptr);
+// Whether the merged view holds the definition; a rejected one counts as
+// registered.
+bool IsDefinitionRegistered(const std::string& Extension, const std::string& Description, const std::string& Icon,
+                            const std::vector<std::string>& Actions, const std::vector<std::string>& Commands);
 // The scopes whose own keys hold the definition (rsfUser, rsfAll bits), the
 // type named as the merged view names it.
 unsigned RegisteredScopes(const std::string& Extension, const std::vector<std::string>& Actions,
@@ -128,13 +135,12 @@ class TKeptRecord {
 // tells the shell that associations changed, when anything did.
 class TRegBatch {
  public:
-  TRegBatch(int Mode, TRegScope Scope) : FMode(Mode), FScope(Scope), FRecord(Scope) {}
+  TRegBatch(TRegJob Job, TRegScope Scope) : FJob(Job), FScope(Scope), FRecord(Scope) {}
   void Run(const std::string& Extension, const std::string& Description, const std::string& Icon,
            const std::vector<std::string>& Actions, const std::vector<std::string>& Commands);
   // A definition the batch does not touch, for Reason; the message names it
   // by its line in the definitions file and its extension.
   void Refuse(int Line, const std::string& Extension, const std::string& Reason);
-  // The message and the notification; once.
   // Names a definition the batch will run, so that BackUp saves its keys.
   void Plan(const std::string& Extension, const std::vector<std::string>& Actions);
   // Saves the planned keys as the newest backup before the first Run. False
@@ -148,7 +154,7 @@ class TRegBatch {
   bool Changed() const { return FChanged; }
 
  private:
-  int FMode;
+  TRegJob FJob;
   TRegScope FScope;
   int FDone = 0;
   int FRefused = 0;
@@ -166,10 +172,10 @@ class TRegBatch {
 };
 
 // The keys (relative to the scope's classes) registering or unregistering
-// (Mode) the definition may create, change or delete: the keys the scope's
+// (Job) the definition may create, change or delete: the keys the scope's
 // registration record notes for it, and, unless it is recorded and being
 // unregistered, the extension key and every type key it may name.
-std::vector<std::string> RegTouchedKeys(int Mode, TRegScope Scope, const std::string& Extension,
+std::vector<std::string> RegTouchedKeys(TRegJob Job, TRegScope Scope, const std::string& Extension,
                                         const std::vector<std::string>& Actions, const TRegRecord& Record);
 
 // The type Explorer opens files of the extension with: the user's own choice

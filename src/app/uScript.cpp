@@ -171,8 +171,8 @@ std::vector<size_t> NamedRows(std::vector<std::string>& Unknown) {
 // The scopes whose own keys hold the definition; none when its extension
 // cannot name keys.
 unsigned ScopesOf(const TFileType& Type) {
-  if (RefusedDefinition(Type, rmUnregister)) return 0;
-  if (!RegisterFileType(rmCheck, Type.Extension, Type.Description, Type.Icon, Type.Actions, Type.Commands)) return 0;
+  if (RefusedDefinition(Type, TRegJob::Unregister)) return 0;
+  if (!IsDefinitionRegistered(Type.Extension, Type.Description, Type.Icon, Type.Actions, Type.Commands)) return 0;
   return RegisteredScopes(Type.Extension, Type.Actions, Type.Commands);
 }
 
@@ -195,10 +195,10 @@ bool RunRows(const std::vector<size_t>& Rows) {
     }
     return allDone;
   }
-  const int mode = Request.Action == saRegister ? rmRegister : rmUnregister;
+  const TRegJob job = Request.Action == saRegister ? TRegJob::Register : TRegJob::Unregister;
   const TRegScope scope = Request.ScopeGiven ? Request.Scope : RegisterScope();
   const unsigned scopeBit = scope == rsAll ? rsfAll : rsfUser;
-  TRegBatch batch(mode, scope);
+  TRegBatch batch(job, scope);
   for (size_t row : Rows) batch.Plan(FileTypes[row].Extension, FileTypes[row].Actions);
   if (!batch.BackUp()) {
     ScriptLine("Nothing changed: the backup of the registry could not be saved.", mlError);
@@ -207,7 +207,7 @@ bool RunRows(const std::vector<size_t>& Rows) {
   std::vector<bool> refused(Rows.size(), false);
   for (size_t i = 0; i < Rows.size(); ++i) {
     const TFileType& t = FileTypes[Rows[i]];
-    refused[i] = RefusedDefinition(t, mode);
+    refused[i] = RefusedDefinition(t, job);
     if (refused[i])
       batch.Refuse(t.Line, t.Extension, DefinitionErrors(t.Problems));
     else
@@ -223,10 +223,10 @@ bool RunRows(const std::vector<size_t>& Rows) {
       continue;
     }
     const bool held = (ScopesOf(t) & scopeBit) != 0;
-    const bool done = mode == rmRegister ? held : !held;
+    const bool done = job == TRegJob::Register ? held : !held;
     allDone &= done;
     std::string state;
-    if (mode == rmRegister)
+    if (job == TRegJob::Register)
       state = done ? "registered" + where : "not registered" + where + " (registering failed)";
     else
       state = done ? "unregistered" + where : "still registered" + where + " (unregistering failed)";

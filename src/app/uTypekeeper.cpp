@@ -215,8 +215,8 @@ void CheckFileTypes() {
   for (size_t i = 0; i < FileTypes.size(); ++i) FileTypes[i].Problems = std::move(problems[i]);
 }
 
-bool RefusedDefinition(const TFileType& FileType, int Mode) {
-  return Mode == rmRegister ? HasDefinitionError(FileType.Problems) : HasExtensionError(FileType);
+bool RefusedDefinition(const TFileType& FileType, TRegJob Job) {
+  return Job == TRegJob::Register ? HasDefinitionError(FileType.Problems) : HasExtensionError(FileType);
 }
 
 TfTypekeeper::TfTypekeeper(TComponent* Owner) : TDForm(Owner, "fTypekeeper") {
@@ -224,23 +224,19 @@ TfTypekeeper::TfTypekeeper(TComponent* Owner) : TDForm(Owner, "fTypekeeper") {
 
   DViewTypekeeper = new TDView(this, this, "DViewTypekeeper");
   PopupMenuTypekeeper = new TPopupMenu(this, "PopupMenuTypekeeper");
-  auto click = [this](TComponent* Sender) { Register1Click(static_cast<TMenuItem*>(Sender)); };
-  Register1 = new TMenuItem(this, "Register1", "&Register", click);
-  Unregister1 = new TMenuItem(this, "Unregister1", "&Unregister", click);
+  auto command = [this](TRegJob Job, TBatchRows Rows) {
+    return [this, Job, Rows](TComponent*) { BatchClick(Job, Rows); };
+  };
+  Register1 = new TMenuItem(this, "Register1", "&Register", command(TRegJob::Register, TBatchRows::Selected));
+  Unregister1 = new TMenuItem(this, "Unregister1", "&Unregister", command(TRegJob::Unregister, TBatchRows::Selected));
   N1 = new TMenuItem(this, "N1", "-");
-  RegisterAll1 = new TMenuItem(this, "RegisterAll1", "Register &All", click);
-  UnregisterAll1 = new TMenuItem(this, "UnregisterAll1", "U&nregister All", click);
+  RegisterAll1 = new TMenuItem(this, "RegisterAll1", "Register &All", command(TRegJob::Register, TBatchRows::All));
+  UnregisterAll1 =
+      new TMenuItem(this, "UnregisterAll1", "U&nregister All", command(TRegJob::Unregister, TBatchRows::All));
   N2 = new TMenuItem(this, "N2", "-");
   RegisterFor1 = new TMenuItem(this, "RegisterFor1", "Register &for");
-  auto scopeClick = [this](TComponent* Sender) { CurrentUser1Click(static_cast<TMenuItem*>(Sender)); };
-  CurrentUser1 = new TMenuItem(this, "CurrentUser1", "&Current User", scopeClick);
-  AllUsers1 = new TMenuItem(this, "AllUsers1", "&All Users", scopeClick);
-  Register1->Tag = 0;
-  Unregister1->Tag = 1;
-  RegisterAll1->Tag = 2;
-  UnregisterAll1->Tag = 3;
-  CurrentUser1->Tag = rsUser;
-  AllUsers1->Tag = rsAll;
+  CurrentUser1 = new TMenuItem(this, "CurrentUser1", "&Current User", [](TComponent*) { SetRegisterScope(rsUser); });
+  AllUsers1 = new TMenuItem(this, "AllUsers1", "&All Users", [](TComponent*) { SetRegisterScope(rsAll); });
   for (TMenuItem* item : {CurrentUser1, AllUsers1}) {
     item->RadioItem = true;
     RegisterFor1->Add(item);
@@ -336,7 +332,7 @@ void TfTypekeeper::UpdateRegistered() {
       t.Scopes = 0;
       continue;
     }
-    t.Registered = RegisterFileType(2, t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
+    t.Registered = IsDefinitionRegistered(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
     t.Scopes = t.Registered ? RegisteredScopes(t.Extension, t.Actions, t.Commands) : 0;
     UpdateOpensWith(t);
     if (t.Registered) ++registered;
@@ -401,18 +397,17 @@ void TfTypekeeper::DViewTypekeeperGetHint(int Column, int Row, std::string& Hint
   Mark = HasDefinitionError(here) ? clRed : WarningMark;
 }
 
-void TfTypekeeper::Register1Click(TMenuItem* Sender) {
+void TfTypekeeper::BatchClick(TRegJob Job, TBatchRows Rows) {
   if (FBatchRunning) {
-    FCommandAfterBatch = Sender;  // runs once this batch has ended
+    FCommandAfterBatch = TBatchCommand{Job, Rows};  // runs once this batch has ended
     return;
   }
-  const int mode = static_cast<int>(Sender->Tag & 1);
-  const bool all = Sender->Tag >= 2;
+  const bool all = Rows == TBatchRows::All;
   const std::vector<bool>& selected = DViewTypekeeper->Selected();
   std::vector<int> rows;
   for (int i = 0; i < FileTypeCount; ++i)
     if (all || (static_cast<size_t>(i) < selected.size() && selected[static_cast<size_t>(i)])) rows.push_back(i);
-  RunBatch(mode, rows);
+  RunBatch(Job, rows);
   AfterBatch();
 }
 
@@ -431,12 +426,12 @@ bool WaitForOtherRun(TRegChangeLock& Lock) {
 
 }  // namespace
 
-void TfTypekeeper::RunBatch(int Mode, const std::vector<int>& Rows) {
+void TfTypekeeper::RunBatch(TRegJob Job, const std::vector<int>& Rows) {
   constexpr DWORD ShowEvery = 100;  // ms between progress captions and message handling
   // From before the batch reads the record until it has ended.
   TRegChangeLock lock(0);
   if (!WaitForOtherRun(lock)) return;
-  TRegBatch batch(Mode, RegisterScope());
+  TRegBatch batch(Job, RegisterScope());
   // Planning and the backup may ask the user too: closing waits from here on.
   FBatchRunning = true;
   FStopBatch = false;
@@ -448,13 +443,13 @@ void TfTypekeeper::RunBatch(int Mode, const std::vector<int>& Rows) {
     FBatchRunning = false;
     return;
   }
-  const std::string progress = Translate(Mode == rmRegister ? "Registering" : "Unregistering") + " ";
+  const std::string progress = Translate(Job == TRegJob::Register ? "Registering" : "Unregistering") + " ";
   const std::string total = " / " + NumToStr(int32_t(Rows.size()), 2);
   DWORD shown = GetTickCount();
   bool first = true;  // the first definition shows at once that something runs
   for (size_t i = 0; i < Rows.size() && !FStopBatch && !Application->Terminated(); ++i) {
     const TFileType& t = FileTypes[static_cast<size_t>(Rows[i])];
-    if (RefusedDefinition(t, Mode))
+    if (RefusedDefinition(t, Job))
       batch.Refuse(t.Line, t.Extension, DefinitionErrors(t.Problems));
     else
       batch.Run(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
@@ -477,7 +472,7 @@ void TfTypekeeper::AfterBatch() {
     FClearAfterBatch = false;
     FReloadAfterBatch = false;
     FCloseAfterBatch = false;
-    FCommandAfterBatch = nullptr;
+    FCommandAfterBatch.reset();
     ClearFileTypes();  // frees this window
     return;
   }
@@ -488,11 +483,12 @@ void TfTypekeeper::AfterBatch() {
   }
   if (FCloseAfterBatch) {
     FCloseAfterBatch = false;
-    FCommandAfterBatch = nullptr;
+    FCommandAfterBatch.reset();
     Close();
     return;
   }
-  if (TMenuItem* next = std::exchange(FCommandAfterBatch, nullptr)) Register1Click(next);
+  if (const std::optional<TBatchCommand> next = std::exchange(FCommandAfterBatch, std::nullopt))
+    BatchClick(next->Job, next->Rows);
 }
 
 void TfTypekeeper::ClearAfterBatch() {
@@ -504,8 +500,6 @@ void TfTypekeeper::ReloadAfterBatch(const std::string& FileName) {
   FReloadAfterBatch = true;
   FReloadFileName = FileName;
 }
-
-void TfTypekeeper::CurrentUser1Click(TMenuItem* Sender) { SetRegisterScope(static_cast<TRegScope>(Sender->Tag)); }
 
 void TfTypekeeper::UndoLastChange1Click() {
   if (FBatchRunning) return;

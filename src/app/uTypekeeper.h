@@ -1,6 +1,7 @@
 #pragma once
 // The program's subject: the list of file-type definitions read from the
 // definitions file (a CSV file in the user data folder).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ void ReadFileTypes(const std::string& FileName);
 void CheckFileTypes();
 // Whether registering the definition is refused for its problems;
 // unregistering only when its extension cannot name its keys.
-bool RefusedDefinition(const TFileType& FileType, int Mode);
+bool RefusedDefinition(const TFileType& FileType, TRegJob Job);
 
 // ---------------------------------------------------------------------------
 // The file-extension window: a grid of the definitions, the extension of
@@ -91,8 +92,11 @@ class TfTypekeeper : public TDForm {
   bool FormCloseQuery();
   void FormKeyDown(unsigned& Key, unsigned Shift);
   void PopupMenuTypekeeperPopup();
-  void Register1Click(TMenuItem* Sender);
-  void CurrentUser1Click(TMenuItem* Sender);
+  // The rows a command of the register menu takes.
+  enum class TBatchRows { Selected, All };
+  // Registers or unregisters the rows; asked for while a batch runs, once
+  // that batch has ended.
+  void BatchClick(TRegJob Job, TBatchRows Rows);
   // Puts back the registry as it was before the last batch, and refreshes.
   void UndoLastChange1Click();
   void OpenDefaultApps1Click();
@@ -114,7 +118,7 @@ class TfTypekeeper : public TDForm {
   void Layout();
   // Registers or unregisters the rows in the chosen scope, counting in the
   // caption; Escape stops it after the current definition.
-  void RunBatch(int Mode, const std::vector<int>& Rows);
+  void RunBatch(TRegJob Job, const std::vector<int>& Rows);
   // What waited for the batch: a reload, closing, a command.
   void AfterBatch();
 
@@ -124,7 +128,11 @@ class TfTypekeeper : public TDForm {
   bool FReloadAfterBatch = false;
   bool FClearAfterBatch = false;
   std::string FReloadFileName;
-  TMenuItem* FCommandAfterBatch = nullptr;
+  struct TBatchCommand {
+    TRegJob Job;
+    TBatchRows Rows;
+  };
+  std::optional<TBatchCommand> FCommandAfterBatch;
 };
 
 // The window, while it exists.

@@ -94,7 +94,7 @@ struct TDefinition {
 };
 
 // One batch in the current user's scope, as the window runs it.
-bool RunBatch(int Mode, const std::vector<TDefinition>& Definitions) {
+bool RunBatch(TRegJob Mode, const std::vector<TDefinition>& Definitions) {
   TRegBatch batch(Mode, rsUser);
   for (const TDefinition& d : Definitions) batch.Plan(d.Extension, d.Actions);
   if (!batch.BackUp()) return false;
@@ -140,15 +140,15 @@ void WriteForeignKeys() {
 TEST_F(RegBackup, UndoPutsBackEveryKeyValueAndTypeOfTheBatchAndRegImportReadsTheBackup) {
   struct Case {
     const char* Name;
-    int Mode;
+    TRegJob Mode;
     std::vector<TDefinition> Definitions;
     bool RegisteredBefore;
   };
   const Case cases[] = {
-      {"register over another program's keys", rmRegister, {Foreign}, false},
-      {"unregister", rmUnregister, {Foreign}, true},
-      {"register all", rmRegister, {Foreign, Fresh}, false},
-      {"unregister all", rmUnregister, {Foreign, Fresh}, true},
+      {"register over another program's keys", TRegJob::Register, {Foreign}, false},
+      {"unregister", TRegJob::Unregister, {Foreign}, true},
+      {"register all", TRegJob::Register, {Foreign, Fresh}, false},
+      {"unregister all", TRegJob::Unregister, {Foreign, Fresh}, true},
   };
   const std::vector<std::string> keys{".tkbfor", "TkbOther", ".tkbnew", "tkbnewfile"};
   for (const Case& c : cases) {
@@ -161,7 +161,7 @@ TEST_F(RegBackup, UndoPutsBackEveryKeyValueAndTypeOfTheBatchAndRegImportReadsThe
       WriteForeignKeys();
       const std::vector<TRegFileKey> foreignOnly = Export(keys, Exports);
       if (c.RegisteredBefore) {
-        ASSERT_TRUE(RunBatch(rmRegister, c.Definitions));
+        ASSERT_TRUE(RunBatch(TRegJob::Register, c.Definitions));
       }
       const std::vector<TRegFileKey> before = Export(keys, Exports);
       const size_t backups = RegBackupFiles().size();
@@ -185,7 +185,7 @@ TEST_F(RegBackup, UndoPutsBackEveryKeyValueAndTypeOfTheBatchAndRegImportReadsThe
       // The registration record came back with the keys: unregistering again
       // gives back the other program's keys, not a registry without them.
       if (c.RegisteredBefore) {
-        RunBatch(rmUnregister, c.Definitions);
+        RunBatch(TRegJob::Unregister, c.Definitions);
         EXPECT_EQ(Export(keys, Exports), foreignOnly);
       }
     }
@@ -197,9 +197,9 @@ TEST_F(RegBackup, EachUndoTakesTheBackupBeforeAndSaysSoWhenNoneIsLeft) {
   ScriptedPresenter messages;
   const std::vector<std::string> keys{".tkbnew", "tkbnewfile"};
   const std::vector<TRegFileKey> empty = Export(keys, Exports);
-  ASSERT_TRUE(RunBatch(rmRegister, {Fresh}));
+  ASSERT_TRUE(RunBatch(TRegJob::Register, {Fresh}));
   const std::vector<TRegFileKey> registered = Export(keys, Exports);
-  ASSERT_TRUE(RunBatch(rmUnregister, {Fresh}));
+  ASSERT_TRUE(RunBatch(TRegJob::Unregister, {Fresh}));
 
   EXPECT_TRUE(UndoLastChange());
   EXPECT_EQ(Export(keys, Exports), registered);
@@ -215,7 +215,7 @@ TEST_F(RegBackup, TheTwentyFirstBackupDeletesTheOldest) {
   ScriptedPresenter messages;
   std::vector<std::string> first;
   for (size_t i = 0; i < RegBackupsKept + 1; ++i) {
-    ASSERT_TRUE(RunBatch(i % 2 == 0 ? rmRegister : rmUnregister, {Fresh}));
+    ASSERT_TRUE(RunBatch(i % 2 == 0 ? TRegJob::Register : TRegJob::Unregister, {Fresh}));
     if (i < 2) first = RegBackupFiles();
   }
   const std::vector<std::string> kept = RegBackupFiles();
@@ -282,7 +282,7 @@ TEST_F(RegBackup, UndoTakesBackOnlyWhatStillHoldsWhatTheBatchWrote) {
   TUserKeys owned({".tkbfor", "TkbOther", ".tkbnew", "tkbnewfile"});
   ScriptedPresenter messages;
   WriteForeignKeys();
-  ASSERT_TRUE(RunBatch(rmRegister, {Foreign, Fresh}));
+  ASSERT_TRUE(RunBatch(TRegJob::Register, {Foreign, Fresh}));
   // Afterwards: Explorer and other programs at work.
   SetValue("tkbnewfile\\shell\\open\\command", "", REG_SZ, std::string("later.exe \"%1\"\0", 17));
   SetValue("tkbnewfile", "FriendlyTypeName", REG_SZ, std::string("Later\0", 6));
@@ -342,7 +342,7 @@ TEST_F(RegBackup, UndoPutsBackTheRecordByteForByte) {
     TUserKeys owned({".tkbnew", "tkbnewfile"});
     ScriptedPresenter messages;
     ASSERT_TRUE(WriteStringToFile(recordName, record, false, fcAnsi));
-    ASSERT_TRUE(RunBatch(rmRegister, {Fresh}));
+    ASSERT_TRUE(RunBatch(TRegJob::Register, {Fresh}));
     EXPECT_TRUE(UndoLastChange());
     EXPECT_EQ(FileText(recordName), record);
   }
@@ -355,7 +355,7 @@ TEST_F(RegBackup, AnUndoWhoseRecordCannotBeWrittenKeepsTheBackup) {
   ScriptedPresenter messages;
   const std::string recordName = RegRecordFileName(rsUser);
   ASSERT_TRUE(WriteStringToFile(recordName, TRegRecord::Header(), false, fcAnsi));
-  ASSERT_TRUE(RunBatch(rmRegister, {Fresh}));
+  ASSERT_TRUE(RunBatch(TRegJob::Register, {Fresh}));
   // A folder where the record file belongs.
   ASSERT_TRUE(DeleteFileA(recordName.c_str()));
   ASSERT_TRUE(CreateDirectoryA(recordName.c_str(), nullptr));
@@ -594,7 +594,7 @@ TEST_F(RegBackup, ABatchAfterTheClocksWentBackIsTheOneUndoneAndKept) {
     planted.push_back(PlantBackup(LocalStampName(3600 + int64_t(i)), ";scope User\r\n;no record\r\n"));
   // A file of the user's own is neither pruned nor undone.
   const std::string own = PlantBackup("mine.reg", ";scope User\r\n;no record\r\n");
-  ASSERT_TRUE(RunBatch(rmRegister, {Fresh}));
+  ASSERT_TRUE(RunBatch(TRegJob::Register, {Fresh}));
   EXPECT_TRUE(FileExists(own));
 
   const std::vector<std::string> files = RegBackupFiles();
@@ -623,14 +623,14 @@ TEST(RegTouchedKeys, FolderTypesAndRecordedRemovals) {
     return std::find(Keys.begin(), Keys.end(), Key) != Keys.end();
   };
   TRegRecord record;
-  const std::vector<std::string> folder = RegTouchedKeys(rmRegister, rsUser, "Folder", {"Open"}, record);
+  const std::vector<std::string> folder = RegTouchedKeys(TRegJob::Register, rsUser, "Folder", {"Open"}, record);
   EXPECT_TRUE(has(folder, "Folder"));
   EXPECT_TRUE(has(folder, ".Folder"));
 
   record.Parse("definition\ttkbtouch\topen\ncreated-key\ttkbtouchfile\\\\shell\\\\open\n");
-  EXPECT_EQ(RegTouchedKeys(rmUnregister, rsUser, "tkbtouch", {"open"}, record),
+  EXPECT_EQ(RegTouchedKeys(TRegJob::Unregister, rsUser, "tkbtouch", {"open"}, record),
             std::vector<std::string>{"tkbtouchfile"});
-  const std::vector<std::string> registering = RegTouchedKeys(rmRegister, rsUser, "tkbtouch", {"open"}, record);
+  const std::vector<std::string> registering = RegTouchedKeys(TRegJob::Register, rsUser, "tkbtouch", {"open"}, record);
   EXPECT_TRUE(has(registering, ".tkbtouch"));
   EXPECT_TRUE(has(registering, "tkbtouchfile"));
 }
@@ -654,7 +654,7 @@ TEST(OpeningType, TheUsersOwnChoiceWinsOverTheRegisteredType) {
     RegDeleteTreeA(HKEY_CURRENT_USER, choiceKey.c_str());
     RegDeleteKeyA(HKEY_CURRENT_USER, choiceKey.c_str());
     ScriptedPresenter messages;
-    RegisterFileType(rmRegister, "tkbchoice", "Choice", "", {"open"}, {"c.exe \"%1\""}, rsUser);
+    RegisterDefinition("tkbchoice", "Choice", "", {"open"}, {"c.exe \"%1\""}, rsUser);
     if (c.Choice) {
       HKEY key;
       ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, (choiceKey + "\\UserChoice").c_str(), 0, nullptr, 0, KEY_WRITE,

@@ -191,7 +191,7 @@ struct TUndoEntry {
 
 // The child runs: one batch, as the window runs it, told by TK_SAFETY_CHILD.
 struct TChildJob {
-  int Mode = rmRegister;
+  TRegJob Mode = TRegJob::Register;
   TRegScope Scope = rsUser;
   int SignalAt = 0;           // the registry change at which the event is set
   bool Hold = false;          // and the run waits there to be killed
@@ -204,7 +204,7 @@ struct TChildJob {
   std::vector<int> Defs;
 
   std::string Text() const {
-    std::string text = std::to_string(Mode) + " " + std::to_string(Scope) + " " + std::to_string(SignalAt) + " " +
+    std::string text = std::to_string(static_cast<int>(Mode)) + " " + std::to_string(Scope) + " " + std::to_string(SignalAt) + " " +
                        (Hold ? "1" : "0") + " " + std::to_string(PauseMs) + " " + Event + " " + WaitFor + " " + Ready +
                        " " + Tag + " " + After;
     for (int d : Defs) text += " " + std::to_string(d);
@@ -213,9 +213,10 @@ struct TChildJob {
   static TChildJob Parse(const std::string& Text) {
     TChildJob job;
     std::istringstream in(Text);
-    int scope = 0, hold = 0;
-    in >> job.Mode >> scope >> job.SignalAt >> hold >> job.PauseMs >> job.Event >> job.WaitFor >> job.Ready >>
+    int mode = 0, scope = 0, hold = 0;
+    in >> mode >> scope >> job.SignalAt >> hold >> job.PauseMs >> job.Event >> job.WaitFor >> job.Ready >>
         job.Tag >> job.After;
+    job.Mode = static_cast<TRegJob>(mode);
     job.Scope = static_cast<TRegScope>(scope);
     job.Hold = hold != 0;
     for (int d; in >> d;) job.Defs.push_back(d);
@@ -224,7 +225,7 @@ struct TChildJob {
 };
 
 // A batch as the callers run it, holding the lock.
-bool RunLockedBatch(int Mode, TRegScope Scope, const std::vector<int>& Indexes) {
+bool RunLockedBatch(TRegJob Mode, TRegScope Scope, const std::vector<int>& Indexes) {
   TRegChangeLock lock(WindowLockWaitMs);
   if (!lock.Held()) return false;
   TRegBatch batch(Mode, Scope);
@@ -317,8 +318,8 @@ class TSafetyModel {
       TOperation Run;
     };
     const std::vector<TChoice> choices = {
-        {"register", 4, false, false, [this] { Batch(rmRegister, AnyScope(), AnySubset()); }},
-        {"unregister", 3, false, false, [this] { Batch(rmUnregister, AnyScope(), AnySubset()); }},
+        {"register", 4, false, false, [this] { Batch(TRegJob::Register, AnyScope(), AnySubset()); }},
+        {"unregister", 3, false, false, [this] { Batch(TRegJob::Unregister, AnyScope(), AnySubset()); }},
         {"undo", 2, false, false, [this] { Undo("undo"); }},
         {"refused", 1, false, false, [this] { RefusedBatch(); }},
         {"unreadable-record", 1, false, false, [this] { UnreadableRecordBatch(); }},
@@ -552,12 +553,12 @@ class TSafetyModel {
   // ---- the operations
 
   // Registers or unregisters the definitions in one batch of this process.
-  void Batch(int Mode, TRegScope Scope, const std::vector<int>& Indexes, const std::string& Refused = {}) {
+  void Batch(TRegJob Mode, TRegScope Scope, const std::vector<int>& Indexes, const std::string& Refused = {}) {
     const TModelState before = FState;
     std::map<int, TWrites> writes;
     for (int i : Indexes) writes[i] = WritesOf(i, Scope);
     const bool ran = RunLockedBatch(Mode, Scope, Indexes);
-    Log(std::string(Mode == rmRegister ? "register " : "unregister ") + Names(Indexes) + " for the " +
+    Log(std::string(Mode == TRegJob::Register ? "register " : "unregister ") + Names(Indexes) + " for the " +
         ScopeName(Scope) + (Refused.empty() ? "" : " while " + Refused + " may not be written") +
         (ran ? "" : " (did not run)"));
     EXPECT_TRUE(ran) << "seed " << FSeed << ": a batch could not take the lock or save its backup";
@@ -573,7 +574,7 @@ class TSafetyModel {
                          [&](const std::string& k) { return k == locked || k.starts_with(locked + "\\"); });
     };
     for (int i : Indexes) {
-      if (Mode == rmRegister)
+      if (Mode == TRegJob::Register)
         Registered(i, Scope, writes[i], !touches(i));
       else
         Unregistered(i, Scope, !touches(i));
@@ -585,7 +586,7 @@ class TSafetyModel {
   void UnregisterAll(TRegScope Scope) {
     std::vector<int> all(Defs.size());
     for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
-    Batch(rmUnregister, Scope, all);
+    Batch(TRegJob::Unregister, Scope, all);
   }
 
   // UndoLastChange as the window runs it: the newest backup's batch is taken back.
@@ -619,7 +620,7 @@ class TSafetyModel {
   // A batch while one key (another program's or ours) may only be read.
   void RefusedBatch() {
     const TRegScope scope = AnyScope();
-    const int mode = Chance(50) ? rmRegister : rmUnregister;
+    const TRegJob mode = Chance(50) ? TRegJob::Register : TRegJob::Unregister;
     const std::vector<int> subset = AnySubset();
     std::vector<std::string> keys;
     const std::string prefix = TreePath(scope, "", false);
@@ -641,7 +642,7 @@ class TSafetyModel {
   // nothing may change, as that would lose what the record holds.
   void UnreadableRecordBatch() {
     const TRegScope scope = AnyScope();
-    const int mode = Chance(50) ? rmRegister : rmUnregister;
+    const TRegJob mode = Chance(50) ? TRegJob::Register : TRegJob::Unregister;
     const std::vector<int> subset = AnySubset();
     const std::string name = RegRecordFileName(scope);
     const bool existed = FileThere(name);
@@ -651,7 +652,7 @@ class TSafetyModel {
     const bool ran = RunLockedBatch(mode, scope, subset);
     RemoveDirectoryA(name.c_str());
     if (existed) WriteBytes(name, saved);
-    Log(std::string(mode == rmRegister ? "register " : "unregister ") + Names(subset) + " for the " + ScopeName(scope) +
+    Log(std::string(mode == TRegJob::Register ? "register " : "unregister ") + Names(subset) + " for the " + ScopeName(scope) +
         " while a folder stands in place of its record" + (ran ? "" : " (did not run)"));
     DropPrunedBackups();
   }
@@ -862,7 +863,7 @@ class TSafetyModel {
   // record before its write, so unregistering still puts back everything.
   void KillMidBatch() {
     TChildJob job;
-    job.Mode = Chance(60) ? rmRegister : rmUnregister;
+    job.Mode = Chance(60) ? TRegJob::Register : TRegJob::Unregister;
     job.Scope = AnyScope();
     job.Defs = AnySubset();
     job.SignalAt = 1 + Below(15);
@@ -877,11 +878,11 @@ class TSafetyModel {
     if (paused) child->Kill();
     const bool ended = child->Ended(30000);
     if (!ended) child->Kill();
-    Log(std::string("run ") + (job.Mode == rmRegister ? "registering " : "unregistering ") + Names(job.Defs) +
+    Log(std::string("run ") + (job.Mode == TRegJob::Register ? "registering " : "unregistering ") + Names(job.Defs) +
         " for the " + ScopeName(job.Scope) + " in another process, killed at change " + std::to_string(job.SignalAt) +
         (paused ? "" : " (ended before)"));
     for (int i : job.Defs) {
-      if (job.Mode == rmRegister)
+      if (job.Mode == TRegJob::Register)
         Registered(i, job.Scope, writes[i], !paused);
       else
         Unregistered(i, job.Scope, !paused);
@@ -895,8 +896,8 @@ class TSafetyModel {
   void TwoRunsAtOnce() {
     const TRegScope scope = AnyScope();
     TChildJob first, second;
-    first.Mode = rmRegister;
-    second.Mode = rmUnregister;
+    first.Mode = TRegJob::Register;
+    second.Mode = TRegJob::Unregister;
     first.Scope = second.Scope = scope;
     first.Defs = AnySubset();
     second.Defs = AnySubset();

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -142,8 +144,14 @@ class TScratchKeys {
   std::vector<std::string> Keys;
 };
 
-bool Register(int Mode, const TFileType& T) {
-  return RegisterFileType(Mode, T.Extension, T.Description, T.Icon, T.Actions, T.Commands);
+void Register(const TFileType& T) { RegisterDefinition(T.Extension, T.Description, T.Icon, T.Actions, T.Commands); }
+
+void Unregister(const TFileType& T) {
+  UnregisterDefinition(T.Extension, T.Description, T.Icon, T.Actions, T.Commands);
+}
+
+bool IsRegistered(const TFileType& T) {
+  return IsDefinitionRegistered(T.Extension, T.Description, T.Icon, T.Actions, T.Commands);
 }
 
 TEST(RegisterFileType, WritesTheWholeLayoutOfANewExtensionAndRemovesItAgain) {
@@ -153,8 +161,8 @@ TEST(RegisterFileType, WritesTheWholeLayoutOfANewExtensionAndRemovesItAgain) {
                     {"Open with editor", "print"},
                     {"\"C:\\Tools\\tkr.exe\" \"%1\"", "notepad.exe /p \"%1\""}};
 
-  EXPECT_FALSE(Register(rmCheck, t));
-  EXPECT_TRUE(Register(rmRegister, t));
+  EXPECT_FALSE(IsRegistered(t));
+  Register(t);
 
   EXPECT_EQ(Dump(".tkrlayout"), Sorted({".tkrlayout", ".tkrlayout : @ = REG_SZ \"tkrlayoutfile\""}));
   // A verb with blanks keeps the action name as its menu text; one without gets no default value.
@@ -171,12 +179,12 @@ TEST(RegisterFileType, WritesTheWholeLayoutOfANewExtensionAndRemovesItAgain) {
                     "tkrlayoutfile\\shell\\print",
                     "tkrlayoutfile\\shell\\print\\command",
                     "tkrlayoutfile\\shell\\print\\command : @ = REG_SZ \"notepad.exe /p \"%1\"\""}));
-  EXPECT_TRUE(Register(rmCheck, t));
+  EXPECT_TRUE(IsRegistered(t));
 
-  EXPECT_TRUE(Register(rmUnregister, t));
+  Unregister(t);
   EXPECT_FALSE(KeyExists(".tkrlayout"));
   EXPECT_FALSE(KeyExists("tkrlayoutfile"));
-  EXPECT_FALSE(Register(rmCheck, t));
+  EXPECT_FALSE(IsRegistered(t));
   EXPECT_TRUE(messages.Shown.empty());
 }
 
@@ -187,8 +195,8 @@ TEST(RegisterFileType, FolderActionGoesUnderTheShellsOwnTypeWithEditFlags) {
   ScriptedPresenter messages;
   const TFileType t{"Folder", "Typekeeper folder test", "", false, {"Tkr Folder Action"}, {"tkr.exe \"%1\""}};
 
-  EXPECT_FALSE(Register(rmCheck, t));
-  EXPECT_TRUE(Register(rmRegister, t));
+  EXPECT_FALSE(IsRegistered(t));
+  Register(t);
 
   EXPECT_EQ(Dump("Folder\\shell\\TkrFolderAction"),
             Sorted({"Folder\\shell\\TkrFolderAction",
@@ -200,9 +208,9 @@ TEST(RegisterFileType, FolderActionGoesUnderTheShellsOwnTypeWithEditFlags) {
   EXPECT_EQ(Dump(".Folder"), Sorted({".Folder", ".Folder : @ = REG_SZ \"Folderfile\""}));
   EXPECT_EQ(Dump("Folderfile"),
             Sorted({"Folderfile", "Folderfile : @ = REG_SZ \"Typekeeper folder test\"", "Folderfile\\shell"}));
-  EXPECT_TRUE(Register(rmCheck, t));
+  EXPECT_TRUE(IsRegistered(t));
 
-  Register(rmUnregister, t);
+  Unregister(t);
   EXPECT_FALSE(KeyExists("Folder\\shell\\TkrFolderAction"));
   EXPECT_FALSE(KeyExists(".Folder"));
   EXPECT_FALSE(KeyExists("Folderfile"));
@@ -219,8 +227,8 @@ TEST(RegisterFileType, ReusesTheTypeAnExtensionAlreadyNames) {
   ScriptedPresenter messages;
   const TFileType t{"tkrreuse", "New description", "new.ico", false, {"edit"}, {"new.exe \"%1\""}};
 
-  EXPECT_FALSE(Register(rmCheck, t));
-  Register(rmRegister, t);
+  EXPECT_FALSE(IsRegistered(t));
+  Register(t);
 
   EXPECT_EQ(Dump(".tkrreuse"), Sorted({".tkrreuse", ".tkrreuse : @ = REG_SZ \"TkrReuseType\""}));
   EXPECT_EQ(Dump("TkrReuseType"),
@@ -231,10 +239,10 @@ TEST(RegisterFileType, ReusesTheTypeAnExtensionAlreadyNames) {
                     "TkrReuseType\\shell\\open", "TkrReuseType\\shell\\open\\command",
                     "TkrReuseType\\shell\\open\\command : @ = REG_SZ \"old.exe \"%1\"\""}));
   EXPECT_FALSE(KeyExists("tkrreusefile"));
-  EXPECT_TRUE(Register(rmCheck, t));
+  EXPECT_TRUE(IsRegistered(t));
 
   // The other program's action keeps its type and extension.
-  Register(rmUnregister, t);
+  Unregister(t);
   EXPECT_FALSE(KeyExists("TkrReuseType\\shell\\edit"));
   EXPECT_TRUE(KeyExists("TkrReuseType\\shell\\open\\command"));
   EXPECT_TRUE(KeyExists(".tkrreuse"));
@@ -246,11 +254,11 @@ TEST(RegisterFileType, AnExtensionKeyWithoutTypeNameGetsTheProgramsOwn) {
   SetString(".tkrnoname", "", "");
   const TFileType t{"tkrnoname", "No name yet", "", false, {"open"}, {"x.exe"}};
 
-  EXPECT_FALSE(Register(rmCheck, t));
-  Register(rmRegister, t);
+  EXPECT_FALSE(IsRegistered(t));
+  Register(t);
   EXPECT_EQ(Dump(".tkrnoname"), Sorted({".tkrnoname", ".tkrnoname : @ = REG_SZ \"tkrnonamefile\""}));
   EXPECT_TRUE(KeyExists("tkrnonamefile\\shell\\open\\command"));
-  EXPECT_TRUE(Register(rmCheck, t));
+  EXPECT_TRUE(IsRegistered(t));
 }
 
 TEST(RegisterFileType, UnregisteringKeepsTheTypeWhileAnotherActionRemains) {
@@ -259,18 +267,18 @@ TEST(RegisterFileType, UnregisteringKeepsTheTypeWhileAnotherActionRemains) {
   // Two lines of the definitions file with the same extension, without icons.
   const TFileType open{"tkrshared", "Shared", "", false, {"open"}, {"a.exe"}};
   const TFileType edit{"tkrshared", "Shared", "", false, {"Edit it"}, {"b.exe"}};
-  Register(rmRegister, open);
-  Register(rmRegister, edit);
+  Register(open);
+  Register(edit);
   EXPECT_FALSE(KeyExists("tkrsharedfile\\DefaultIcon"));
 
-  Register(rmUnregister, open);
+  Unregister(open);
   EXPECT_FALSE(KeyExists("tkrsharedfile\\shell\\open"));
   EXPECT_TRUE(KeyExists("tkrsharedfile\\shell\\Editit\\command"));
-  EXPECT_FALSE(Register(rmCheck, open));
-  EXPECT_TRUE(Register(rmCheck, edit));
+  EXPECT_FALSE(IsRegistered(open));
+  EXPECT_TRUE(IsRegistered(edit));
 
   // The last action takes the type, registered without icon, and the extension with it.
-  Register(rmUnregister, edit);
+  Unregister(edit);
   EXPECT_FALSE(KeyExists("tkrsharedfile"));
   EXPECT_FALSE(KeyExists(".tkrshared"));
   EXPECT_TRUE(messages.Shown.empty());
@@ -280,12 +288,12 @@ TEST(RegisterFileType, ADefinitionWithoutActionsIsRegisteredOnceItsTypeExists) {
   TScratchKeys keys{".tkrnoact", "tkrnoactfile"};
   const TFileType t{"tkrnoact", "No actions", "", false, {}, {}};
 
-  EXPECT_FALSE(Register(rmCheck, t));
-  Register(rmRegister, t);
+  EXPECT_FALSE(IsRegistered(t));
+  Register(t);
   EXPECT_EQ(Dump("tkrnoactfile"),
             Sorted({"tkrnoactfile", "tkrnoactfile : @ = REG_SZ \"No actions\"", "tkrnoactfile\\shell"}));
-  EXPECT_TRUE(Register(rmCheck, t));
-  Register(rmUnregister, t);
+  EXPECT_TRUE(IsRegistered(t));
+  Unregister(t);
   EXPECT_FALSE(KeyExists("tkrnoactfile"));
   EXPECT_FALSE(KeyExists(".tkrnoact"));
 }
@@ -293,11 +301,11 @@ TEST(RegisterFileType, ADefinitionWithoutActionsIsRegisteredOnceItsTypeExists) {
 TEST(RegisterFileType, ATypeKeyWithForeignSubkeysIsKeptAndNamedInAWarning) {
   TScratchKeys keys{".tkrforeign", "tkrforeignfile"};
   const TFileType t{"tkrforeign", "Foreign", "f.ico", false, {"open"}, {"f.exe"}};
-  Register(rmRegister, t);
+  Register(t);
   SetString("tkrforeignfile\\ShellEx\\PropertySheetHandlers", "", "");
   ScriptedPresenter messages;
 
-  Register(rmUnregister, t);
+  Unregister(t);
 
   EXPECT_EQ(Dump("tkrforeignfile"),
             Sorted({"tkrforeignfile", "tkrforeignfile : @ = REG_SZ \"Foreign\"", "tkrforeignfile\\ShellEx",
@@ -367,7 +375,7 @@ TEST(RegisterFileType, UnregisteringWithoutANoteDeletesOnlyKeysHoldingExactlyThe
     ScriptedPresenter messages;
     TRegOutcome outcome;
 
-    RegisterFileType(rmUnregister, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsAll, &outcome);
+    UnregisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsAll, &outcome);
 
     for (const std::string& key : places)
       EXPECT_EQ(KeyExists(key), std::find(c.Left.begin(), c.Left.end(), key) != c.Left.end()) << key;
@@ -395,15 +403,15 @@ TEST(RegisterFileType, AKeyThatMayNotBeWrittenStopsTheDefinitionAndTheBatchSaysS
   const TFileType t{"tkrlocked", "Locked", "", false, {"open"}, {"x.exe"}};
 
   TRegOutcome outcome;
-  EXPECT_TRUE(RegisterFileType(rmRegister, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsAll, &outcome));
+  RegisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsAll, &outcome);
   EXPECT_EQ(outcome.Error, static_cast<uint32_t>(ERROR_ACCESS_DENIED));
   EXPECT_FALSE(outcome.Changed);
   EXPECT_EQ(Dump(".tkrlocked"), std::vector<std::string>{".tkrlocked"});
   EXPECT_FALSE(KeyExists("tkrlockedfile"));  // nothing after the refused write
-  EXPECT_FALSE(Register(rmCheck, t));
+  EXPECT_FALSE(IsRegistered(t));
   EXPECT_TRUE(messages.Shown.empty());  // a single definition tells its caller only
 
-  TRegBatch batch(rmRegister, rsAll);
+  TRegBatch batch(TRegJob::Register, rsAll);
   batch.Run(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
   batch.Run(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
   batch.Finish();
@@ -426,11 +434,16 @@ TEST(RegisterFileType, RejectedDefinitionsWarnCountAsRegisteredAndTouchNothing) 
       {{"tkrbad\\shell", "", "", false, {"open"}, {"x.exe"}}, "Illegal file extension."},
       {{"tkrbad", "", "", false, {"open\\command"}, {"x.exe"}}, "Illegal filetype parameters."},
   };
+  const std::pair<const char*, std::function<void(const TFileType&)>> calls[] = {
+      {"register", Register},
+      {"unregister", Unregister},
+      {"check", [](const TFileType& T) { EXPECT_TRUE(IsRegistered(T)); }},
+  };
   for (const Case& c : cases) {
-    for (int mode : {rmRegister, rmUnregister, rmCheck}) {
-      SCOPED_TRACE("extension '" + c.Type.Extension + "', mode " + std::to_string(mode));
+    for (const auto& [name, call] : calls) {
+      SCOPED_TRACE("extension '" + c.Type.Extension + "', " + name);
       ScriptedPresenter messages;
-      EXPECT_TRUE(Register(mode, c.Type));
+      call(c.Type);
       ASSERT_EQ(messages.ShownRecords.size(), 1u);
       EXPECT_EQ(messages.ShownRecords[0].Level, mlWarning);
       EXPECT_EQ(messages.Shown[0], c.Warning);
@@ -447,15 +460,15 @@ TEST(RegisterFileType, NamesFromOtherKeysOrOfBlanksReachNoOtherKey) {
   SetString(".tkrescape", "", "tkrtarget\\inner");
   SetString("tkrtarget\\inner", "", "");
   const TFileType escape{"tkrescape", "Desc", "i.ico", false, {"open"}, {"x.exe"}};
-  Register(rmRegister, escape);
+  Register(escape);
   EXPECT_EQ(Dump("tkrtarget"), Sorted({"tkrtarget", "tkrtarget\\inner"}));
-  EXPECT_FALSE(Register(rmCheck, escape));
-  Register(rmUnregister, escape);
+  EXPECT_FALSE(IsRegistered(escape));
+  Unregister(escape);
   EXPECT_EQ(Dump(".tkrescape"), Sorted({".tkrescape", ".tkrescape : @ = REG_SZ \"tkrtarget\\inner\""}));
 
   // An action name of blanks only has no verb: its command would land in the shell key.
   const TFileType blank{"tkrblank", "", "", false, {"   "}, {"x.exe"}};
-  Register(rmRegister, blank);
+  Register(blank);
   EXPECT_EQ(Dump("tkrblankfile"), Sorted({"tkrblankfile", "tkrblankfile\\shell"}));
 
   // An extension key without type name holds no actions: they would land in HKEY_CLASSES_ROOT\shell.
@@ -475,7 +488,7 @@ TEST(RegisterFileType, ShellFolderTypesAreTheTwoExactWords) {
 TEST(RegisterFileType, TheSystemsOwnToolsSeeTheSameTypeAndCommand) {
   TScratchKeys keys{".tkrtools", "tkrtoolsfile"};
   const std::string command = "\"C:\\Program Files\\Tkr Tools\\tkr.exe\" \"%1\"";
-  Register(rmRegister, {"tkrtools", "Tools test", "", false, {"open"}, {command}});
+  Register({"tkrtools", "Tools test", "", false, {"open"}, {command}});
 
   const TCommandResult assoc = RunCommand("cmd.exe /c assoc .tkrtools");
   ASSERT_TRUE(assoc.Started);
@@ -563,14 +576,14 @@ TEST_F(RegRecord, UnregisteringLeavesTheRegistryAsItWasBefore) {
 
       if (c.RegisteredWithoutRecord) SetRegRecordFolder("");
       for (int r = 0; r < rounds; ++r)
-        for (const TFileType& t : c.Types) Register(rmRegister, t);
+        for (const TFileType& t : c.Types) Register(t);
       SetRegRecordFolder(Folder.Path());
-      for (const TFileType& t : c.Types) EXPECT_TRUE(Register(rmCheck, t)) << t.Actions[0];
+      for (const TFileType& t : c.Types) EXPECT_TRUE(IsRegistered(t)) << t.Actions[0];
 
-      for (const TFileType& t : c.Types) Register(rmUnregister, t);
+      for (const TFileType& t : c.Types) Unregister(t);
       for (size_t i = 0; i < c.Keys.size(); ++i) EXPECT_EQ(Dump(c.Keys[i]), before[i]);
       // What was put back is another program's: the grid counts it as not registered.
-      for (const TFileType& t : c.Types) EXPECT_FALSE(Register(rmCheck, t)) << t.Actions[0];
+      for (const TFileType& t : c.Types) EXPECT_FALSE(IsRegistered(t)) << t.Actions[0];
       TRegRecord record;
       ASSERT_TRUE(record.Load(RegRecordFileName()));
       EXPECT_TRUE(record.Definitions().empty());
@@ -588,9 +601,9 @@ TEST_F(RegRecord, NotesOfALaterRegisteringJoinTheDefinitionsEarlierOnes) {
   t.Description = "Late";
   t.Actions = {"open"};
   t.Commands = {"l.exe"};
-  Register(rmRegister, t);
+  Register(t);
   t.Icon = "l.ico";
-  Register(rmRegister, t);
+  Register(t);
 
   TRegRecord record;
   ASSERT_TRUE(record.Load(RegRecordFileName()));
@@ -599,7 +612,7 @@ TEST_F(RegRecord, NotesOfALaterRegisteringJoinTheDefinitionsEarlierOnes) {
   icon.Key = "tkrlatefile\\DefaultIcon";
   EXPECT_NE(record.Definitions()[0].Find(icon), nullptr);
 
-  Register(rmUnregister, t);
+  Unregister(t);
   EXPECT_FALSE(KeyExists("tkrlatefile"));
   EXPECT_FALSE(KeyExists(".tkrlate"));
   ASSERT_TRUE(record.Load(RegRecordFileName()));
@@ -616,14 +629,14 @@ TEST_F(RegRecord, TheExtensionKeyStaysWhileAnotherDefinitionOfTheExtensionIsRegi
     SCOPED_TRACE(openFirst ? "the first registered goes first" : "the second registered goes first");
     TScratchKeys keys{".tkrpair", "tkrpairfile"};
     DeleteFileA(RegRecordFileName().c_str());
-    Register(rmRegister, open);
-    Register(rmRegister, edit);
+    Register(open);
+    Register(edit);
 
-    Register(rmUnregister, openFirst ? open : edit);
+    Unregister(openFirst ? open : edit);
     EXPECT_EQ(Dump(".tkrpair"), Sorted({".tkrpair", ".tkrpair : @ = REG_SZ \"tkrpairfile\""}));
-    EXPECT_TRUE(Register(rmCheck, openFirst ? edit : open));
+    EXPECT_TRUE(IsRegistered(openFirst ? edit : open));
 
-    Register(rmUnregister, openFirst ? edit : open);
+    Unregister(openFirst ? edit : open);
     EXPECT_FALSE(KeyExists(".tkrpair"));
     EXPECT_FALSE(KeyExists("tkrpairfile"));
   }
@@ -634,16 +647,16 @@ TEST_F(RegRecord, TheExtensionKeyStaysWhileAnotherDefinitionOfTheExtensionIsRegi
 TEST_F(RegRecord, AFolderInPlaceOfTheRecordChangesNothing) {
   TScratchKeys keys{".tkrfold", "tkrfoldfile"};
   const TFileType t{"tkrfold", "Fold", "", false, {"open"}, {"f.exe"}};
-  Register(rmRegister, t);
+  Register(t);
   const std::vector<std::string> registered = Dump("tkrfoldfile");
   ASSERT_TRUE(DeleteFileA(RegRecordFileName().c_str()));
   ASSERT_TRUE(CreateDirectoryA(RegRecordFileName().c_str(), nullptr));
   ScriptedPresenter messages;
 
-  Register(rmUnregister, t);
+  Unregister(t);
   EXPECT_EQ(Dump("tkrfoldfile"), registered);
   TScratchKeys other{".tkrfold2", "tkrfold2file"};
-  Register(rmRegister, {"tkrfold2", "Fold 2", "", false, {"open"}, {"f.exe"}});
+  Register({"tkrfold2", "Fold 2", "", false, {"open"}, {"f.exe"}});
   EXPECT_FALSE(KeyExists(".tkrfold2"));
   ASSERT_EQ(messages.ShownRecords.size(), 2u);
   EXPECT_EQ(messages.ShownRecords[0].Text,
@@ -654,11 +667,11 @@ TEST_F(RegRecord, AFolderInPlaceOfTheRecordChangesNothing) {
 TEST_F(RegRecord, RemovalStopsAtAKeyWithForeignSubkeysAndAnotherAttemptFinishesIt) {
   TScratchKeys keys{".tkrstop", "tkrstopfile"};
   const TFileType t{"tkrstop", "Stop", "s.ico", false, {"open"}, {"s.exe"}};
-  Register(rmRegister, t);
+  Register(t);
   SetString("tkrstopfile\\shell\\open\\ddeexec", "", "foreign");
   ScriptedPresenter messages;
 
-  Register(rmUnregister, t);
+  Unregister(t);
   ASSERT_EQ(messages.Shown.size(), 1u);
   EXPECT_EQ(messages.Shown[0], "Can not delete key '\\tkrstopfile\\shell\\open' with subkeys.");
   EXPECT_EQ(Dump("tkrstopfile\\shell\\open"),
@@ -668,7 +681,7 @@ TEST_F(RegRecord, RemovalStopsAtAKeyWithForeignSubkeysAndAnotherAttemptFinishesI
 
   // The keys above stay in the record until they can go.
   RegDeleteKeyA(HKEY_CLASSES_ROOT, "tkrstopfile\\shell\\open\\ddeexec");
-  Register(rmUnregister, t);
+  Unregister(t);
   EXPECT_FALSE(KeyExists("tkrstopfile"));
   EXPECT_FALSE(KeyExists(".tkrstop"));
   EXPECT_EQ(messages.Shown.size(), 1u);
@@ -683,12 +696,12 @@ TEST_F(RegRecord, ARefusedUnregisteringKeepsItsNotesForTheNextAttempt) {
   SetString("tkrdenyfile\\shell\\open\\command", "", "notepad.exe \"%1\"");
   const std::vector<std::string> before = Dump("tkrdenyfile");
   const TFileType t{"tkrdeny", "Deny", "", false, {"open"}, {"ours.exe \"%1\""}};
-  Register(rmRegister, t);
+  Register(t);
   const std::vector<std::string> registered = Dump("tkrdenyfile");
   ScriptedPresenter messages;
 
   SetRegistryFault([](TRegRootKey, const std::string&) { return uint32_t(ERROR_ACCESS_DENIED); });
-  TRegBatch batch(rmUnregister, rsAll);
+  TRegBatch batch(TRegJob::Unregister, rsAll);
   batch.Run(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
   batch.Finish();
   SetRegistryFault({});
@@ -700,7 +713,7 @@ TEST_F(RegRecord, ARefusedUnregisteringKeepsItsNotesForTheNextAttempt) {
   ASSERT_TRUE(record.Load(RegRecordFileName()));
   EXPECT_NE(record.Find(t.Extension, t.Actions), nullptr);
 
-  Register(rmUnregister, t);
+  Unregister(t);
   EXPECT_EQ(Dump("tkrdenyfile"), before);
 }
 
@@ -758,7 +771,7 @@ TEST_F(RegRecord, UnregisteringChangesOnlyWhatStillHoldsWhatTheProgramWrote) {
     DeleteFileA(RegRecordFileName().c_str());
     for (const TForeign& f : c.Before) SetString(f.Key, f.Name, f.Value, f.Type);
     if (c.Registered)
-      Register(rmRegister, t);
+      Register(t);
     else
       ASSERT_TRUE(WriteStringToFile(RegRecordFileName(), claims, false, fcAnsi));
     for (const TForeign& f : c.Later) SetString(f.Key, f.Name, f.Value, f.Type);
@@ -772,7 +785,7 @@ TEST_F(RegRecord, UnregisteringChangesOnlyWhatStillHoldsWhatTheProgramWrote) {
 
     TFileType unregistered = t;
     if (c.EditedCommand) unregistered.Commands = {c.EditedCommand};
-    Register(rmUnregister, unregistered);
+    Unregister(unregistered);
     if (!c.Registered) {
       EXPECT_EQ(Dump("tkrheldfile"), claimed);
     }
@@ -822,7 +835,7 @@ TEST_F(RegRecord, LinesOfADamagedRecordAreLeftOutAndNamed) {
   SetString("tkrcutfile\\shell\\print", "", "");
   ASSERT_TRUE(WriteStringToFile(RegRecordFileName(), text, false, fcAnsi));
   ScriptedPresenter messages;
-  Register(rmUnregister, {"tkrcut", "", "", false, {"open"}, {"x.exe"}});
+  Unregister({"tkrcut", "", "", false, {"open"}, {"x.exe"}});
   ASSERT_EQ(messages.ShownRecords.size(), 1u);
   EXPECT_EQ(messages.ShownRecords[0].Text, "The registration record %1 is damaged. Lines left out: %2");
   EXPECT_EQ(messages.ShownRecords[0].Args,
@@ -833,7 +846,7 @@ TEST_F(RegRecord, LinesOfADamagedRecordAreLeftOutAndNamed) {
   // one, which stays left out.
   ASSERT_TRUE(WriteStringToFile(RegRecordFileName(), text, false, fcAnsi));
   TScratchKeys keys{".tkrafter", "tkrafterfile"};
-  Register(rmRegister, {"tkrafter", "After", "", false, {"open"}, {"a.exe"}});
+  Register({"tkrafter", "After", "", false, {"open"}, {"a.exe"}});
   ASSERT_TRUE(record.Load(RegRecordFileName()));
   EXPECT_EQ(record.LeftOutLines(), (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
   const TDefinitionRecord* after = record.Find("tkrafter", {"open"});
@@ -928,7 +941,7 @@ TEST(RegisterFileType, EachScopeWritesOnlyItsOwnClassesAndTheMergedViewSeesIt) {
     SCOPED_TRACE(c.Scope == rsUser ? "user" : "all users");
     TScratchKeys keys{".tkrscope", "tkrscopefile"};
     const TFileType t{"tkrscope", "Scope test", "tkr.exe,0", false, {"open"}, {"tkr.exe \"%1\""}};
-    ASSERT_TRUE(RegisterFileType(rmRegister, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, c.Scope));
+    RegisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands, c.Scope);
 
     for (const char* key : {".tkrscope", "tkrscopefile\\DefaultIcon", "tkrscopefile\\shell\\open\\command"}) {
       EXPECT_TRUE(ScopeKeyExists(c.Own, key)) << key;
@@ -940,35 +953,38 @@ TEST(RegisterFileType, EachScopeWritesOnlyItsOwnClassesAndTheMergedViewSeesIt) {
       EXPECT_NE(type.Output.find("tkrscopefile"), std::string::npos) << type.Output;
     else
       std::printf("note: this system's HKEY_CLASSES_ROOT shows no per-user classes\n");
-    EXPECT_TRUE(Register(rmCheck, t));
+    EXPECT_TRUE(IsRegistered(t));
     EXPECT_EQ(RegisteredScopes(t.Extension, t.Actions, t.Commands), c.Scope == rsUser ? rsfUser : rsfAll);
 
-    RegisterFileType(rmUnregister, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, c.Scope);
+    UnregisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands, c.Scope);
     EXPECT_FALSE(ScopeKeyExists(c.Own, ".tkrscope"));
     EXPECT_FALSE(ScopeKeyExists(c.Own, "tkrscopefile"));
-    EXPECT_FALSE(Register(rmCheck, t));
+    EXPECT_FALSE(IsRegistered(t));
   }
 }
 
 TEST(RegisterFileType, ADefinitionInBothScopesStaysRegisteredWhenOneIsUnregistered) {
   TScratchKeys keys{".tkrboth", "tkrbothfile"};
   const TFileType t{"tkrboth", "Both scopes", "", false, {"open"}, {"tkr.exe \"%1\""}};
-  auto run = [&](int Mode, TRegScope Scope) {
-    RegisterFileType(Mode, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, Scope);
+  auto run = [&](TRegJob Mode, TRegScope Scope) {
+    if (Mode == TRegJob::Register)
+      RegisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands, Scope);
+    else
+      UnregisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands, Scope);
   };
-  run(rmRegister, rsAll);
-  run(rmRegister, rsUser);
+  run(TRegJob::Register, rsAll);
+  run(TRegJob::Register, rsUser);
   EXPECT_EQ(RegisteredScopes(t.Extension, t.Actions, t.Commands), rsfUser | rsfAll);
 
-  run(rmUnregister, rsUser);
-  EXPECT_TRUE(Register(rmCheck, t));
+  run(TRegJob::Unregister, rsUser);
+  EXPECT_TRUE(IsRegistered(t));
   EXPECT_EQ(RegisteredScopes(t.Extension, t.Actions, t.Commands), rsfAll);
   EXPECT_FALSE(ScopeKeyExists(HKEY_CURRENT_USER, "tkrbothfile"));
   EXPECT_TRUE(ScopeKeyExists(HKEY_LOCAL_MACHINE, "tkrbothfile\\shell\\open\\command"));
 
-  run(rmRegister, rsUser);
-  run(rmUnregister, rsAll);
-  EXPECT_TRUE(Register(rmCheck, t));
+  run(TRegJob::Register, rsUser);
+  run(TRegJob::Unregister, rsAll);
+  EXPECT_TRUE(IsRegistered(t));
   EXPECT_EQ(RegisteredScopes(t.Extension, t.Actions, t.Commands), rsfUser);
   EXPECT_FALSE(ScopeKeyExists(HKEY_LOCAL_MACHINE, ".tkrboth"));
 }
@@ -979,13 +995,13 @@ TEST(RegisterFileType, IconsAndCommandsWithAnEnvironmentVariableAreExpandable) {
   const TFileType t{
       "tkrexpand", "Expand test",     "%SystemRoot%\\system32\\shell32.dll,70",
       false,       {"open", "print"}, {"\"%ProgramFiles%\\tkr.exe\" \"%1\"", "tkr.exe /p \"%1\" \"%2\" %L %*"}};
-  Register(rmRegister, t);
+  Register(t);
   EXPECT_EQ(TypeName(ValueType("tkrexpandfile\\DefaultIcon")), "REG_EXPAND_SZ");
   EXPECT_EQ(TypeName(ValueType("tkrexpandfile\\shell\\open\\command")), "REG_EXPAND_SZ");
   EXPECT_EQ(TypeName(ValueType("tkrexpandfile\\shell\\print\\command")), "REG_SZ");
   EXPECT_EQ(TypeName(ValueType("tkrexpandfile")), "REG_SZ");
-  EXPECT_TRUE(Register(rmCheck, t));
-  Register(rmUnregister, t);
+  EXPECT_TRUE(IsRegistered(t));
+  Unregister(t);
   EXPECT_FALSE(KeyExists("tkrexpandfile"));
   EXPECT_FALSE(KeyExists(".tkrexpand"));
   EXPECT_TRUE(messages.Shown.empty());
@@ -1012,7 +1028,7 @@ TEST(RegBatch, TellsTheShellOnceAfterABatchThatChangedSomethingAndNeverOtherwise
   TScratchKeys keys{".tkrnote0", "tkrnote0file", ".tkrnote1", "tkrnote1file"};
   ScriptedPresenter messages;
   TShellNotifications notified;
-  auto batch = [](int Mode, TRegScope Scope) {
+  auto batch = [](TRegJob Mode, TRegScope Scope) {
     TRegBatch b(Mode, Scope);
     for (const char* ext : {"tkrnote0", "tkrnote1"}) b.Run(ext, "Note", "", {"open"}, {"x.exe"});
     b.Finish();
@@ -1020,15 +1036,15 @@ TEST(RegBatch, TellsTheShellOnceAfterABatchThatChangedSomethingAndNeverOtherwise
     return b.Changed();
   };
   struct Step {
-    int Mode;
+    TRegJob Mode;
     TRegScope Scope;
     int Notified;  // in all, after the step
   };
   const Step steps[] = {
-      {rmUnregister, rsUser, 0},  // nothing there
-      {rmRegister, rsUser, 1},   {rmRegister, rsAll, 2},
-      {rmUnregister, rsAll, 3},  {rmUnregister, rsAll, 3},  // gone already
-      {rmUnregister, rsUser, 4},
+      {TRegJob::Unregister, rsUser, 0},  // nothing there
+      {TRegJob::Register, rsUser, 1},   {TRegJob::Register, rsAll, 2},
+      {TRegJob::Unregister, rsAll, 3},  {TRegJob::Unregister, rsAll, 3},  // gone already
+      {TRegJob::Unregister, rsUser, 4},
   };
   // Removed as written, and put back from the registration record.
   for (bool recorded : {false, true}) {
@@ -1037,13 +1053,13 @@ TEST(RegBatch, TellsTheShellOnceAfterABatchThatChangedSomethingAndNeverOtherwise
     notified.Count = 0;
     for (const Step& s : steps) {
       batch(s.Mode, s.Scope);
-      EXPECT_EQ(notified.Count, s.Notified) << "mode " << s.Mode << ", scope " << s.Scope << ", record " << recorded;
+      EXPECT_EQ(notified.Count, s.Notified) << "mode " << static_cast<int>(s.Mode) << ", scope " << s.Scope << ", record " << recorded;
     }
     SetRegRecordFolder("");
   }
   // A batch whose every write is refused changed nothing.
   SetRegistryFault([](TRegRootKey, const std::string&) { return uint32_t(ERROR_ACCESS_DENIED); });
-  EXPECT_FALSE(batch(rmRegister, rsAll));
+  EXPECT_FALSE(batch(TRegJob::Register, rsAll));
   SetRegistryFault({});
   EXPECT_EQ(notified.Count, 4);
   ASSERT_EQ(messages.Shown.size(), 1u);
@@ -1059,12 +1075,12 @@ TEST_F(RegRecord, ATypeNamedByTheOtherScopeIsTakenOutOfTheUsersKeysAgain) {
   SetString("TkrMixType", "", "Machine's");
   const std::vector<std::string> machine = Dump("TkrMixType");
   const TFileType t{"tkrmix", "Mixed", "m.ico", false, {"Open it"}, {"m.exe \"%1\""}};
-  RegisterFileType(rmRegister, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsUser);
+  RegisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsUser);
   ASSERT_TRUE(ScopeKeyExists(HKEY_CURRENT_USER, ".tkrmix"));
   ASSERT_TRUE(ScopeKeyExists(HKEY_CURRENT_USER, "TkrMixType\\shell\\Openit\\command"));
   ScriptedPresenter messages;
 
-  RegisterFileType(rmUnregister, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsUser);
+  UnregisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsUser);
   EXPECT_FALSE(ScopeKeyExists(HKEY_CURRENT_USER, ".tkrmix"));
   EXPECT_FALSE(ScopeKeyExists(HKEY_CURRENT_USER, "TkrMixType"));
   EXPECT_TRUE(ScopeKeyExists(HKEY_LOCAL_MACHINE, ".tkrmix"));

@@ -292,7 +292,7 @@ TEST(Scripting, TheWindowWaitsForAnotherRunAndChangesNothingWhenItDoesNotEnd) {
   AddFileType("tkwlock", "Lock test", "shell32.dll,1", {"Open"}, {"notepad.exe \"%1\""});
   const TFileType type = FileTypes[0];
   auto registered = [&] {
-    return RegisterFileType(rmCheck, type.Extension, type.Description, type.Icon, type.Actions, type.Commands);
+    return IsDefinitionRegistered(type.Extension, type.Description, type.Icon, type.Actions, type.Commands);
   };
   ScriptedPresenter messages;
   const std::string told = "Another Typekeeper run is changing the registry. Try again when it has finished.";
@@ -332,7 +332,7 @@ TEST(Scripting, TheWindowWaitsForAnotherRunAndChangesNothingWhenItDoesNotEnd) {
   ShowTypekeeper();
   step = nullptr;
   for (TRegScope scope : {rsUser, rsAll})
-    RegisterFileType(rmUnregister, type.Extension, type.Description, type.Icon, type.Actions, type.Commands, scope);
+    UnregisterDefinition(type.Extension, type.Description, type.Icon, type.Actions, type.Commands, scope);
   ClearFileTypes();
   MainIni = nullptr;
   SetElevationQuery({});

@@ -48,10 +48,10 @@ class TypekeeperWindow : public ::testing::Test {
   static void Unregister() {
     for (const TFileType& t : FileTypes)
       for (TRegScope scope : {rsUser, rsAll})
-        RegisterFileType(1, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, scope);
+        UnregisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands, scope);
   }
   static bool InRegistry(const TFileType& t) {
-    return RegisterFileType(2, t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
+    return IsDefinitionRegistered(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
   }
   // Shows the window modally, runs Action from inside its modal loop, then
   // closes it with Escape in the grid.
@@ -390,7 +390,7 @@ TEST_F(TypekeeperWindow, AReloadDuringABatchWaitsUntilTheBatchHasEnded) {
   EXPECT_EQ(FileTypes[0].Extension, "tknew");
   for (const TFileType& t : before) {
     EXPECT_TRUE(InRegistry(t)) << t.Extension << ": the batch went on over the list it began with";
-    RegisterFileType(rmUnregister, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsAll);
+    UnregisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsAll);
   }
 }
 
@@ -426,7 +426,7 @@ TEST_F(TypekeeperWindow, ClosingTheProgramOnAMessageInsideABatchWaitsForTheBatch
   EXPECT_TRUE(InRegistry(before[3]));
   RegDeleteKeyA(HKEY_CLASSES_ROOT, "tkwin1file\\shell\\Open\\ddeexec");
   for (const TFileType& t : before)
-    RegisterFileType(rmUnregister, t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsAll);
+    UnregisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsAll);
 }
 
 namespace {

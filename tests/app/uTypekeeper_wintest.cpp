@@ -41,10 +41,10 @@ TEST(ReadFileTypes, Utf8WithoutMarkReachesTheRegistryUnchanged) {
   ReadFileTypes(name);
   ASSERT_EQ(FileTypeCount, 1);
   const TFileType& t = FileTypes[0];
-  RegisterFileType(rmRegister, t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
+  RegisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
   EXPECT_EQ(ClassesValue(L"tkutf8file"), L"K\u00E4se f\u00FCr 5 \u20AC");
   EXPECT_EQ(ClassesValue(L"tkutf8file\\shell\\Open\\command"), L"notepad.exe \"C:\\M\u00FCll\\%1\"");
-  RegisterFileType(rmUnregister, t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
+  UnregisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
   ClearFileTypes();
 }
 

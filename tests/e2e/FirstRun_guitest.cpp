@@ -82,7 +82,7 @@ TEST(EndToEnd, ANewUserRegistersEverySampleTypeWithThePopupMenu) {
 
   // The system's own tools see every sample type.
   for (const TFileType& t : FileTypes) {
-    EXPECT_TRUE(RegisterFileType(2, t.Extension, t.Description, t.Icon, t.Actions, t.Commands)) << t.Extension;
+    EXPECT_TRUE(IsDefinitionRegistered(t.Extension, t.Description, t.Icon, t.Actions, t.Commands)) << t.Extension;
     std::string key = IsShellFolderType(t.Extension) ? t.Extension : "." + t.Extension;
     TCommandResult query = RunCommand("reg query \"HKCR\\" + key + "\"");
     EXPECT_EQ(query.ExitCode, 0u) << key << "\n" << query.Output;
