@@ -204,9 +204,9 @@ struct TChildJob {
   std::vector<int> Defs;
 
   std::string Text() const {
-    std::string text = std::to_string(static_cast<int>(Mode)) + " " + std::to_string(Scope) + " " + std::to_string(SignalAt) + " " +
-                       (Hold ? "1" : "0") + " " + std::to_string(PauseMs) + " " + Event + " " + WaitFor + " " + Ready +
-                       " " + Tag + " " + After;
+    std::string text = std::to_string(static_cast<int>(Mode)) + " " + std::to_string(Scope) + " " +
+                       std::to_string(SignalAt) + " " + (Hold ? "1" : "0") + " " + std::to_string(PauseMs) + " " +
+                       Event + " " + WaitFor + " " + Ready + " " + Tag + " " + After;
     for (int d : Defs) text += " " + std::to_string(d);
     return text;
   }
@@ -214,8 +214,8 @@ struct TChildJob {
     TChildJob job;
     std::istringstream in(Text);
     int mode = 0, scope = 0, hold = 0;
-    in >> mode >> scope >> job.SignalAt >> hold >> job.PauseMs >> job.Event >> job.WaitFor >> job.Ready >>
-        job.Tag >> job.After;
+    in >> mode >> scope >> job.SignalAt >> hold >> job.PauseMs >> job.Event >> job.WaitFor >> job.Ready >> job.Tag >>
+        job.After;
     job.Mode = static_cast<TRegJob>(mode);
     job.Scope = static_cast<TRegScope>(scope);
     job.Hold = hold != 0;
@@ -652,8 +652,8 @@ class TSafetyModel {
     const bool ran = RunLockedBatch(mode, scope, subset);
     RemoveDirectoryA(name.c_str());
     if (existed) WriteBytes(name, saved);
-    Log(std::string(mode == TRegJob::Register ? "register " : "unregister ") + Names(subset) + " for the " + ScopeName(scope) +
-        " while a folder stands in place of its record" + (ran ? "" : " (did not run)"));
+    Log(std::string(mode == TRegJob::Register ? "register " : "unregister ") + Names(subset) + " for the " +
+        ScopeName(scope) + " while a folder stands in place of its record" + (ran ? "" : " (did not run)"));
     DropPrunedBackups();
   }
 

@@ -146,9 +146,7 @@ class TScratchKeys {
 
 void Register(const TFileType& T) { RegisterDefinition(T.Extension, T.Description, T.Icon, T.Actions, T.Commands); }
 
-void Unregister(const TFileType& T) {
-  UnregisterDefinition(T.Extension, T.Description, T.Icon, T.Actions, T.Commands);
-}
+void Unregister(const TFileType& T) { UnregisterDefinition(T.Extension, T.Description, T.Icon, T.Actions, T.Commands); }
 
 bool IsRegistered(const TFileType& T) {
   return IsDefinitionRegistered(T.Extension, T.Description, T.Icon, T.Actions, T.Commands);
@@ -1053,7 +1051,8 @@ TEST(RegBatch, TellsTheShellOnceAfterABatchThatChangedSomethingAndNeverOtherwise
     notified.Count = 0;
     for (const Step& s : steps) {
       batch(s.Mode, s.Scope);
-      EXPECT_EQ(notified.Count, s.Notified) << "mode " << static_cast<int>(s.Mode) << ", scope " << s.Scope << ", record " << recorded;
+      EXPECT_EQ(notified.Count, s.Notified)
+          << "mode " << static_cast<int>(s.Mode) << ", scope " << s.Scope << ", record " << recorded;
     }
     SetRegRecordFolder("");
   }
