@@ -14,6 +14,7 @@
 #include "kit/uMenus.h"
 #include "kit/uTranslateForm.h"
 #include "toolkit/uApplication.h"
+#include "toolkit/uIniWindows.h"
 #include "toolkit/uMenu.h"
 #include "windows/fSounds.h"
 
@@ -51,7 +52,7 @@ TfMain::~TfMain() { fMain = nullptr; }
 
 void TfMain::FormCreate() {
   SetBackground(baGradient);
-  if (MainIni) MainIni->RWFormPos(this, false);
+  if (MainIni) RWFormPos(*MainIni, this, false);
   FileTypesFileName = UserDataDir + GetProjectInfo(piInternalName) + ".csv";
   SetRegRecordFolder(UserDataDir);
   // An unreadable configuration also counts as a first run: the user's own
@@ -65,7 +66,7 @@ void TfMain::FormCreate() {
 void TfMain::FormShow() { ShowTypekeeperAcrossReloads(); }
 
 void TfMain::FormClose(TCloseAction& Action) {
-  if (MainIni) MainIni->RWFormPos(this, true);
+  if (MainIni) RWFormPos(*MainIni, this, true);
   UnwatchFile(FileTypesFileName);
   ClearFileTypes();
 }

@@ -22,6 +22,8 @@
 #include "text/uOutputFormat.h"
 #include "text/uTranslate.h"
 #include "toolkit/uApplication.h"
+#include "toolkit/uDBitmapWin.h"
+#include "toolkit/uIniWindows.h"
 #include "toolkit/uMenu.h"
 #include "toolkit/uRegistry.h"
 
@@ -293,7 +295,7 @@ void TfTypekeeper::FormCreate() {
   DViewTypekeeper->AddColumn("Scope", DViewTypekeeper->ColumnWidthFor("All Users"));
   DViewTypekeeper->AddColumn("Opens With", 128);
   if (MainIni) {
-    MainIni->RWFormPos(this, false);
+    RWFormPos(*MainIni, this, false);
     DViewTypekeeper->RWOptions(*MainIni, false);
   }
   TranslateForm(this);
@@ -305,7 +307,7 @@ bool TfTypekeeper::FormCloseQuery() {
     return false;
   }
   if (MainIni) {
-    MainIni->RWFormPos(this, true);
+    RWFormPos(*MainIni, this, true);
     DViewTypekeeper->RWOptions(*MainIni, true);
   }
   return true;
@@ -363,7 +365,7 @@ void TfTypekeeper::DViewTypekeeperGetData(std::string& Text, int Column, int Row
     case ciActionFilename: Text = t.Commands.empty() ? std::string() : t.Commands[0]; break;
     case ciOpensWith:
       Text = t.OpensWith;
-      if (t.ChoiceOverrides) DViewTypekeeper->Bitmap()->Canvas().Font.Style |= fsBold;
+      if (t.ChoiceOverrides) BitmapCanvas(*DViewTypekeeper->Bitmap()).Font.Style |= fsBold;
       break;
     case ciScope:
       if (t.Scopes == (rsfUser | rsfAll))

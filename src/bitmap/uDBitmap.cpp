@@ -120,7 +120,7 @@ TDBitmap::~TDBitmap() { Release(); }
 
 void TDBitmap::Release() {
   // The canvas lets go of the device context before the pixels go.
-  if (FCanvasDetach) FCanvasDetach();
+  if (FCompanion) FCompanion->PixelsGoing();
   FMemory.reset();
 }
 

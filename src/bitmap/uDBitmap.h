@@ -8,13 +8,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "bitmap/uColors.h"
 #include "bitmap/uDrawStyle.h"
-#include "platform/uHandleTypes.h"
 
 class TPixelMemory;
-class TCanvas;
 
 // A rectangle whose right and bottom edges belong to it.
 struct TDRect {
@@ -95,21 +94,21 @@ class TDBitmap {
                    TEffect Effect);
 
   // The platform's bitmap and memory device context holding the pixels (null
-  // natively and for an empty picture).
+  // natively and for an empty picture). The window toolkit draws and copies
+  // through them (toolkit/uDBitmapWin).
   void* BitmapHandle() const;
   void* DC() const;
 
-#ifdef _WIN32
-  // Windows only (uDBitmapWin.cpp, with the toolkit).
-  // From a platform bitmap of any format: the same size, its image copied.
-  bool AssignBitmap(HBITMAP Bitmap);
-  // A new 32-bit platform bitmap with a copy of the picture; the caller owns it.
-  HBITMAP CopyToBitmap() const;
-  void BlitTo(HDC DC, int X, int Y) const;
-  // GDI drawing (text) into the same pixels. The canvas and its font live as
-  // long as the picture; a change of size moves it to the new pixels.
-  TCanvas& Canvas();
-#endif
+  // What a layer above keeps with the picture (the toolkit's canvas): it
+  // lives as long as the picture and lets go of the pixels' device context
+  // when told, before they are freed or replaced.
+  class TCompanion {
+   public:
+    virtual ~TCompanion() = default;
+    virtual void PixelsGoing() = 0;
+  };
+  TCompanion* Companion() const { return FCompanion.get(); }
+  void SetCompanion(std::unique_ptr<TCompanion> Companion) { FCompanion = std::move(Companion); }
 
  private:
   void Release();
@@ -118,10 +117,7 @@ class TDBitmap {
 
   int32_t FWidth = 0, FHeight = 0;
   std::unique_ptr<TPixelMemory> FMemory;
-  // Made by the Windows part, which also gives the way to let go of the pixels'
-  // device context before they are freed.
-  std::shared_ptr<TCanvas> FCanvas;
-  std::function<void()> FCanvasDetach;
+  std::unique_ptr<TCompanion> FCompanion;
 };
 
 // Restarts the random numbers of the dithered gradients (types 8 to 12), so

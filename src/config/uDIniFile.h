@@ -14,10 +14,6 @@
 #include "config/uEnumType.h"
 #include "platform/uClock.h"
 
-class TCheckBox;
-class TComboBox;
-class TForm;
-
 // A key and its value; also a dictionary entry.
 struct TStringPair {
   std::string Key;
@@ -125,13 +121,8 @@ class TDIniFile : public TDFile {
                    std::string_view Default, std::string_view Value);
   int32_t RWNumDef(std::string_view Section, std::string_view Key, bool Save, int32_t Default, int32_t Value);
   bool RWBoolDef(std::string_view Section, std::string_view Key, bool Save, bool Default, bool Value);
-  // Windows only, defined with the window toolkit (uIniWindows):
-  // the window's placement in the section named after the window;
-  void RWFormPos(TForm* Form, bool Save);
-  // a combo box's text and a check box's state, under the control's name
-  // without its kind ("ComboBoxLanguage" keeps "Language").
-  void RWComboBox(std::string_view Section, TComboBox* Combo, bool Save);
-  void RWCheckBox(std::string_view Section, TCheckBox* Box, bool Save);
+  // Windows and controls are read and written by the window toolkit
+  // (toolkit/uIniWindows: RWFormPos, RWComboBox, RWCheckBox).
 
  private:
   void EnsureLoaded();

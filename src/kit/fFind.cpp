@@ -7,6 +7,7 @@
 #include "config/uDIniFile.h"
 #include "kit/uDWinControl.h"
 #include "kit/uTranslateForm.h"
+#include "toolkit/uIniWindows.h"
 #include "toolkit/uStdCtrls.h"
 
 namespace {
@@ -163,5 +164,5 @@ void TfFindDialog::RWOptions(bool Save) {
     std::erase(FHistory, std::string());
     FillHistory();
   }
-  ini.RWFormPos(this, Save);
+  RWFormPos(ini, this, Save);
 }

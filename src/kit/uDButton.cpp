@@ -11,6 +11,7 @@
 #include "platform/uPlatformFile.h"
 #include "text/uStrings.h"
 #include "toolkit/uCanvas.h"
+#include "toolkit/uDBitmapWin.h"
 #include "toolkit/uForm.h"
 #include "toolkit/uHint.h"
 #include "toolkit/uMonitor.h"
@@ -218,7 +219,7 @@ void TDButton::Draw(HDC DC, unsigned ItemState) {
   const int shift = pressed ? 1 : 0;
   face = {face.Left + shift, face.Top + shift, face.Right + shift, face.Bottom + shift};
 
-  TCanvas& canvas = FBitmap->Canvas();
+  TCanvas& canvas = BitmapCanvas(*FBitmap);
   auto font = reinterpret_cast<HFONT>(SendMessageA(Handle(), WM_GETFONT, 0, 0));
   canvas.Font.AssignHandle(font ? font : MessageFont());
   canvas.Font.Style &= ~(fsUnderline | fsStrikeOut);
@@ -256,7 +257,7 @@ void TDButton::Draw(HDC DC, unsigned ItemState) {
                         pressed ? clBtnShadow : FSmall ? FColor : clBtnHighlight);
   canvas.FrameRoundRect({1, 1, w - 1, h - 1}, FSmall ? 0 : FRadius,
                         pressed ? clBtnHighlight : FSmall ? FColor : clBtnShadow);
-  FBitmap->BlitTo(DC, 0, 0);
+  BlitTo(*FBitmap, DC, 0, 0);
 }
 
 bool TDButton::ReflectedMessage(unsigned Msg, TWParam WParam, TLParam LParam, TLResult& Result) {

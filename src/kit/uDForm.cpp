@@ -7,6 +7,7 @@
 #include "files/uProjectInfo.h"
 #include "kit/uDWinControl.h"
 #include "toolkit/uApplication.h"
+#include "toolkit/uDBitmapWin.h"
 #include "toolkit/uMonitor.h"
 
 namespace {
@@ -176,7 +177,7 @@ void TDForm::Paint() {
   if (FBackground == baUser && OnPaint) OnPaint(this, dc);
   if (FBackground != baNone) {
     UpdateBackground(false);
-    FBackBitmap->BlitTo(dc, 0, 0);
+    BlitTo(*FBackBitmap, dc, 0, 0);
   }
   if (FBackground != baUser && OnPaint) OnPaint(this, dc);
 }

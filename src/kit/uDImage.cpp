@@ -16,6 +16,7 @@
 #include "text/uOutputFormat.h"
 #include "toolkit/uCanvas.h"
 #include "toolkit/uClipboard.h"
+#include "toolkit/uDBitmapWin.h"
 #include "toolkit/uHandles.h"
 
 namespace {
@@ -332,7 +333,7 @@ void TDImage::DrawFrameRate() {
     FFrameTick = now;
   }
   if (FFrameRate == 0 || Bitmap()->Empty()) return;
-  TCanvas& canvas = Bitmap()->Canvas();
+  TCanvas& canvas = BitmapCanvas(*Bitmap());
   const TFont saved = canvas.Font;
   canvas.Font.Color = clWindowText;
   canvas.Font.Height = -std::clamp(std::min(Width(), Height()) / 4, 8, 11);
@@ -346,7 +347,7 @@ void TDImage::DrawFrameRate() {
 void TDImage::CopyToClipboard() {
   if (Bitmap()->Empty()) return;
   if (NeedRender) Render();
-  TOwnedBitmap copy(Bitmap()->CopyToBitmap());
+  TOwnedBitmap copy(CopyToBitmap(*Bitmap()));
   if (copy) ClipboardSetBitmap(copy.Get());
 }
 

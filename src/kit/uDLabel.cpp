@@ -4,6 +4,7 @@
 
 #include "bitmap/uDBitmap.h"
 #include "kit/uDForm.h"
+#include "toolkit/uDBitmapWin.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ unsigned TDLabel::DialogCode(unsigned Key) {
 }
 
 void TDLabel::DrawCaption(TDBitmap& Into, const TDRect& Area) {
-  TCanvas& canvas = Into.Canvas();
+  TCanvas& canvas = BitmapCanvas(Into);
   canvas.Font.AssignHandle(Font());
   canvas.Font.Color = FFontColor;
   canvas.Brush.Style = bsClear;

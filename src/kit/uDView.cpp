@@ -17,6 +17,7 @@
 #include "text/uFilter.h"
 #include "toolkit/uCanvas.h"
 #include "toolkit/uClipboard.h"
+#include "toolkit/uDBitmapWin.h"
 #include "toolkit/uHint.h"
 #include "toolkit/uMenu.h"
 
@@ -130,22 +131,22 @@ void TDView::AddColumn(const std::string& Caption, int Width, TAlignment Alignme
 }
 
 int TDView::ColumnWidthFor(const std::string& Caption) {
-  TCanvas& canvas = Bitmap()->Canvas();
+  TCanvas& canvas = BitmapCanvas(*Bitmap());
   canvas.Font.Style = 0;
   return std::max(3, canvas.TextWidth(Caption) + 16);
 }
 
 void TDView::ApplyFont() {
-  TFont& font = Bitmap()->Canvas().Font;
+  TFont& font = BitmapCanvas(*Bitmap()).Font;
   font.AssignHandle(Font());
   font.Height = ClampedInt(std::round(font.Height * Zoom()));
   if (font.Height == 0) font.Height = 1;
   font.Style = 0;
-  FRowHeight = Bitmap()->Canvas().TextHeight("W") + 5;
+  FRowHeight = BitmapCanvas(*Bitmap()).TextHeight("W") + 5;
 }
 
 void TDView::SetCellStrikeOut(bool Value) {
-  TFont& font = Bitmap()->Canvas().Font;
+  TFont& font = BitmapCanvas(*Bitmap()).Font;
   font.Style = Value ? font.Style | fsStrikeOut : font.Style & ~fsStrikeOut;
 }
 
@@ -865,7 +866,7 @@ void TDView::DrawGrid() {
   const int W = b.Width(), H = b.Height();
   const int RH = FRowHeight;
   const bool focused = IsFocused();
-  TCanvas& canvas = b.Canvas();
+  TCanvas& canvas = BitmapCanvas(b);
   canvas.Brush.Style = bsClear;
 
   // The first column that reaches into the view.

@@ -5,6 +5,7 @@
 
 #include "bitmap/uDBitmap.h"
 #include "toolkit/uCanvas.h"
+#include "toolkit/uDBitmapWin.h"
 #include "toolkit/uForm.h"
 #include "toolkit/uHandles.h"
 
@@ -51,7 +52,7 @@ void TDWinControl::Render() {
   NeedRender = false;
   FBitmap->SetSize(Width(), Height(), Color);
   // Text drawn into the buffer uses the control's font.
-  if (!FBitmap->Empty()) FBitmap->Canvas().Font.AssignHandle(Font());
+  if (!FBitmap->Empty()) BitmapCanvas(*FBitmap).Font.AssignHandle(Font());
 }
 
 void TDWinControl::Invalidate() {
@@ -76,7 +77,7 @@ void TDWinControl::Paint() {
     GetClientRect(Handle(), &r);
     FillRect(dc, &r, GetSysColorBrush(COLOR_APPWORKSPACE));
   } else {
-    FBitmap->BlitTo(dc, 0, 0);
+    BlitTo(*FBitmap, dc, 0, 0);
   }
 }
 

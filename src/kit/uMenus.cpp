@@ -14,6 +14,7 @@
 #include "text/uStrings.h"
 #include "text/uTranslate.h"
 #include "toolkit/uCanvas.h"
+#include "toolkit/uDBitmapWin.h"
 #include "toolkit/uMenu.h"
 
 // After the kit's headers: windows.h brings macros of the same names (RGB).
@@ -48,7 +49,7 @@ const TDBitmap& CheckMark() {
   if (!d.CheckMarkLoaded) {
     d.CheckMarkLoaded = true;
     TOwnedBitmap mark(LoadBitmapA(nullptr, MAKEINTRESOURCEA(OBM_CHECK)));
-    if (mark && d.CheckMark.AssignBitmap(mark.Get())) {
+    if (mark && AssignBitmap(d.CheckMark, mark.Get())) {
       d.CheckMark.Transparent = true;
       d.CheckMark.TransparentColor = clWhite;
     }
@@ -203,7 +204,7 @@ void DrawMenuItem(TMenuItem* Item, TCanvas& Canvas, const TRect& Rect, unsigned 
   TMenuDrawing& d = Buffers();
   TDBitmap& b = d.Item;
   b.SetSize(w, h, clMenu);
-  TCanvas& text = b.Canvas();
+  TCanvas& text = BitmapCanvas(b);
   text.Font = Canvas.Font;
   text.Brush.Style = bsSolid;
 
@@ -226,7 +227,7 @@ void DrawMenuItem(TMenuItem* Item, TCanvas& Canvas, const TRect& Rect, unsigned 
   if (Item->IsLine()) {
     b.Line(0, 4, w - 1, 4, clBtnShadow, ef16);
     b.Line(0, 5, w - 1, 5, clBtnHighlight, ef16);
-    b.BlitTo(Canvas.Handle(), Rect.Left, Rect.Top);
+    BlitTo(b, Canvas.Handle(), Rect.Left, Rect.Top);
     return;
   }
 
@@ -281,7 +282,7 @@ void DrawMenuItem(TMenuItem* Item, TCanvas& Canvas, const TRect& Rect, unsigned 
   text.Font.Style = Item->Default() ? fsBold : 0;
   text.Brush.Style = bsClear;
   DrawCaption(text, Item, g + 5, w, h, t, s);
-  b.BlitTo(Canvas.Handle(), Rect.Left, Rect.Top);
+  BlitTo(b, Canvas.Handle(), Rect.Left, Rect.Top);
 }
 
 std::string KeyName(uint16_t ShortCut) {

@@ -18,7 +18,7 @@ constexpr int32_t MaxCoordinate = 32767;
 
 const TEnumType WindowStateType{"TWindowState", WindowStateNames};
 
-void TDIniFile::RWFormPos(TForm* Form, bool Save) {
+void RWFormPos(TDIniFile& Ini, TForm* Form, bool Save) {
   if (!Form) return;
   const std::string& Section = Form->Name;
   if (!Save) {
@@ -29,7 +29,7 @@ void TDIniFile::RWFormPos(TForm* Form, bool Save) {
   const bool Sizeable = Border == TBorderStyle::bsSizeable || Border == TBorderStyle::bsSizeToolWin;
   const TWindowState Current = Form->WindowState();
   TWindowState State = Current == wsMinimized ? wsNormal : Current;
-  if (Sizeable) RWEnum(Section, WindowStateType, Save, State);
+  if (Sizeable) Ini.RWEnum(Section, WindowStateType, Save, State);
   // A maximised window keeps the bounds it had before it was maximised.
   if (Save && Current == wsMaximized) return;
 
@@ -38,8 +38,8 @@ void TDIniFile::RWFormPos(TForm* Form, bool Save) {
   int32_t Left = Bounds.Left, Top = Bounds.Top, Width = Bounds.Width(), Height = Bounds.Height();
   const TPosition Position = Form->Position();
   if (Position != poDefault && Position != poDefaultSizeOnly && Sizeable) {
-    RWNumWithin(Section, "Width", Width, Save, 0, MaxCoordinate);
-    RWNumWithin(Section, "Height", Height, Save, 0, MaxCoordinate);
+    Ini.RWNumWithin(Section, "Width", Width, Save, 0, MaxCoordinate);
+    Ini.RWNumWithin(Section, "Height", Height, Save, 0, MaxCoordinate);
   }
   if (Position == poDesigned || Position == poDefaultSizeOnly) {
     if (!Save) {
@@ -47,8 +47,8 @@ void TDIniFile::RWFormPos(TForm* Form, bool Save) {
       Left = Centred.Left;
       Top = Centred.Top;
     }
-    RWNumWithin(Section, "Left", Left, Save, -MaxCoordinate, MaxCoordinate);
-    RWNumWithin(Section, "Top", Top, Save, -MaxCoordinate, MaxCoordinate);
+    Ini.RWNumWithin(Section, "Left", Left, Save, -MaxCoordinate, MaxCoordinate);
+    Ini.RWNumWithin(Section, "Top", Top, Save, -MaxCoordinate, MaxCoordinate);
   }
   if (Save) return;
   // A placement stored on a larger or a disconnected monitor comes back
@@ -59,13 +59,13 @@ void TDIniFile::RWFormPos(TForm* Form, bool Save) {
   if (Sizeable) Form->SetWindowState(State);
 }
 
-void TDIniFile::RWComboBox(std::string_view Section, TComboBox* Combo, bool Save) {
+void RWComboBox(TDIniFile& Ini, std::string_view Section, TComboBox* Combo, bool Save) {
   if (!Combo) return;
   // Loading must not look like the user's change.
   TNotifyEvent OnChange = std::move(Combo->OnChange);
   Combo->OnChange = nullptr;
   if (Combo->Style() == csDropDownList) {
-    const int Index = RWNumDef(Section, ControlKey(Combo->Name), Save, Combo->ItemIndex(), Combo->ItemIndex());
+    const int Index = Ini.RWNumDef(Section, ControlKey(Combo->Name), Save, Combo->ItemIndex(), Combo->ItemIndex());
     if (!Save && Index >= 0 && Index < Combo->ItemCount()) Combo->SetItemIndex(Index);
     Combo->OnChange = std::move(OnChange);
     return;
@@ -73,13 +73,13 @@ void TDIniFile::RWComboBox(std::string_view Section, TComboBox* Combo, bool Save
   // An edit with a list of earlier entries keeps its text.
   const std::string Current = Combo->Text();
   std::string Text;
-  RWStringDef(Section, ControlKey(Combo->Name), Text, Save, Current, Current);
+  Ini.RWStringDef(Section, ControlKey(Combo->Name), Text, Save, Current, Current);
   if (!Save && Text != Current) Combo->SetText(Text);
   Combo->OnChange = std::move(OnChange);
 }
 
-void TDIniFile::RWCheckBox(std::string_view Section, TCheckBox* Box, bool Save) {
+void RWCheckBox(TDIniFile& Ini, std::string_view Section, TCheckBox* Box, bool Save) {
   if (!Box) return;
-  const bool Checked = RWBoolDef(Section, ControlKey(Box->Name), Save, Box->Checked(), Box->Checked());
+  const bool Checked = Ini.RWBoolDef(Section, ControlKey(Box->Name), Save, Box->Checked(), Box->Checked());
   if (!Save) Box->SetChecked(Checked);
 }

@@ -22,6 +22,8 @@
 #include "text/uStrings.h"
 #include "text/uTranslate.h"
 #include "toolkit/uCanvas.h"
+#include "toolkit/uDBitmapWin.h"
+#include "toolkit/uIniWindows.h"
 #include "toolkit/uMonitor.h"
 #include "windows/fSysInfo.h"
 
@@ -152,7 +154,7 @@ TfAbout::~TfAbout() {
 }
 
 void TfAbout::RWOptions(bool Save) {
-  MainIni->RWFormPos(this, Save);
+  RWFormPos(*MainIni, this, Save);
   DViewAbout->RWOptions(*MainIni, Save);
   if (!Save) BuildGrid();
 }
@@ -298,7 +300,7 @@ void TfAbout::ImageAboutFill() {
   }
 
   if (Timer1->EventCount() < TitleEvents) {
-    TCanvas& canvas = b.Canvas();
+    TCanvas& canvas = BitmapCanvas(b);
     canvas.Font.Name = "Times New Roman";
     canvas.Font.Style = fsBold;
     canvas.Font.Height = -24;

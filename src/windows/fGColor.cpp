@@ -20,6 +20,7 @@
 #include "text/uTranslate.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uHint.h"
+#include "toolkit/uIniWindows.h"
 #include "toolkit/uMenu.h"
 #include "toolkit/uStdCtrls.h"
 
@@ -288,8 +289,8 @@ void TfGColor::BuildColorMenu() {
 
 void TfGColor::RWOptions(bool Save) {
   if (!MainIni) return;
-  MainIni->RWComboBox("ColorDialog", ComboBoxBitDepth, Save);
-  MainIni->RWComboBox("ColorDialog", ComboBoxNF, Save);
+  RWComboBox(*MainIni, "ColorDialog", ComboBoxBitDepth, Save);
+  RWComboBox(*MainIni, "ColorDialog", ComboBoxNF, Save);
 }
 
 void TfGColor::Prepare(std::string_view Caption, TColor Colour, TColor Default) {

@@ -19,6 +19,7 @@
 #include "text/uTranslate.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uHint.h"
+#include "toolkit/uIniWindows.h"
 #include "toolkit/uMonitor.h"
 #include "toolkit/uOpenDialog.h"
 #include "toolkit/uStdCtrls.h"
@@ -167,7 +168,7 @@ TfOptions::~TfOptions() {
   if (MainIni) MainIni->UnregisterRW(TRWOptions(this, &TfOptions::RWOptions));
 }
 
-void TfOptions::RWOptions(bool Save) { MainIni->RWFormPos(this, Save); }
+void TfOptions::RWOptions(bool Save) { RWFormPos(*MainIni, this, Save); }
 
 void TfOptions::Build() {
   ComboBoxTemplate->AddItem(Translate("Previous"));

@@ -15,6 +15,7 @@
 #include "text/uOutputFormat.h"
 #include "text/uStrings.h"
 #include "text/uTranslate.h"
+#include "toolkit/uIniWindows.h"
 #include "toolkit/uMenu.h"
 #include "toolkit/uOpenDialog.h"
 
@@ -100,7 +101,7 @@ TfSounds::~TfSounds() {
 }
 
 void TfSounds::RWOptions(bool Save) {
-  MainIni->RWFormPos(this, Save);
+  RWFormPos(*MainIni, this, Save);
   DViewSounds->RWOptions(*MainIni, Save);
 }
 

@@ -13,6 +13,7 @@
 #include "text/uOutputFormat.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uCanvas.h"
+#include "toolkit/uDBitmapWin.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ void TfSplash::DrawOverlay() {
   overlay.SetSize(W, H, Silver);
   overlay.Transparent = true;
   overlay.TransparentColor = Silver;
-  TCanvas& canvas = overlay.Canvas();
+  TCanvas& canvas = BitmapCanvas(overlay);
   canvas.Brush.Style = bsClear;
   canvas.Font.Name = "Times New Roman";
   canvas.Font.Style = fsBold;

@@ -4,6 +4,7 @@
 
 #include "bitmap/uDBitmap.h"
 #include "text/uStrings.h"
+#include "toolkit/uDBitmapWin.h"
 
 namespace {
 
@@ -32,9 +33,9 @@ bool HasColour(const TDBitmap& B, TColor C) {
 struct TextPicture : TDBitmap {
   TextPicture(int W, int H) {
     SetSize(W, H, clWhite);
-    Canvas().Font.Height = -13;
-    Canvas().Font.Color = clBlack;
-    Canvas().Brush.Style = bsClear;
+    BitmapCanvas(*this).Font.Height = -13;
+    BitmapCanvas(*this).Font.Color = clBlack;
+    BitmapCanvas(*this).Brush.Style = bsClear;
   }
 };
 
@@ -42,7 +43,7 @@ struct TextPicture : TDBitmap {
 
 TEST(TextDrawing, ShortenText) {
   TextPicture b(10, 10);
-  TCanvas& c = b.Canvas();
+  TCanvas& c = BitmapCanvas(b);
   EXPECT_EQ(ShortenText(c, "&Open", 1000), "&Open");  // fits: unchanged with its mark
   EXPECT_EQ(ShortenText(c, "Open", c.TextWidth(".") - 1), "");
   const std::string cut = ShortenText(c, "A rather long caption", c.TextWidth("A rather") + 2);
@@ -54,7 +55,7 @@ TEST(TextDrawing, ShortenText) {
 
 TEST(TextDrawing, AShortenedTextKeepsEachMarkWithItsCharacter) {
   TextPicture b(10, 10);
-  TCanvas& c = b.Canvas();
+  TCanvas& c = BitmapCanvas(b);
   // A grid cell's "&" doubled to show as itself, and a caption's accelerator mark.
   for (const std::string text : {"Salt && Pepper && Oil", "&Open the file"}) {
     const int full = c.TextWidth(RemoveAccelerators(text));
@@ -74,19 +75,19 @@ TEST(TextDrawing, AShortenedTextKeepsEachMarkWithItsCharacter) {
 TEST(TextDrawing, CanvasesWithoutADeviceMeasureWithTheirOwnFonts) {
   // Empty bitmaps: both canvases measure on the one shared DC, in turn.
   TDBitmap small, large;
-  small.Canvas().Font.Height = -10;
-  large.Canvas().Font.Height = -40;
-  const int narrow = small.Canvas().TextWidth("Measured");
-  EXPECT_GT(large.Canvas().TextWidth("Measured"), 2 * narrow);
-  EXPECT_EQ(small.Canvas().TextWidth("Measured"), narrow);
-  EXPECT_GT(large.Canvas().TextWidth("Measured"), 2 * narrow);
+  BitmapCanvas(small).Font.Height = -10;
+  BitmapCanvas(large).Font.Height = -40;
+  const int narrow = BitmapCanvas(small).TextWidth("Measured");
+  EXPECT_GT(BitmapCanvas(large).TextWidth("Measured"), 2 * narrow);
+  EXPECT_EQ(BitmapCanvas(small).TextWidth("Measured"), narrow);
+  EXPECT_GT(BitmapCanvas(large).TextWidth("Measured"), 2 * narrow);
 }
 
 TEST(TextDrawing, LinesBreaksAndLayout) {
   TextPicture b(200, 120);
-  const int lh = b.Canvas().TextHeight("W");
+  const int lh = BitmapCanvas(b).TextHeight("W");
   const TRect r{0, 0, 200, 120};
-  EXPECT_FALSE(DrawTextRect(b.Canvas(), r, taLeftJustify, tlTop, "a\r\nb", false, 0));
+  EXPECT_FALSE(DrawTextRect(BitmapCanvas(b), r, taLeftJustify, tlTop, "a\r\nb", false, 0));
   Ink two = InkOf(b);
   EXPECT_LT(two.Top, lh);
   EXPECT_GE(two.Bottom, lh);  // the second line is below the first
@@ -94,44 +95,44 @@ TEST(TextDrawing, LinesBreaksAndLayout) {
 
   // A final line break adds an empty last line, which moves a bottom layout up a line.
   TextPicture one(200, 120), broken(200, 120);
-  DrawTextRect(one.Canvas(), r, taLeftJustify, tlBottom, "a", false, 0);
-  DrawTextRect(broken.Canvas(), r, taLeftJustify, tlBottom, "a\n", false, 0);
+  DrawTextRect(BitmapCanvas(one), r, taLeftJustify, tlBottom, "a", false, 0);
+  DrawTextRect(BitmapCanvas(broken), r, taLeftJustify, tlBottom, "a\n", false, 0);
   EXPECT_EQ(InkOf(one).Top - InkOf(broken).Top, lh);
 
   // Word wrap breaks at blanks.
   TextPicture wrap(200, 120);
-  const int w = wrap.Canvas().TextWidth("word word");
-  DrawTextRect(wrap.Canvas(), TRect{0, 0, w + 2, 120}, taLeftJustify, tlTop, "word word word", true, 0);
+  const int w = BitmapCanvas(wrap).TextWidth("word word");
+  DrawTextRect(BitmapCanvas(wrap), TRect{0, 0, w + 2, 120}, taLeftJustify, tlTop, "word word word", true, 0);
   EXPECT_GE(InkOf(wrap).Bottom, lh);
 
   // One line: shortened when too wide, right alignment ends at the right edge.
   TextPicture line(100, 20);
-  EXPECT_TRUE(DrawTextLine(line.Canvas(), TRect{0, 0, 30, 20}, "Much too long for this", taLeftJustify, 0));
+  EXPECT_TRUE(DrawTextLine(BitmapCanvas(line), TRect{0, 0, 30, 20}, "Much too long for this", taLeftJustify, 0));
   TextPicture right(100, 20);
-  EXPECT_FALSE(DrawTextLine(right.Canvas(), TRect{0, 0, 100, 20}, "Hi", taRightJustify, 0));
+  EXPECT_FALSE(DrawTextLine(BitmapCanvas(right), TRect{0, 0, 100, 20}, "Hi", taRightJustify, 0));
   EXPECT_GT(InkOf(right).Left, 80);
 }
 
 TEST(TextDrawing, ShadowsAndEmboss) {
   TextPicture b(120, 40);
-  b.Canvas().Font.Height = -20;
-  EXPECT_EQ(ShadowDepth(b.Canvas()), 1);
-  b.Canvas().Font.Height = -30;
-  EXPECT_EQ(ShadowDepth(b.Canvas()), 2);  // 1.5 rounds away from zero
+  BitmapCanvas(b).Font.Height = -20;
+  EXPECT_EQ(ShadowDepth(BitmapCanvas(b)), 1);
+  BitmapCanvas(b).Font.Height = -30;
+  EXPECT_EQ(ShadowDepth(BitmapCanvas(b)), 2);  // 1.5 rounds away from zero
 
   TextPicture s(120, 40);
-  DrawTextLine(s.Canvas(), TRect{0, 0, 120, 40}, "Shade", taLeftJustify, 2);
+  DrawTextLine(BitmapCanvas(s), TRect{0, 0, 120, 40}, "Shade", taLeftJustify, 2);
   EXPECT_TRUE(HasColour(s, clGray));
   EXPECT_TRUE(HasColour(s, clBlack));
-  EXPECT_EQ(s.Canvas().Font.Color, clBlack);  // the caller's colour is back
+  EXPECT_EQ(BitmapCanvas(s).Font.Color, clBlack);  // the caller's colour is back
 
   TextPicture t(120, 40);
-  ShadowText(t.Canvas(), 2, 2, "Shade", clBlack, clNone);
+  ShadowText(BitmapCanvas(t), 2, 2, "Shade", clBlack, clNone);
   EXPECT_TRUE(HasColour(t, RGB(64, 64, 64)));  // black lightened by 64
-  EXPECT_EQ(t.Canvas().Brush.Style, bsClear);
+  EXPECT_EQ(BitmapCanvas(t).Brush.Style, bsClear);
 
   TextPicture e(120, 40);
-  EmbossText(e.Canvas(), TRect{0, 0, 120, 40}, "Raised", RGB(0, 0, 200), clWhite, clBlack, taCenter, tlCenter);
+  EmbossText(BitmapCanvas(e), TRect{0, 0, 120, 40}, "Raised", RGB(0, 0, 200), clWhite, clBlack, taCenter, tlCenter);
   EXPECT_TRUE(HasColour(e, RGB(0, 0, 200)));
   EXPECT_TRUE(HasColour(e, clBlack));
 }

@@ -15,6 +15,7 @@
 #include "support/ScratchDir.h"
 #include "support/TestApplication_win.h"
 #include "toolkit/uCanvas.h"
+#include "toolkit/uDBitmapWin.h"
 #include "toolkit/uMenu.h"
 
 // After the kit's headers: windows.h brings macros of the same names (RGB).
@@ -101,14 +102,14 @@ class MenuDrawTest : public testing::Test {
     Item = new TMenuItem(Menu.get(), "Save1", "&Save");
     Menu->Items()->Add(Item);
     Target.SetSize(W, H, clBlack);
-    Target.Canvas().Font.AssignHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    BitmapCanvas(Target).Font.AssignHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
   }
   void TearDown() override { SetBackgroundOptions(true, clBtnFace); }
 
   const TDBitmap& Draw(unsigned State) {
     Target.SetSize(W, H, clBlack);
     Target.BarAll(clBlack, ef16);
-    DrawMenuItem(Item, Target.Canvas(), TRect{0, 0, W, H}, State);
+    DrawMenuItem(Item, BitmapCanvas(Target), TRect{0, 0, W, H}, State);
     return Target;
   }
   TColor At(int X, int Y) const { return PixelToColor(Target.Pixel(X, Y)); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bitmap/uDBitmap.h"
+#include "toolkit/uDBitmapWin.h"
 
 std::string CaptionOf(HWND Window) {
   char text[512] = {};
@@ -82,7 +83,7 @@ void SaveScreenshot(const std::string& Name) {
   BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
   SelectObject(memory, old);
   TDBitmap picture;
-  if (picture.AssignBitmap(bitmap)) picture.SaveToFile(Name);
+  if (AssignBitmap(picture, bitmap)) picture.SaveToFile(Name);
   DeleteObject(bitmap);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);

@@ -4,13 +4,14 @@
 
 #include "bitmap/uDBitmap.h"
 #include "toolkit/uCanvas.h"
+#include "toolkit/uDBitmapWin.h"
 
 TEST(DBitmapWin, TextAndPixelsShareOneBuffer) {
   TDBitmap b;
   b.SetSize(60, 20, clWhite);
   ASSERT_NE(b.BitmapHandle(), nullptr);
   ASSERT_NE(b.DC(), nullptr);
-  TCanvas& c = b.Canvas();
+  TCanvas& c = BitmapCanvas(b);
   c.Font.Height = -14;
   c.Font.Color = clBlack;
   c.Brush.Style = bsClear;
@@ -25,7 +26,7 @@ TEST(DBitmapWin, TextAndPixelsShareOneBuffer) {
 
   // The canvas and its font outlive a change of size and draw into the new pixels.
   b.SetSize(80, 30, clWhite);
-  EXPECT_EQ(&b.Canvas(), &c);
+  EXPECT_EQ(&BitmapCanvas(b), &c);
   EXPECT_EQ(c.Font.Height, -14);
   c.TextAt(2, 2, "Hi");
   EXPECT_GT(b.CountColors(5), 1);
@@ -35,17 +36,17 @@ TEST(DBitmapWin, CopiesThroughPlatformBitmapsAndDCs) {
   TDBitmap src;
   src.SetSize(5, 4, clNone);
   for (int i = 0; i < 20; ++i) src.Pixel(i % 5, i / 5) = static_cast<uint32_t>(0x0A0B0C * (i + 1)) & 0xFFFFFF;
-  HBITMAP copy = src.CopyToBitmap();
+  HBITMAP copy = CopyToBitmap(src);
   ASSERT_NE(copy, nullptr);
   TDBitmap back;
-  ASSERT_TRUE(back.AssignBitmap(copy));
+  ASSERT_TRUE(AssignBitmap(back, copy));
   DeleteObject(copy);
   ASSERT_EQ(back.Width(), 5);
   for (int i = 0; i < 20; ++i) EXPECT_EQ(back.Pixel(i % 5, i / 5) & 0xFFFFFF, src.Pixel(i % 5, i / 5)) << i;
 
   TDBitmap screen;
   screen.SetSize(8, 8, clBlack);
-  src.BlitTo(static_cast<HDC>(screen.DC()), 2, 3);
+  BlitTo(src, static_cast<HDC>(screen.DC()), 2, 3);
   GdiFlush();
   EXPECT_EQ(screen.Pixel(2, 3) & 0xFFFFFF, src.Pixel(0, 0));
   EXPECT_EQ(screen.Pixel(6, 6) & 0xFFFFFF, src.Pixel(4, 3));

@@ -13,6 +13,7 @@
 #include "support/TestApplication_win.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uForm.h"
+#include "toolkit/uIniWindows.h"
 #include "toolkit/uMonitor.h"
 #include "toolkit/uStdCtrls.h"
 
@@ -26,7 +27,7 @@ class Placement : public ::testing::Test {
   std::unique_ptr<TForm> NewForm(TBorderStyle Border = TBorderStyle::bsSizeable) {
     auto Form = std::make_unique<TForm>(nullptr, "fSample");
     Form->SetBorderStyle(Border);
-    Ini.RWFormPos(Form.get(), false);
+    RWFormPos(Ini, Form.get(), false);
     return Form;
   }
   void Shown(TForm& Form) {
@@ -49,7 +50,7 @@ TEST_F(Placement, ANormalWindowComesBackWhereItWas) {
   auto Form = NewForm();
   Form->SetBounds(100, 120, 400, 300);
   Shown(*Form);
-  Ini.RWFormPos(Form.get(), true);
+  RWFormPos(Ini, Form.get(), true);
   EXPECT_EQ(Key("WindowState"), "wsNormal");
   EXPECT_EQ(Key("Left"), "100");
   EXPECT_EQ(Key("Top"), "120");
@@ -75,7 +76,7 @@ TEST_F(Placement, AMinimisedWindowIsStoredNormalWithItsNormalBounds) {
   Form->SetWindowState(wsMinimized);
   TestApplication().ProcessMessages();
   ASSERT_EQ(Form->WindowState(), wsMinimized);
-  Ini.RWFormPos(Form.get(), true);
+  RWFormPos(Ini, Form.get(), true);
   EXPECT_EQ(Key("WindowState"), "wsNormal");
   EXPECT_EQ(Key("Left"), "150");
   EXPECT_EQ(Key("Top"), "130");
@@ -90,10 +91,10 @@ TEST_F(Placement, AMaximisedWindowKeepsItsNormalBoundsStored) {
   Form->SetWindowState(wsMaximized);
   TestApplication().ProcessMessages();
   ASSERT_EQ(Form->WindowState(), wsMaximized);
-  Ini.RWFormPos(Form.get(), true);
+  RWFormPos(Ini, Form.get(), true);
   EXPECT_EQ(Key("WindowState"), "wsMaximized");
   Store(1, 2, 300, 200);
-  Ini.RWFormPos(Form.get(), true);
+  RWFormPos(Ini, Form.get(), true);
   EXPECT_EQ(Key("Left"), "1");
   EXPECT_EQ(Key("Width"), "300");
   Form.reset();
@@ -175,7 +176,7 @@ TEST_F(Placement, AWindowOfFixedSizeKeepsOnlyItsPlace) {
   auto Form = NewForm(TBorderStyle::bsSingle);
   Form->SetBounds(60, 70, 200, 100);
   Shown(*Form);
-  Ini.RWFormPos(Form.get(), true);
+  RWFormPos(Ini, Form.get(), true);
   EXPECT_EQ(Key("Left"), "60");
   EXPECT_EQ(Key("Top"), "70");
   EXPECT_EQ(Key("Width"), "<missing>");
@@ -188,8 +189,8 @@ TEST_F(Placement, ControlsKeepTheirValuesUnderTheirNamesWithoutTheirKind) {
   auto* Combo = new TComboBox(Form.get(), Form.get(), "ComboBoxLanguage");
   Check->SetChecked(true);
   Combo->SetText("Deutsch");
-  Ini.RWCheckBox("Options", Check, true);
-  Ini.RWComboBox("Options", Combo, true);
+  RWCheckBox(Ini, "Options", Check, true);
+  RWComboBox(Ini, "Options", Combo, true);
   EXPECT_EQ(Ini.ReadString("Options", "CheckBoxSound", ""), "1");
   EXPECT_EQ(Ini.ReadString("Options", "Language", ""), "Deutsch");
 
@@ -197,8 +198,8 @@ TEST_F(Placement, ControlsKeepTheirValuesUnderTheirNamesWithoutTheirKind) {
   Combo->SetText("English");
   int Changes = 0;
   Combo->OnChange = [&](TComponent*) { ++Changes; };
-  Ini.RWCheckBox("Options", Check, false);
-  Ini.RWComboBox("Options", Combo, false);
+  RWCheckBox(Ini, "Options", Check, false);
+  RWComboBox(Ini, "Options", Combo, false);
   TestApplication().ProcessMessages();
   EXPECT_TRUE(Check->Checked());
   EXPECT_EQ(Combo->Text(), "Deutsch");
@@ -211,16 +212,16 @@ TEST_F(Placement, AListComboKeepsItsItemIndexAndIgnoresAnIndexPastItsItems) {
   auto* Combo = new TComboBox(Form.get(), Form.get(), "ComboBoxBitDepth", csDropDownList);
   for (const char* item : {"1 bit", "4 bit", "24 bit"}) Combo->AddItem(item);
   Combo->SetItemIndex(2);
-  Ini.RWComboBox("ColorDialog", Combo, true);
+  RWComboBox(Ini, "ColorDialog", Combo, true);
   EXPECT_EQ(Ini.ReadString("ColorDialog", "BitDepth", ""), "2");
 
   int Changes = 0;
   Combo->OnChange = [&](TComponent*) { ++Changes; };
   Combo->SetItemIndex(0);
-  Ini.RWComboBox("ColorDialog", Combo, false);
+  RWComboBox(Ini, "ColorDialog", Combo, false);
   EXPECT_EQ(Combo->ItemIndex(), 2);
   Ini.WriteString("ColorDialog", "BitDepth", "7");
-  Ini.RWComboBox("ColorDialog", Combo, false);
+  RWComboBox(Ini, "ColorDialog", Combo, false);
   EXPECT_EQ(Combo->ItemIndex(), 2);
   TestApplication().ProcessMessages();
   EXPECT_EQ(Changes, 0);

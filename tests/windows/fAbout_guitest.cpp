@@ -24,6 +24,7 @@
 #include "text/uOutputFormat.h"
 #include "text/uStrings.h"
 #include "toolkit/uApplication.h"
+#include "toolkit/uDBitmapWin.h"
 #include "windows/fSysInfo.h"
 
 namespace {
@@ -216,7 +217,7 @@ TEST_F(AboutWindowTest, OpeningAndClosingManyTimesLeavesNoHandlesBehind) {
       windows.push_back(control->Handle());
     }
     objects.push_back(static_cast<HGDIOBJ>(w.BackBitmap()->BitmapHandle()));
-    objects.push_back(w.ImageAbout->Bitmap()->Canvas().Font.Handle());
+    objects.push_back(BitmapCanvas(*w.ImageAbout->Bitmap()).Font.Handle());
     for (TDButton* button : {w.ButtonVersionInfo, w.ButtonStatistics, w.ButtonSysInfo, w.ButtonOk})
       windows.push_back(button->Handle());
     windows.push_back(w.Handle());
