@@ -108,7 +108,9 @@ TEST_F(OptionsWindow, EachKindIsEditedShowsItsResetAndIsReadBack) {
   for (const Case& C : Cases) {
     const TOption& O = TestOptions[static_cast<size_t>(C.Index)];
     SCOPED_TRACE(O.Name);
-    if (!C.Shown.empty()) EXPECT_EQ(Editor(C.Index)->Text(), C.Shown);
+    if (!C.Shown.empty()) {
+      EXPECT_EQ(Editor(C.Index)->Text(), C.Shown);
+    }
     EXPECT_FALSE(DefaultShown(C.Index));
     EditOption(C.Index);
     TParam Read = Params[static_cast<size_t>(C.Index)];
