@@ -10,7 +10,7 @@
 #include "platform/uSysError.h"
 #include "text/uStrings.h"
 
-std::vector<TIgnore> MessageList;
+std::vector<TMessageRecord> MessageList;
 uint8_t AnswerMode = 0;
 
 namespace {
@@ -32,7 +32,7 @@ TShown ListAndShow(std::string_view Text, const std::vector<std::string>& Args, 
       if (it->UseForAll != 0 && it->RetryKind == RetryKind && it->Level == Level && it->Text == Text)
         return {it->Answer, false};
   }
-  TIgnore record;
+  TMessageRecord record;
   record.Level = Level;
   record.RetryKind = RetryKind;
   record.Text = Text;
@@ -94,7 +94,7 @@ void ShowQueuedMessages() {
   if (!Presenter) return;
   std::vector<size_t> queued;
   for (size_t i = 0; i < MessageList.size(); ++i) {
-    TIgnore& record = MessageList[i];
+    TMessageRecord& record = MessageList[i];
     if (!record.Queued) continue;
     if (TLogger* log = MainLogger(); record.Queued == 2 && log)
       log->Add(ReplaceArgs(record.Text, record.Args), record.Level, record.Created);

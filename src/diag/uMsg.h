@@ -58,7 +58,7 @@ constexpr TDlgButtons mbAbortRetryIgnore{mbAbort, mbRetry, mbIgnore};
 constexpr uint16_t MessageTimeOut = 15;
 
 // One message of the run.
-struct TIgnore {
+struct TMessageRecord {
   TMessageLevel Level = mlInformation;
   bool RetryKind = false;   // from the file-error retry question
   uint8_t UseForAll = 0;    // 0 no, 1 "Use Answer for All", 2 "Never Show"
@@ -74,7 +74,7 @@ struct TIgnore {
 };
 
 // Every message of the run; never pruned.
-extern std::vector<TIgnore> MessageList;
+extern std::vector<TMessageRecord> MessageList;
 // 0 always ask; 1 answer repeats from answers marked UseForAll; 2 never show.
 // Only the message window changes it.
 extern uint8_t AnswerMode;

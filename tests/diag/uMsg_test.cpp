@@ -69,7 +69,7 @@ TEST(Messages, WarningIsLoggedWithItsArgumentAndShownWithOK) {
   Warning("Forcing close of file %1.", {"C:\\x.txt"});
   EXPECT_NE(log.Text().find("\tW\tForcing close of file 'C:\\\\x.txt'.\r\n"), std::string::npos) << log.Text();
   ASSERT_EQ(presenter.ShownRecords.size(), 1u);
-  const TIgnore& shown = presenter.ShownRecords[0];
+  const TMessageRecord& shown = presenter.ShownRecords[0];
   EXPECT_EQ(shown.Level, mlWarning);
   EXPECT_EQ(shown.Text, "Forcing close of file %1.");
   EXPECT_EQ(shown.Args, Strings{"C:\\x.txt"});

@@ -396,7 +396,7 @@ TEST(TFile, MissingFileAsksRetryOrIgnore) {
   EXPECT_FALSE(file.Open(name, fmReadOnly));
   EXPECT_FALSE(file.Opened());
   ASSERT_EQ(presenter.Shown.size(), 3u);
-  const TIgnore& asked = presenter.ShownRecords[0];
+  const TMessageRecord& asked = presenter.ShownRecords[0];
   EXPECT_TRUE(asked.RetryKind);
   EXPECT_EQ(asked.Level, mlError);
   EXPECT_EQ(asked.Buttons, (std::vector<std::string>{"&Retry", "&Ignore"}));

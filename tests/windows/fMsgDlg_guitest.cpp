@@ -381,7 +381,7 @@ TEST_F(MessageWindowTest, AMessageRaisedWhileTheWindowIsOpenComesUpWhenTheFirstI
 // An answer closes the window, whatever earlier message closed unanswered,
 // and the caller gets it.
 TEST_F(MessageWindowTest, AnAnswerClosesTheWindowAndReachesItsCaller) {
-  TIgnore earlier;
+  TMessageRecord earlier;
   earlier.Text = "Closed by its countdown.";
   earlier.Buttons = {"OK"};
   earlier.TimeOut = 15;
@@ -406,7 +406,7 @@ TEST_F(MessageWindowTest, AnAnswerClosesTheWindowAndReachesItsCaller) {
 // Typing a number into the index field keeps what was typed.
 TEST_F(MessageWindowTest, TypingAnIndexGoesToThatMessage) {
   for (int i = 1; i <= 11; ++i) {
-    TIgnore record;
+    TMessageRecord record;
     record.Text = "Message " + std::to_string(i) + ".";
     record.Answer = 0;
     record.Buttons = {"OK"};
