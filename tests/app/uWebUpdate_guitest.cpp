@@ -58,7 +58,7 @@ class UpdateMenu : public FunctionLibrariesTest {
     Form = new TfMain(nullptr);
     // The item is there only with an address to check.
     UpdateAddress = Server.Address();
-    AddCommonMenu(Form->MainMenu1);
+    AddCommonMenu({Form->File1, Form->Options1, Form->Help1});
   }
   void TearDown() override {
     TCloseAction action = caFree;
