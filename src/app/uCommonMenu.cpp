@@ -211,18 +211,14 @@ void ForgetCommonMenu() {
   CommonMenu.LoggingLevel1 = nullptr;
 }
 
-void ShowGlobalOptions() {
-  ShowOptions("Global Options", GlobalOptions, {}, OptionChanged, GlobalParams);
-}
+void ShowGlobalOptions() { ShowOptions("Global Options", GlobalOptions, {}, OptionChanged, GlobalParams); }
 
 void OptionChanged(int Index) {
   const bool on = Index >= 0 && Index < GlobalOptionCount && GlobalParams[Index].Num != 0;
   switch (Index) {
     case goStartMenuIcon:
     case goDesktopIcon:
-    case goQuickLaunchIcon:
-      ShellShortcut(static_cast<TShortcutKind>(Index), on ? smCreate : smRemove);
-      break;
+    case goQuickLaunchIcon: ShellShortcut(static_cast<TShortcutKind>(Index), on ? smCreate : smRemove); break;
     case goRunAfterStartUp:
       if (on)
         SetAutostart();
@@ -237,8 +233,7 @@ void OptionChanged(int Index) {
       break;
     case goWindowBackgroundTexture:
     case goWindowBackgroundColor: ApplyBackgroundOptions(); break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -17,8 +17,8 @@ namespace {
 
 TMessagePresenter* Presenter = nullptr;
 
-constexpr const char* Captions[DlgButtonCount] = {"OK",      "&Yes", "Yes to &All", "&Retry",    "&Ignore", "&Abort",
-                                                  "&Delete", "Delete All", "&No", "N&o to All", "Cancel"};
+constexpr const char* Captions[DlgButtonCount] = {
+    "OK", "&Yes", "Yes to &All", "&Retry", "&Ignore", "&Abort", "&Delete", "Delete All", "&No", "N&o to All", "Cancel"};
 
 struct TShown {
   int32_t Answer = -1;
@@ -26,7 +26,7 @@ struct TShown {
 };
 
 TShown ListAndShow(std::string_view Text, const std::vector<std::string>& Args, bool RetryKind, TMessageLevel Level,
-                  const std::vector<std::string>& Captions, uint16_t TimeOut) {
+                   const std::vector<std::string>& Captions, uint16_t TimeOut) {
   if (AnswerMode == 1) {
     for (auto it = MessageList.rbegin(); it != MessageList.rend(); ++it)
       if (it->UseForAll != 0 && it->RetryKind == RetryKind && it->Level == Level && it->Text == Text)
@@ -252,8 +252,8 @@ TDlgButton DialogText(std::string_view Text, TMessageLevel Level, TDlgButtons Bu
   return DialogMsg(Text, {}, Level, Buttons);
 }
 
-int32_t MessageDialog(std::string_view Text, const std::vector<std::string>& Args, bool RetryKind,
-                      TMessageLevel Level, const std::vector<std::string>& Captions, uint16_t TimeOut) {
+int32_t MessageDialog(std::string_view Text, const std::vector<std::string>& Args, bool RetryKind, TMessageLevel Level,
+                      const std::vector<std::string>& Captions, uint16_t TimeOut) {
   return ShowDialog(Text, Args, RetryKind, Level, Captions, TimeOut).Answer;
 }
 

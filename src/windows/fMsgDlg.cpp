@@ -423,8 +423,8 @@ void TfMsgDlg::EditIndexChange() {
   // message on screen as it is.
   TParserMessages messages;
   const int32_t count = static_cast<int32_t>(MessageList.size());
-  const int32_t number = EvalInteger(EditIndex->Text(), true, 1, static_cast<int32_t>(CurrentIndex + 1), count, 1,
-                                     &messages);
+  const int32_t number =
+      EvalInteger(EditIndex->Text(), true, 1, static_cast<int32_t>(CurrentIndex + 1), count, 1, &messages);
   for (size_t i = 0; i < messages.Count(); ++i)
     if (messages[i].Level >= mlError) return;
   CurrentIndex = static_cast<size_t>(number - 1);

@@ -91,8 +91,9 @@ TEST_F(CommonMenuTest, TheItemsComeInOrderUnderTheirNames) {
   EXPECT_EQ(menu->Items()->Items()[0]->Items()[0]->ShortCut, scAlt | VK_F4);
   EXPECT_EQ(Shown(menu, 1), (std::vector<std::string>{"GlobalOptions1:&Global Options...", "Sounds1:&Sounds...",
                                                       "ViewIniFile1:&View Options File", "Log1:&Log"}));
-  EXPECT_EQ(Shown(menu, 2), (std::vector<std::string>{"Messages1:View &Messages...", "Parameters1:View &Parameters...",
-                                                      ":-", "CheckForUpdate1:&Check For Update...", "About:&About..."}));
+  EXPECT_EQ(Shown(menu, 2),
+            (std::vector<std::string>{"Messages1:View &Messages...", "Parameters1:View &Parameters...", ":-",
+                                      "CheckForUpdate1:&Check For Update...", "About:&About..."}));
   // The log's submenu: its files and one radio item per level, the log's own checked.
   const TMenuItem* log = menu->Items()->Items()[1]->Items()[3];
   ASSERT_EQ(log->Count(), 3);
@@ -152,7 +153,8 @@ TEST_F(CommonMenuTest, WithoutAnUpdateAddressThereIsNoWebItemAndNoCheck) {
 // The configuration's callback on a file of the test's: older keys give the
 // defaults and go at the next save.
 TEST_F(CommonMenuTest, LegacyKeysGiveTheDefaultsAndAreRemoved) {
-  const std::string file = Dir.Write("Typekeeper.ini", "[Options]\r\nViewSplashScreen=0\r\nAutomaticallyCheckForUpdate=0\r\n");
+  const std::string file =
+      Dir.Write("Typekeeper.ini", "[Options]\r\nViewSplashScreen=0\r\nAutomaticallyCheckForUpdate=0\r\n");
   const auto savedOptions = GlobalOptions;
   const auto savedParams = GlobalParams;
   TDIniFile* savedIni = MainIni;

@@ -177,9 +177,8 @@ TEST(Messages, TheCallerGetsTheAnswerToItsOwnMessage) {
 }
 
 TEST(Messages, UnansweredQuestions) {
-  ScriptedPresenter presenter(
-      {ScriptedPresenter::TimeOut(), ScriptedPresenter::TimeOut(), ScriptedPresenter::TimeOut(),
-       ScriptedPresenter::TimeOut()});
+  ScriptedPresenter presenter({ScriptedPresenter::TimeOut(), ScriptedPresenter::TimeOut(), ScriptedPresenter::TimeOut(),
+                               ScriptedPresenter::TimeOut()});
   EXPECT_FALSE(IOErrorRetry("f.txt", 2));
   EXPECT_TRUE(ErrorRetry("try again"));  // a window that timed out asks again
   EXPECT_EQ(Confirmation("Sure?", {mbYes, mbNo}), mbCancel);
@@ -188,9 +187,9 @@ TEST(Messages, UnansweredQuestions) {
 }
 
 TEST(Messages, AnswersMapBackToTheButtonsOfTheSet) {
-  ScriptedPresenter presenter(
-      {ScriptedPresenter::Press("&Retry"), ScriptedPresenter::Press("&Ignore"), ScriptedPresenter::Press("N&o to All"),
-       ScriptedPresenter::Press("&Retry"), ScriptedPresenter::Press("&Ignore")});
+  ScriptedPresenter presenter({ScriptedPresenter::Press("&Retry"), ScriptedPresenter::Press("&Ignore"),
+                               ScriptedPresenter::Press("N&o to All"), ScriptedPresenter::Press("&Retry"),
+                               ScriptedPresenter::Press("&Ignore")});
   EXPECT_TRUE(ErrorRetry("e"));
   EXPECT_FALSE(ErrorRetry("e"));
   EXPECT_EQ(Confirmation("Delete?", {mbYes, mbYesToAll, mbNo, mbNoToAll}), mbNoToAll);
