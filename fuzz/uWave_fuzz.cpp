@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     TWave wave;
     wave.HeaderOnly = headerOnly;
     wave.LoadFromMemory(Data, Size, "fuzz.wav");
-    if (!wave.Image.empty() && static_cast<int64_t>(wave.Image.size()) != wave.HeaderSize + wave.DataBytes) std::abort();
+    if (!wave.Image.empty() && static_cast<int64_t>(wave.Image.size()) != wave.HeaderSize + wave.DataBytes)
+      std::abort();
     if (!headerOnly && wave.Image.size() > 2 * Size + 44) std::abort();
     auto stereo = wave.ConvertChannels(2, 40000, 20000);
     // No count read from a file makes a length negative.

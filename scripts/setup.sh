@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool imagemagick                # virtual display, input, screenshots
   googletest libstb-dev libmuparser-dev         # test framework, picture codecs, benchmark baseline
   python3 zip unzip                             # loopback HTTP server for tests, packaging
+  clang-format                                  # layout check of the changed sources
 )
 
 SUDO=""

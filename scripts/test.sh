@@ -4,10 +4,12 @@
 # and its tests compiled and linked (its calling conventions differ), the
 # program packed as Typekeeper-x86.zip for 32-bit Windows, where nothing
 # here can run it; and the product (x86_64): its package Typekeeper.zip and
-# its Windows tests under 64-bit Wine on a virtual display.
+# its Windows tests under 64-bit Wine on a virtual display. First, before the
+# long builds, the layout of the C and C++ files the change touches.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+scripts/check-format.sh
 jobs=$(nproc)
 
 cmake --preset native >/dev/null

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/uCommon.h"
+#include "app/uCommonMenu.h"
 #include "app/uMain.h"
 #include "app/uProgram.h"
 #include "app/uScript.h"
@@ -59,7 +60,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       // "Close Program" on a message of the start skips the main window.
       if (!app.Terminated()) {
         auto* main = new TfMain(&app);
-        CommonAfterCreate(main);
+        CommonAfterCreate(main, {main->File1, main->Options1, main->Help1});
         app.Run();
       }
     } catch (...) {

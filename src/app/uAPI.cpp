@@ -1,7 +1,8 @@
 #include "app/uAPI.h"
 
 #include <windows.h>
-#include <shellapi.h>
+
+#include <shellapi.h>  // after windows.h
 
 #include "app/uFolders.h"
 #include "diag/uLogger.h"
@@ -38,9 +39,8 @@ class TShellExecute : public TNewThread {
     for (;;) {
       const std::string expanded = ExpandEnvVars(FFileName);
       const std::string file = "\"" + expanded + "\"";
-      auto result = reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "open", file.c_str(),
-                                                              FParameters.empty() ? nullptr : FParameters.c_str(),
-                                                              nullptr, SW_SHOWNORMAL));
+      auto result = reinterpret_cast<intptr_t>(ShellExecuteA(
+          nullptr, "open", file.c_str(), FParameters.empty() ? nullptr : FParameters.c_str(), nullptr, SW_SHOWNORMAL));
       if (result > 32) return;
       auto code = static_cast<uint32_t>(ShellResultToErrorCode(result));
       if (FEditorFallback && IsMissingAssociation(result)) {

@@ -40,8 +40,8 @@ constexpr int WorkersEndTimeOutMs = 3000;
 
 TRWOptions CommonOptionsCallback() { return TRWOptions(&CommonMenu, &TCommonMenu::RWOptions); }
 
-// The menu the common items go to: the main window's main menu, else its
-// first popup menu.
+// The menu drawn with pictures once the common items are in: the main
+// window's main menu, else its first popup menu.
 TMenu* MenuToExtend(TForm* Form) {
   TMenu* popup = nullptr;
   for (TComponent* component : Form->Components()) {
@@ -92,15 +92,13 @@ void RegisterCommonParams(TParamHandler Help) {
   });
 }
 
-void CommonAfterCreate(TForm* MainForm) {
+void CommonAfterCreate(TForm* MainForm, const TCommonMenuItems& MenuItems) {
   // Their handlers run while the main window exists but is not shown yet.
   // A start with "-Help" prints the help instead and opens no window.
   RegisterCommonParams([](const std::string&, int) { ShowParameters(); });
   ReadCommandLine(ProcessCommandLine());
-  if (TMenu* menu = MenuToExtend(MainForm)) {
-    AddCommonMenu(menu);
-    PrepareMenu(menu);
-  }
+  AddCommonMenu(MenuItems);
+  if (TMenu* menu = MenuToExtend(MainForm)) PrepareMenu(menu);
   // A user's first start puts the program into the Start Menu.
   if (!UserDataExisted) ShellShortcut(skStartMenu, smCreate);
   ReadShellOptions();

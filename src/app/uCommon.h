@@ -7,11 +7,13 @@
 #include "config/uParams.h"
 
 class TForm;
+struct TCommonMenuItems;
 
 // Start-up work that needs no window; a second instance halts here with exit code 1.
 void CommonCreate();
-// Start-up work on the created main window, before the message loop.
-void CommonAfterCreate(TForm* MainForm);
+// Start-up work on the created main window, before the message loop; its
+// File, Options and Help items get the common items.
+void CommonAfterCreate(TForm* MainForm, const TCommonMenuItems& MenuItems);
 // Shutdown work after the message loop has ended.
 void CommonFree();
 

@@ -74,12 +74,6 @@ void ApplyBackgroundOptions() {
                        static_cast<TColor>(GlobalParams[goWindowBackgroundColor].Num));
 }
 
-TMenuItem* TopItem(TMenu* Menu, std::string_view Name) {
-  for (TMenuItem* item : Menu->Items()->Items())
-    if (item->Name == Name) return item;
-  return nullptr;
-}
-
 TMenuItem* Append(TMenuItem* Parent, TMenuItem* Item) {
   Parent->Add(Item);
   return Item;
@@ -175,14 +169,14 @@ void TCommonMenu::RWOptions(bool Save) {
   if (!Save) ApplyBackgroundOptions();
 }
 
-void AddCommonMenu(TMenu* Menu) {
-  if (TMenuItem* file = TopItem(Menu, "File1")) {
+void AddCommonMenu(const TCommonMenuItems& Items) {
+  if (TMenuItem* file = Items.File) {
     TMenuItem* exit = Append(file, new TMenuItem(file->Owner(), "Exit1", "E&xit", [](TComponent*) {
                                if (Application && Application->MainForm()) Application->MainForm()->Close();
                              }));
     exit->ShortCut = scAlt | VK_F4;
   }
-  if (TMenuItem* options = TopItem(Menu, "Options1")) {
+  if (TMenuItem* options = Items.Options) {
     TComponent* owner = options->Owner();
     if (Dictionary) BuildLanguageMenu(*Dictionary, options);
     Append(options,
@@ -192,7 +186,7 @@ void AddCommonMenu(TMenu* Menu) {
            new TMenuItem(owner, "ViewIniFile1", "&View Options File", [](TComponent*) { ShellEdit(IniFileName); }));
     AddLogMenu(options);
   }
-  if (TMenuItem* help = TopItem(Menu, "Help1")) {
+  if (TMenuItem* help = Items.Help) {
     TComponent* owner = help->Owner();
     if (help->Count() > 0) AddSeparator(help);
     // A build without a web address has no page to open.
@@ -217,18 +211,14 @@ void ForgetCommonMenu() {
   CommonMenu.LoggingLevel1 = nullptr;
 }
 
-void ShowGlobalOptions() {
-  ShowOptions("Global Options", GlobalOptions, {}, OptionChanged, GlobalParams);
-}
+void ShowGlobalOptions() { ShowOptions("Global Options", GlobalOptions, {}, OptionChanged, GlobalParams); }
 
 void OptionChanged(int Index) {
   const bool on = Index >= 0 && Index < GlobalOptionCount && GlobalParams[Index].Num != 0;
   switch (Index) {
     case goStartMenuIcon:
     case goDesktopIcon:
-    case goQuickLaunchIcon:
-      ShellShortcut(static_cast<TShortcutKind>(Index), on ? smCreate : smRemove);
-      break;
+    case goQuickLaunchIcon: ShellShortcut(static_cast<TShortcutKind>(Index), on ? smCreate : smRemove); break;
     case goRunAfterStartUp:
       if (on)
         SetAutostart();
@@ -243,8 +233,7 @@ void OptionChanged(int Index) {
       break;
     case goWindowBackgroundTexture:
     case goWindowBackgroundColor: ApplyBackgroundOptions(); break;
-    default:
-      break;
+    default: break;
   }
 }
 

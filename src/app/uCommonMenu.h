@@ -8,7 +8,6 @@
 #include "config/uOptions.h"
 #include "platform/uClock.h"
 
-class TMenu;
 class TMenuItem;
 
 enum TGlobalOption {
@@ -41,9 +40,16 @@ class TCommonMenu {
 };
 extern TCommonMenu CommonMenu;
 
-// Appends the common items to the menu's items named File1, Options1 and
-// Help1, where it has them.
-void AddCommonMenu(TMenu* Menu);
+// The main window's top menu items that get the common items; a null one
+// gets none.
+struct TCommonMenuItems {
+  TMenuItem* File = nullptr;
+  TMenuItem* Options = nullptr;
+  TMenuItem* Help = nullptr;
+};
+
+// Appends the common items to the given File, Options and Help items.
+void AddCommonMenu(const TCommonMenuItems& Items);
 // The menu's items are going with their window: nothing refers to them
 // any more (a manual update check ending later).
 void ForgetCommonMenu();

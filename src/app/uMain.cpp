@@ -39,7 +39,8 @@ TfMain::TfMain(TComponent* Owner) : TDForm(Owner, "fMain") {
   MainMenu1->Items()->Add(Options1);
   Options1->Add(EditExtensions1);
   MainMenu1->Items()->Add(Help1);
-  // The common menu fills the three at start-up (AddCommonMenu).
+  // The common menu fills the three at start-up: main.cpp hands them to
+  // CommonAfterCreate.
   SetMenu(MainMenu1);
   SetClientSize(172, 34);
 

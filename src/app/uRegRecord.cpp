@@ -154,16 +154,22 @@ bool IsDefinitionPlace(const TDefinitionRecord& Definition, const TRecordEntry& 
     start = end + 1;
   }
   const bool defaultValue = Entry.IsKey() || Entry.Name.empty();
-  if (parts[0].starts_with('.')) return parts.size() == 1 && SameRegName(parts[0], "." + Definition.Extension) && defaultValue;
+  if (parts[0].starts_with('.'))
+    return parts.size() == 1 && SameRegName(parts[0], "." + Definition.Extension) && defaultValue;
   const auto isVerb = [&](std::string_view Name) {
     return std::any_of(Definition.Actions.begin(), Definition.Actions.end(),
                        [&](const std::string& a) { return SameRegName(ActionVerb(a), Name); });
   };
   switch (parts.size()) {
     case 1: return defaultValue;
-    case 2: return (SameRegName(parts[1], "DefaultIcon") && defaultValue) || (SameRegName(parts[1], "shell") && Entry.IsKey());
-    case 3: return SameRegName(parts[1], "shell") && isVerb(parts[2]) && (defaultValue || SameRegName(Entry.Name, "EditFlags"));
-    case 4: return SameRegName(parts[1], "shell") && isVerb(parts[2]) && SameRegName(parts[3], "command") && defaultValue;
+    case 2:
+      return (SameRegName(parts[1], "DefaultIcon") && defaultValue) ||
+             (SameRegName(parts[1], "shell") && Entry.IsKey());
+    case 3:
+      return SameRegName(parts[1], "shell") && isVerb(parts[2]) &&
+             (defaultValue || SameRegName(Entry.Name, "EditFlags"));
+    case 4:
+      return SameRegName(parts[1], "shell") && isVerb(parts[2]) && SameRegName(parts[3], "command") && defaultValue;
     default: return false;
   }
 }
@@ -229,9 +235,7 @@ bool TRegRecord::Load(const std::string& FileName) {
   return true;
 }
 
-bool TRegRecord::Save(const std::string& FileName) const {
-  return WriteStringToFile(FileName, Text(), false, fcAnsi);
-}
+bool TRegRecord::Save(const std::string& FileName) const { return WriteStringToFile(FileName, Text(), false, fcAnsi); }
 
 std::string TRegRecord::Text() const {
   std::string text(HeaderText);

@@ -78,7 +78,7 @@ class TConsolePresenter : public TMessagePresenter {
  public:
   bool Visible() const override { return false; }
   size_t Present(size_t Index) override {
-    const TIgnore& message = MessageList[Index];
+    const TMessageRecord& message = MessageList[Index];
     ConsoleText(DisplayText(Translate(message.Text), message.Args).Text + "\r\n");
     return Index;
   }

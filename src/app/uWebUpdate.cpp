@@ -122,9 +122,7 @@ void CheckForUpdate(const TCheckRun& Run, const TUpdateSource& Source) {
       return;
     }
     switch (CompareVersions(web, Source.Current)) {
-      case -1:
-        Warning("You are using newer version %1 than version %2 on the web!", {Source.Current, web});
-        break;
+      case -1: Warning("You are using newer version %1 than version %2 on the web!", {Source.Current, web}); break;
       case 1:
         if (DialogMsg("New version %1 is available. Your version is %2. Do you want to download it?",
                       {web, Source.Current}, mlConfirmation, mbYesNo) == mbYes)

@@ -282,8 +282,10 @@ long double TDIniFile::ReadFloatWithin(std::string_view Section, std::string_vie
   long double Result = Default;
   try {
     Result = EvalNumber(*Value, false, &Messages, -Bound, Default, Bound);
-    if (Messages.Count() > 0) Problem = Messages.AsText();
-    else if (!std::isfinite(Result)) Problem = "Not a finite number";
+    if (Messages.Count() > 0)
+      Problem = Messages.AsText();
+    else if (!std::isfinite(Result))
+      Problem = "Not a finite number";
   } catch (const std::exception& E) {
     Problem = E.what();  // a fault inside a function, such as ln(-1)
   }
@@ -406,23 +408,31 @@ bool TDIniFile::SaveToFile(const std::string& FileName) {
 }
 
 void TDIniFile::RWString(std::string_view Section, std::string_view Key, std::string& Value, bool Save) {
-  if (Save) WriteString(Section, Key, Value);
-  else Value = ReadString(Section, Key, Value);
+  if (Save)
+    WriteString(Section, Key, Value);
+  else
+    Value = ReadString(Section, Key, Value);
 }
 
 void TDIniFile::RWStringEscaped(std::string_view Section, std::string_view Key, std::string& Value, bool Save) {
-  if (Save) WriteString(Section, Key, EscapeText(Value, true));
-  else Value = UnescapeText(ReadString(Section, Key, ""));
+  if (Save)
+    WriteString(Section, Key, EscapeText(Value, true));
+  else
+    Value = UnescapeText(ReadString(Section, Key, ""));
 }
 
 void TDIniFile::RWBool(std::string_view Section, std::string_view Key, bool& Value, bool Save) {
-  if (Save) WriteBool(Section, Key, Value);
-  else Value = ReadBool(Section, Key, Value);
+  if (Save)
+    WriteBool(Section, Key, Value);
+  else
+    Value = ReadBool(Section, Key, Value);
 }
 
 void TDIniFile::RWNum(std::string_view Section, std::string_view Key, int32_t& Value, bool Save) {
-  if (Save) WriteNum(Section, Key, Value);
-  else Value = ReadNum(Section, Key, Value);
+  if (Save)
+    WriteNum(Section, Key, Value);
+  else
+    Value = ReadNum(Section, Key, Value);
 }
 
 void TDIniFile::RWNumWithin(std::string_view Section, std::string_view Key, int32_t& Value, bool Save, int32_t Min,
@@ -442,28 +452,38 @@ void TDIniFile::RWNumWithin(std::string_view Section, std::string_view Key, int3
 }
 
 void TDIniFile::RWNumU(std::string_view Section, std::string_view Key, uint32_t& Value, bool Save) {
-  if (Save) WriteNum64(Section, Key, Value);
-  else Value = static_cast<uint32_t>(ReadNum64(Section, Key, Value));
+  if (Save)
+    WriteNum64(Section, Key, Value);
+  else
+    Value = static_cast<uint32_t>(ReadNum64(Section, Key, Value));
 }
 
 void TDIniFile::RWNum64(std::string_view Section, std::string_view Key, int64_t& Value, bool Save) {
-  if (Save) WriteNum64(Section, Key, Value);
-  else Value = ReadNum64(Section, Key, Value);
+  if (Save)
+    WriteNum64(Section, Key, Value);
+  else
+    Value = ReadNum64(Section, Key, Value);
 }
 
 void TDIniFile::RWFloat(std::string_view Section, std::string_view Key, double& Value, bool Save) {
-  if (Save) WriteFloat(Section, Key, Value);
-  else Value = static_cast<double>(ReadFloatWithin(Section, Key, Value, DBL_MAX));
+  if (Save)
+    WriteFloat(Section, Key, Value);
+  else
+    Value = static_cast<double>(ReadFloatWithin(Section, Key, Value, DBL_MAX));
 }
 
 void TDIniFile::RWFloat(std::string_view Section, std::string_view Key, long double& Value, bool Save) {
-  if (Save) WriteFloat(Section, Key, Value);
-  else Value = ReadFloat(Section, Key, Value);
+  if (Save)
+    WriteFloat(Section, Key, Value);
+  else
+    Value = ReadFloat(Section, Key, Value);
 }
 
 void TDIniFile::RWDateTime(std::string_view Section, std::string_view Key, TDateTime& Value, bool Save) {
-  if (Save) WriteDateTime(Section, Key, Value);
-  else Value = ReadDateTime(Section, Key, Value);
+  if (Save)
+    WriteDateTime(Section, Key, Value);
+  else
+    Value = ReadDateTime(Section, Key, Value);
 }
 
 void TDIniFile::RWEnum(std::string_view Section, const TEnumType& Type, bool Save, uint8_t& Value) {
@@ -494,8 +514,7 @@ void TDIniFile::RWStringDef(std::string_view Section, std::string_view Key, std:
   }
 }
 
-int32_t TDIniFile::RWNumDef(std::string_view Section, std::string_view Key, bool Save, int32_t Default,
-                            int32_t Value) {
+int32_t TDIniFile::RWNumDef(std::string_view Section, std::string_view Key, bool Save, int32_t Default, int32_t Value) {
   if (!Save) return ReadNum(Section, Key, Default);
   WriteNum(Section, Key, Value);
   return Value;

@@ -98,8 +98,7 @@ class TDIniFile : public TDFile {
   void RWNum(std::string_view Section, std::string_view Key, int32_t& Value, bool Save);
   // RWNum for a variable the caller can use only within [Min, Max]: a stored
   // value outside is reported and read as the default.
-  void RWNumWithin(std::string_view Section, std::string_view Key, int32_t& Value, bool Save, int32_t Min,
-                   int32_t Max);
+  void RWNumWithin(std::string_view Section, std::string_view Key, int32_t& Value, bool Save, int32_t Min, int32_t Max);
   void RWNumU(std::string_view Section, std::string_view Key, uint32_t& Value, bool Save);
   void RWNum64(std::string_view Section, std::string_view Key, int64_t& Value, bool Save);
   // Read as ReadFloat; the double variant also takes a value beyond the
@@ -111,7 +110,7 @@ class TDIniFile : public TDFile {
   // value and is no valid index leaves the variable unchanged.
   void RWEnum(std::string_view Section, const TEnumType& Type, bool Save, uint8_t& Value);
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void RWEnum(std::string_view Section, const TEnumType& Type, bool Save, E& Value) {
     uint8_t V = static_cast<uint8_t>(Value);
     RWEnum(Section, Type, Save, V);
@@ -133,12 +132,11 @@ class TDIniFile : public TDFile {
   std::string BuildText() const;
   TIniSection& AppendSection(std::string_view Name);
   // ReadFloat with the values beyond ±Bound taken as unusable.
-  long double ReadFloatWithin(std::string_view Section, std::string_view Key, long double Default,
-                              long double Bound);
+  long double ReadFloatWithin(std::string_view Section, std::string_view Key, long double Default, long double Bound);
   // Says through the message functions that the stored Value cannot be used
   // (Problem) and that the default, a number, stands instead.
-  void ReportUnusable(std::string_view Section, std::string_view Key, std::string_view Value,
-                      std::string_view Problem, std::string_view Default);
+  void ReportUnusable(std::string_view Section, std::string_view Key, std::string_view Value, std::string_view Problem,
+                      std::string_view Default);
 
   bool FLoaded = false;
   bool FSaved = true;

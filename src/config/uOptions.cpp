@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 12> VisualStyleNames = {
-    "vsCheck",    "vsSpin",      "vsFloat",   "vsCombo", "vsButton", "vsString",
-    "vsFilename", "vsDirectory", "vsStrings", "vsTime",  "vsColor",  "vsUnknown"};
+constexpr std::array<std::string_view, 12> VisualStyleNames = {"vsCheck",   "vsSpin",   "vsFloat",    "vsCombo",
+                                                               "vsButton",  "vsString", "vsFilename", "vsDirectory",
+                                                               "vsStrings", "vsTime",   "vsColor",    "vsUnknown"};
 
 constexpr std::string_view InvalidOptionType = "Invalid option type.";
 
@@ -152,8 +152,10 @@ void RWParams(std::span<const TOption> Options, std::span<TParam> Params, bool S
         if (!Save) P.Num = O.Default;
         Ini.RWNum(Section, O.Name, P.Num, Save);
         if (Save) break;
-        if (O.VisualStyle == vsCheck) P.Num &= 1;
-        else P.Num = std::clamp(P.Num, O.Minimum, std::max(O.Minimum, O.Maximum));
+        if (O.VisualStyle == vsCheck)
+          P.Num &= 1;
+        else
+          P.Num = std::clamp(P.Num, O.Minimum, std::max(O.Minimum, O.Maximum));
         break;
     }
   }
@@ -201,15 +203,16 @@ std::string ParamToStr(const TOption& Option, const TParam& Param, bool Numeric)
 void StrToParam(const TOption& Option, std::string_view Text, TParam& Param) {
   switch (Option.VisualStyle) {
     case vsCheck:
-      if (Text == "false") Param.Num = 0;
-      else if (Text == "true") Param.Num = -1;
-      else throw EOptionError("Invalid parameter value.");
+      if (Text == "false")
+        Param.Num = 0;
+      else if (Text == "true")
+        Param.Num = -1;
+      else
+        throw EOptionError("Invalid parameter value.");
       break;
     case vsSpin:
     case vsTime: Param.Num = ReadInteger(Option, Text); break;
-    case vsFloat:
-      Param.Float = static_cast<double>(ReadBounded(Option, Text, false));
-      break;
+    case vsFloat: Param.Float = static_cast<double>(ReadBounded(Option, Text, false)); break;
     case vsCombo: {
       const std::vector<std::string> Items = ComboItems(Option);
       const auto It = std::find(Items.begin(), Items.end(), Text);

@@ -16,10 +16,10 @@ bool MusicEnabled = true;
 bool SoundSettingsChanged = false;
 std::function<void()> OnSoundsRead;
 
-const std::array<const char*, 16> WindowsSoundNames = {
-    "SystemAsterisk", "Close",       "SystemHand", ".Default",       "SystemExclamation", "SystemExit",
-    "Maximize",       "MenuCommand", "MenuPopup",  "Minimize",       "Open",              "AppGPFault",
-    "SystemQuestion", "RestoreDown", "RestoreUp",  "SystemStart"};
+const std::array<const char*, 16> WindowsSoundNames = {"SystemAsterisk",    "Close",       "SystemHand", ".Default",
+                                                       "SystemExclamation", "SystemExit",  "Maximize",   "MenuCommand",
+                                                       "MenuPopup",         "Minimize",    "Open",       "AppGPFault",
+                                                       "SystemQuestion",    "RestoreDown", "RestoreUp",  "SystemStart"};
 
 namespace {
 

@@ -10,15 +10,15 @@
 #include "platform/uSysError.h"
 #include "text/uStrings.h"
 
-std::vector<TIgnore> MessageList;
+std::vector<TMessageRecord> MessageList;
 uint8_t AnswerMode = 0;
 
 namespace {
 
 TMessagePresenter* Presenter = nullptr;
 
-constexpr const char* Captions[DlgButtonCount] = {"OK",      "&Yes", "Yes to &All", "&Retry",    "&Ignore", "&Abort",
-                                                  "&Delete", "Delete All", "&No", "N&o to All", "Cancel"};
+constexpr const char* Captions[DlgButtonCount] = {
+    "OK", "&Yes", "Yes to &All", "&Retry", "&Ignore", "&Abort", "&Delete", "Delete All", "&No", "N&o to All", "Cancel"};
 
 struct TShown {
   int32_t Answer = -1;
@@ -26,13 +26,13 @@ struct TShown {
 };
 
 TShown ListAndShow(std::string_view Text, const std::vector<std::string>& Args, bool RetryKind, TMessageLevel Level,
-                  const std::vector<std::string>& Captions, uint16_t TimeOut) {
+                   const std::vector<std::string>& Captions, uint16_t TimeOut) {
   if (AnswerMode == 1) {
     for (auto it = MessageList.rbegin(); it != MessageList.rend(); ++it)
       if (it->UseForAll != 0 && it->RetryKind == RetryKind && it->Level == Level && it->Text == Text)
         return {it->Answer, false};
   }
-  TIgnore record;
+  TMessageRecord record;
   record.Level = Level;
   record.RetryKind = RetryKind;
   record.Text = Text;
@@ -94,7 +94,7 @@ void ShowQueuedMessages() {
   if (!Presenter) return;
   std::vector<size_t> queued;
   for (size_t i = 0; i < MessageList.size(); ++i) {
-    TIgnore& record = MessageList[i];
+    TMessageRecord& record = MessageList[i];
     if (!record.Queued) continue;
     if (TLogger* log = MainLogger(); record.Queued == 2 && log)
       log->Add(ReplaceArgs(record.Text, record.Args), record.Level, record.Created);
@@ -252,8 +252,8 @@ TDlgButton DialogText(std::string_view Text, TMessageLevel Level, TDlgButtons Bu
   return DialogMsg(Text, {}, Level, Buttons);
 }
 
-int32_t MessageDialog(std::string_view Text, const std::vector<std::string>& Args, bool RetryKind,
-                      TMessageLevel Level, const std::vector<std::string>& Captions, uint16_t TimeOut) {
+int32_t MessageDialog(std::string_view Text, const std::vector<std::string>& Args, bool RetryKind, TMessageLevel Level,
+                      const std::vector<std::string>& Captions, uint16_t TimeOut) {
   return ShowDialog(Text, Args, RetryKind, Level, Captions, TimeOut).Answer;
 }
 

@@ -58,23 +58,23 @@ constexpr TDlgButtons mbAbortRetryIgnore{mbAbort, mbRetry, mbIgnore};
 constexpr uint16_t MessageTimeOut = 15;
 
 // One message of the run.
-struct TIgnore {
+struct TMessageRecord {
   TMessageLevel Level = mlInformation;
-  bool RetryKind = false;   // from the file-error retry question
-  uint8_t UseForAll = 0;    // 0 no, 1 "Use Answer for All", 2 "Never Show"
-  std::string Text;         // the format text, untranslated
+  bool RetryKind = false;  // from the file-error retry question
+  uint8_t UseForAll = 0;   // 0 no, 1 "Use Answer for All", 2 "Never Show"
+  std::string Text;        // the format text, untranslated
   std::vector<std::string> Args;
-  int32_t Answer = -1;      // index of the chosen button, -1 unanswered
+  int32_t Answer = -1;  // index of the chosen button, -1 unanswered
   std::vector<std::string> Buttons;
   TDateTime Created = 0;
-  uint16_t TimeOut = 0;     // seconds, 0 = no countdown
+  uint16_t TimeOut = 0;  // seconds, 0 = no countdown
   // Raised while no presenter was installed: 1 not shown yet, 2 not logged
   // either (no main log then). ShowQueuedMessages catches up.
   uint8_t Queued = 0;
 };
 
 // Every message of the run; never pruned.
-extern std::vector<TIgnore> MessageList;
+extern std::vector<TMessageRecord> MessageList;
 // 0 always ask; 1 answer repeats from answers marked UseForAll; 2 never show.
 // Only the message window changes it.
 extern uint8_t AnswerMode;
@@ -164,8 +164,7 @@ TDlgButton DialogMsg(std::string_view Text, const std::vector<std::string>& Args
 TDlgButton DialogText(std::string_view Text, TMessageLevel Level, TDlgButtons Buttons,
                       uint16_t TimeOut = MessageTimeOut);
 // Queues the message and shows it; the index of the chosen caption, or -1.
-int32_t MessageDialog(std::string_view Text, const std::vector<std::string>& Args, bool RetryKind,
-                      TMessageLevel Level, const std::vector<std::string>& Captions,
-                      uint16_t TimeOut = MessageTimeOut);
+int32_t MessageDialog(std::string_view Text, const std::vector<std::string>& Args, bool RetryKind, TMessageLevel Level,
+                      const std::vector<std::string>& Captions, uint16_t TimeOut = MessageTimeOut);
 // Reviews the messages of the run: the newest, or "No message found.".
 void ShowMessages();

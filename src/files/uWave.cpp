@@ -88,8 +88,10 @@ int16_t ALawToLinear(uint8_t Code) {
   Code ^= 0x55;
   int t = (Code & 0x0F) << 4;
   const int segment = (Code & 0x70) >> 4;
-  if (segment == 0) t += 8;
-  else t = (t + 0x108) << (segment - 1);
+  if (segment == 0)
+    t += 8;
+  else
+    t = (t + 0x108) << (segment - 1);
   return static_cast<int16_t>((Code & 0x80) ? t : -t);
 }
 
@@ -159,7 +161,8 @@ void TWave::Load(TSource& Source) {
       uint8_t format[40] = {};
       if (present >= 16 && Source.ReadAt(start, format, std::min<int64_t>(present, 40)))
         Format = FormatOf(format);
-      else truncated = true;
+      else
+        truncated = true;
       // The extensible header names its real format in its sub-format:
       // a PCM file of most recorders is read as the PCM it is.
       if (Format.FormatTag == WaveExtensible && present >= 40 && Get16(format + 16) >= 22 &&
@@ -169,7 +172,8 @@ void TWave::Load(TSource& Source) {
       uint8_t count[4];
       if (present >= 4 && Source.ReadAt(start, count, 4))
         SampleCount = ClampCount(Get32(count));
-      else truncated = true;
+      else
+        truncated = true;
     } else if (IsId(chunk, "data")) {
       DataBytes = present;
       if (SampleCount <= 0) SampleCount = ClampCount(FramesIn(DataBytes, Format));

@@ -247,16 +247,22 @@ void TDButton::Draw(HDC DC, unsigned ItemState) {
   }
   if (arrow < 0 && FHot && enabled) {
     const TColor glow = ScaleColor(FColor, 21504);
-    if (BackgroundTexture()) FBitmap->Gradient(0, 0, w - 1, h - 1, 12, {glow, clBlack, glow, clBlack}, 3, efAdd, 0);
-    else FBitmap->BarAll(glow, efAdd);
+    if (BackgroundTexture())
+      FBitmap->Gradient(0, 0, w - 1, h - 1, 12, {glow, clBlack, glow, clBlack}, 3, efAdd, 0);
+    else
+      FBitmap->BarAll(glow, efAdd);
   }
   // Every focused button shows it, not only the default one: the default
   // look stays with the form's default button wherever the focus is.
   if (ItemState & ODS_FOCUS) FBitmap->Bar(2, 2, w - 3, h - 3, clHighlight, ef08);
   canvas.FrameRoundRect({0, 0, w, h}, FSmall ? 0 : FRadius + 2,
-                        pressed ? clBtnShadow : FSmall ? FColor : clBtnHighlight);
+                        pressed  ? clBtnShadow
+                        : FSmall ? FColor
+                                 : clBtnHighlight);
   canvas.FrameRoundRect({1, 1, w - 1, h - 1}, FSmall ? 0 : FRadius,
-                        pressed ? clBtnHighlight : FSmall ? FColor : clBtnShadow);
+                        pressed  ? clBtnHighlight
+                        : FSmall ? FColor
+                                 : clBtnShadow);
   BlitTo(*FBitmap, DC, 0, 0);
 }
 
@@ -276,8 +282,7 @@ bool TDButton::ReflectedMessage(unsigned Msg, TWParam WParam, TLParam LParam, TL
       Result = TRUE;
       return true;
     }
-    default:
-      return TButton::ReflectedMessage(Msg, WParam, LParam, Result);
+    default: return TButton::ReflectedMessage(Msg, WParam, LParam, Result);
   }
 }
 
@@ -306,11 +311,8 @@ TLResult TDButton::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
       Invalidate();
       break;
     case WM_ENABLE:
-    case WM_SETFONT:
-      Invalidate();
-      break;
-    default:
-      break;
+    case WM_SETFONT: Invalidate(); break;
+    default: break;
   }
   return TButton::WndProc(Msg, WParam, LParam);
 }

@@ -72,7 +72,8 @@ void TDForm::LoadWindowIcon() {
   std::string file = FormGraphicsFolder() + name + ".ico";
   if (GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES) return;
   // The window only borrows its icons: they are destroyed with the form.
-  FBigIcon.Reset(static_cast<HICON>(LoadImageA(nullptr, file.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE)));
+  FBigIcon.Reset(
+      static_cast<HICON>(LoadImageA(nullptr, file.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE)));
   FSmallIcon.Reset(static_cast<HICON>(LoadImageA(nullptr, file.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                  GetSystemMetrics(SM_CYSMICON), LR_LOADFROMFILE)));
   if (FBigIcon) SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FBigIcon.Get()));
@@ -105,7 +106,8 @@ void TDForm::UpdateBackground(bool Force) {
   FBackBitmap->SetSize(0, 0, clNone);
   FBackBitmap->SetSize(client.Width(), client.Height(), Color);
   FLastBackgroundColor = Color;
-  if (FBackground == baGradient && !FBackBitmap->Empty() && BackgroundTexture()) FBackBitmap->TextureBackground(Color, FormGraphicsFolder());
+  if (FBackground == baGradient && !FBackBitmap->Empty() && BackgroundTexture())
+    FBackBitmap->TextureBackground(Color, FormGraphicsFolder());
 }
 
 void TDForm::BackgroundOptionsChanged(TColor OldColour) {
@@ -139,8 +141,8 @@ void TDForm::SetFullScreen(bool Value) {
   if (FFullScreen == Value) return;
   FFullScreen = Value;
   TRect work = WorkAreaOf(Handle()), bounds = MonitorBoundsAt(BoundsRect());
-  bool taskbarTakesSpace = work.Left != bounds.Left || work.Top != bounds.Top || work.Right != bounds.Right ||
-                           work.Bottom != bounds.Bottom;
+  bool taskbarTakesSpace =
+      work.Left != bounds.Left || work.Top != bounds.Top || work.Right != bounds.Right || work.Bottom != bounds.Bottom;
   if (taskbarTakesSpace) ShowTaskbar(!Value);
   ApplyFullScreen(Value);
 }
@@ -184,11 +186,8 @@ void TDForm::Paint() {
 
 TLResult TDForm::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
   switch (Msg) {
-    case WM_PAINT:
-      Paint();
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_PAINT: Paint(); return 0;
+    case WM_ERASEBKGND: return 1;
     case WM_SIZE:
       if (IsWindowVisible(Handle()) && LOWORD(LParam) > 0 && HIWORD(LParam) > 0) {
         UpdateBackground(false);
@@ -207,8 +206,7 @@ TLResult TDForm::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
     case WM_SYSCOLORCHANGE:
       if (FBackground != baUser && FBackground != baOpenGLBitmap) UpdateBackground(true);
       break;
-    default:
-      break;
+    default: break;
   }
   return TForm::WndProc(Msg, WParam, LParam);
 }

@@ -48,7 +48,8 @@ size_t StorageFor(int N) {
 // Sizes are worked out in double (the zoom divides them) and brought back
 // into the int range; with the zoom's bounds this clamps only for millions of rows.
 int ClampedInt(double Value) {
-  return static_cast<int>(std::clamp(Value, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+  return static_cast<int>(
+      std::clamp(Value, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 // Odd display rows are slightly darker.
@@ -77,7 +78,6 @@ std::string LiteralText(const std::string& Text) {
   }
   return s;
 }
-
 
 }  // namespace
 
@@ -124,8 +124,7 @@ void TDView::SetColumn(int Index, const std::string& Caption, int Width, TAlignm
   c.DisplayWidth = 0;
 }
 
-void TDView::AddColumn(const std::string& Caption, int Width, TAlignment Alignment, bool Sortable,
-                       bool OwnerDraw) {
+void TDView::AddColumn(const std::string& Caption, int Width, TAlignment Alignment, bool Sortable, bool OwnerDraw) {
   SetColumnCount(ColumnCount() + 1);
   SetColumn(ColumnCount() - 1, Caption, Width, Alignment, Sortable, OwnerDraw);
 }
@@ -294,7 +293,7 @@ void TDView::SortLevel(int Column) {
     if (shownAt[static_cast<size_t>(row)] < 0) continue;
     const auto i = static_cast<size_t>(shownAt[static_cast<size_t>(row)]);
     FetchCell(Column, row, NoRect, text);
-    size_t h = std::hash<std::string_view>{}(text) & mask;
+    size_t h = std::hash<std::string_view>()(text) & mask;
     while (slots[h] != None && textAt(slots[h]) != text) h = (h + 1) & mask;
     if (slots[h] == None) {
       slots[h] = static_cast<uint32_t>(textStart.size() - 1);
@@ -404,7 +403,8 @@ void TDView::ClickCell(int Col, int Row, unsigned Shift) {
   if ((Shift & ssShift) && FFocusedRow != -1) {
     const int from = std::clamp(std::min(FAnchorRow, Row), 0, FShownRowCount - 1);
     const int to = std::clamp(std::max(FAnchorRow, Row), 0, FShownRowCount - 1);
-    for (int j = from; j <= to && Row >= 0; ++j) FSelected[static_cast<size_t>(FRowOrder[static_cast<size_t>(j)])] = true;
+    for (int j = from; j <= to && Row >= 0; ++j)
+      FSelected[static_cast<size_t>(FRowOrder[static_cast<size_t>(j)])] = true;
   } else if (Row >= 0) {
     FAnchorRow = Row;
     const size_t r = static_cast<size_t>(FRowOrder[static_cast<size_t>(Row)]);
@@ -729,9 +729,12 @@ unsigned TDView::DialogCode(unsigned Key) {
 void TDView::KeyDown(unsigned& Key, unsigned Shift) {
   const unsigned modifiers = Shift & (ssShift | ssCtrl | ssAlt);
   if (modifiers == ssCtrl && (Key == 'A' || Key == 'C' || Key == 'F')) {
-    if (Key == 'A') SelectAll();
-    else if (Key == 'C') CopySelection();
-    else ShowFind();
+    if (Key == 'A')
+      SelectAll();
+    else if (Key == 'C')
+      CopySelection();
+    else
+      ShowFind();
     Key = 0;
     return;
   }
@@ -764,35 +767,47 @@ void TDView::KeyDown(unsigned& Key, unsigned Shift) {
       goesOn = true;
       break;
     case VK_UP:
-      if (scrollLock) LineVert(-1);
-      else if (d > 0) ClickCell(-1, d - 1, shift);
+      if (scrollLock)
+        LineVert(-1);
+      else if (d > 0)
+        ClickCell(-1, d - 1, shift);
       break;
     case VK_DOWN:
-      if (scrollLock) LineVert(1);
-      else if (d < last) ClickCell(-1, d + 1, shift);
+      if (scrollLock)
+        LineVert(1);
+      else if (d < last)
+        ClickCell(-1, d + 1, shift);
       break;
     case VK_PRIOR:
-      if (scrollLock) PageVert(-1);
-      else if (FShownRowCount > 0) ClickCell(-1, std::max(0, d - PageRows()), shift);
+      if (scrollLock)
+        PageVert(-1);
+      else if (FShownRowCount > 0)
+        ClickCell(-1, std::max(0, d - PageRows()), shift);
       break;
     case VK_NEXT:
-      if (scrollLock) PageVert(1);
-      else if (FShownRowCount > 0) ClickCell(-1, std::min(last, d + PageRows()), shift);
+      if (scrollLock)
+        PageVert(1);
+      else if (FShownRowCount > 0)
+        ClickCell(-1, std::min(last, d + PageRows()), shift);
       break;
     case VK_HOME:
-      if (scrollLock) ScrollHome();
-      else if (FShownRowCount > 0) ClickCell(-1, 0, shift);
+      if (scrollLock)
+        ScrollHome();
+      else if (FShownRowCount > 0)
+        ClickCell(-1, 0, shift);
       break;
     case VK_END:
-      if (scrollLock) ScrollEnd();
-      else if (FShownRowCount > 0) ClickCell(-1, last, shift);
+      if (scrollLock)
+        ScrollEnd();
+      else if (FShownRowCount > 0)
+        ClickCell(-1, last, shift);
       break;
-    default:
-      goesOn = true;
-      break;
+    default: goesOn = true; break;
   }
-  if (goesOn) TDImage::KeyDown(Key, Shift);
-  else Key = 0;
+  if (goesOn)
+    TDImage::KeyDown(Key, Shift);
+  else
+    Key = 0;
 }
 
 void TDView::KeyPress(char& Key) {
@@ -816,8 +831,10 @@ void TDView::KeyPress(char& Key) {
     const int j = (start + i) % FShownRowCount;
     if (UpperText(CellText(column, FRowOrder[static_cast<size_t>(j)], NoRect)).starts_with(wanted)) found = j;
   }
-  if (found >= 0) ClickCell(FFocusedColumn, found, 0);
-  else if (!repeat) FSearchText = FSearchText.substr(FSearchText.size() - 1);
+  if (found >= 0)
+    ClickCell(FFocusedColumn, found, 0);
+  else if (!repeat)
+    FSearchText = FSearchText.substr(FSearchText.size() - 1);
   FLastChar = Key;
 }
 
@@ -902,8 +919,8 @@ void TDView::DrawGrid() {
       std::string text = r < FRowCount && ci < ColumnCount() ? CellText(ci, r, inner) : std::string();
       if (text.size() > DisplayLimit) text.replace(DisplayLimit, std::string::npos, "...");
       if (w > 3 && !column.OwnerDraw) {
-        const bool shortened = DrawTextLine(canvas, {x + 3, y + 1, x + w - 3, y + RH - 3}, LiteralText(text),
-                                            column.Alignment, 0);
+        const bool shortened =
+            DrawTextLine(canvas, {x + 3, y + 1, x + w - 3, y + RH - 3}, LiteralText(text), column.Alignment, 0);
         if (shortened && p == FHotColumn && j == FHotRow) hint = text;
       }
       if (OnGetHint)
@@ -932,8 +949,14 @@ void TDView::DrawGrid() {
         p == FHotColumn && FHotRow == -1)
       hint = column.Caption;
     const bool sortable = column.Sortable;
-    b.Border(x, 0, x + w - 1, RH - 1, !sortable ? clBtnShadow : level < 0 ? clBtnHighlight : cl3DDkShadow,
-             !sortable ? clBtnHighlight : level < 0 ? clBtnShadow : cl3DLight, 1, ef16);
+    b.Border(x, 0, x + w - 1, RH - 1,
+             !sortable   ? clBtnShadow
+             : level < 0 ? clBtnHighlight
+                         : cl3DDkShadow,
+             !sortable   ? clBtnHighlight
+             : level < 0 ? clBtnShadow
+                         : cl3DLight,
+             1, ef16);
     x += w;
   }
   if (x < W) b.Bar(std::max(x, 0), 0, W - 1, H - 1, Color, ef16);
@@ -979,7 +1002,9 @@ void TDView::RWOptions(TDIniFile& Ini, bool Save) {
     if (!Save) {
       int32_t& o = ColumnOrder[static_cast<size_t>(i)];
       o = std::clamp(o, 0, n - 1);
-      auto used = [&](int32_t v) { return std::find(ColumnOrder.begin(), ColumnOrder.begin() + i, v) != ColumnOrder.begin() + i; };
+      auto used = [&](int32_t v) {
+        return std::find(ColumnOrder.begin(), ColumnOrder.begin() + i, v) != ColumnOrder.begin() + i;
+      };
       if (used(o)) {
         o = 0;
         while (used(o)) ++o;

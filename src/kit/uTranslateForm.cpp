@@ -47,14 +47,22 @@ void TranslateForm(TForm* Form) {
 
 void TranslateComponent(TComponent* C) {
   if (!Translating()) return;
-  if (auto* label = dynamic_cast<TDLabel*>(C)) label->SetCaption(Translate(label->Caption()));
-  else if (auto* plain = dynamic_cast<TLabel*>(C)) TranslateText(plain);
-  else if (auto* menu = dynamic_cast<TMenu*>(C)) TranslateMenu(menu->Items());
-  else if (auto* box = dynamic_cast<TCheckBox*>(C)) TranslateText(box);
-  else if (auto* form = dynamic_cast<TForm*>(C)) TranslateForm(form);
-  else if (auto* drawn = dynamic_cast<TDButton*>(C)) drawn->SetCaption(Translate(drawn->Caption()));
-  else if (auto* button = dynamic_cast<TButton*>(C)) TranslateText(button);
-  else if (auto* combo = dynamic_cast<TComboBox*>(C)) TranslateItems(combo);
+  if (auto* label = dynamic_cast<TDLabel*>(C))
+    label->SetCaption(Translate(label->Caption()));
+  else if (auto* plain = dynamic_cast<TLabel*>(C))
+    TranslateText(plain);
+  else if (auto* menu = dynamic_cast<TMenu*>(C))
+    TranslateMenu(menu->Items());
+  else if (auto* box = dynamic_cast<TCheckBox*>(C))
+    TranslateText(box);
+  else if (auto* form = dynamic_cast<TForm*>(C))
+    TranslateForm(form);
+  else if (auto* drawn = dynamic_cast<TDButton*>(C))
+    drawn->SetCaption(Translate(drawn->Caption()));
+  else if (auto* button = dynamic_cast<TButton*>(C))
+    TranslateText(button);
+  else if (auto* combo = dynamic_cast<TComboBox*>(C))
+    TranslateItems(combo);
   else if (auto* view = dynamic_cast<TDView*>(C)) {
     // A translated caption may need a wider column than the English one had
     // (room for the sort mark included).
@@ -83,12 +91,11 @@ TMenuItem* BuildLanguageMenu(TDictionary& D, TMenuItem* Parent) {
   for (int i = -1; i < D.LanguageCount(); ++i) {
     std::string caption = WithAccessKey(D.LanguageName(i), keys);
     if (i == D.SystemLanguageIndex) caption += " (" + Translate("Default") + ")";
-    auto* item = new TMenuItem(Parent->Owner(), "Language" + std::to_string(i + 1), caption,
-                               [&D](TComponent* Sender) {
-                                 auto* chosen = static_cast<TMenuItem*>(Sender);
-                                 chosen->SetChecked(true);
-                                 D.ChooseLanguage(static_cast<int>(chosen->Tag));
-                               });
+    auto* item = new TMenuItem(Parent->Owner(), "Language" + std::to_string(i + 1), caption, [&D](TComponent* Sender) {
+      auto* chosen = static_cast<TMenuItem*>(Sender);
+      chosen->SetChecked(true);
+      D.ChooseLanguage(static_cast<int>(chosen->Tag));
+    });
     item->Tag = i;
     item->RadioItem = true;
     language->Add(item);

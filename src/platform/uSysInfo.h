@@ -62,8 +62,8 @@ uint64_t TimeStampCounter();
 void SetMeasuringPriority(bool High);
 
 struct TClockMeasurement {
-  uint64_t Frequency = 0;     // time-stamp counts per second
-  uint64_t MemoryScore = 0;   // 2^24 bytes written in ticks, per second
+  uint64_t Frequency = 0;    // time-stamp counts per second
+  uint64_t MemoryScore = 0;  // 2^24 bytes written in ticks, per second
 };
 // The memory the measurement writes into, kept by the caller from one
 // measurement to the next (the window measures once a second).

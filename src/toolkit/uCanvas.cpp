@@ -46,7 +46,9 @@ void TFont::AssignHandle(HFONT Font) {
   Name = lf.lfFaceName;
   Height = lf.lfHeight;
   Charset = lf.lfCharSet;
-  Pitch = (lf.lfPitchAndFamily & 3) == FIXED_PITCH ? fpFixed : (lf.lfPitchAndFamily & 3) == VARIABLE_PITCH ? fpVariable : fpDefault;
+  Pitch = (lf.lfPitchAndFamily & 3) == FIXED_PITCH      ? fpFixed
+          : (lf.lfPitchAndFamily & 3) == VARIABLE_PITCH ? fpVariable
+                                                        : fpDefault;
   Style = static_cast<uint8_t>((lf.lfWeight >= FW_BOLD ? fsBold : 0) | (lf.lfItalic ? fsItalic : 0) |
                                (lf.lfUnderline ? fsUnderline : 0) | (lf.lfStrikeOut ? fsStrikeOut : 0));
 }
@@ -66,7 +68,9 @@ HFONT TFont::Handle() const {
   lf.lfStrikeOut = Style & fsStrikeOut ? 1 : 0;
   lf.lfCharSet = Charset;
   lf.lfQuality = DEFAULT_QUALITY;
-  lf.lfPitchAndFamily = static_cast<BYTE>(Pitch == fpFixed ? FIXED_PITCH : Pitch == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH);
+  lf.lfPitchAndFamily = static_cast<BYTE>(Pitch == fpFixed      ? FIXED_PITCH
+                                          : Pitch == fpVariable ? VARIABLE_PITCH
+                                                                : DEFAULT_PITCH);
   std::strncpy(lf.lfFaceName, Name.c_str(), LF_FACESIZE - 1);
   HFONT made = CreateFontIndirectA(&lf);
   if (!made) return FHandle ? FHandle.Get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -173,8 +177,10 @@ void TCanvas::FrameRoundRect(const TRect& Rect, int Corner, TColor Colour) {
   {
     TSelectObject selectPen(dc, pen.Get());
     TSelectObject selectBrush(dc, GetStockObject(NULL_BRUSH));
-    if (Corner > 0) RoundRect(dc, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom, Corner, Corner);
-    else Rectangle(dc, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
+    if (Corner > 0)
+      RoundRect(dc, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom, Corner, Corner);
+    else
+      Rectangle(dc, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
   }
   GdiFlush();
 }

@@ -26,7 +26,7 @@ class TFont {
   TFont& operator=(const TFont& Other);
 
   std::string Name = "Tahoma";
-  int PixelsPerInch;  // the screen's
+  int PixelsPerInch;    // the screen's
   uint8_t Charset = 1;  // DEFAULT_CHARSET
   int Height;           // negative: character height in pixels
   TColor Color = clWindowText;

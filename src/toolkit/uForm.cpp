@@ -31,8 +31,8 @@ int ScaleToDesign(int ScreenPixels) {
 TForm::TForm(TComponent* Owner, std::string Name) : TWinControl(Owner, std::move(Name)) {
   HWND owner = Application && Application->MainForm() ? Application->MainForm()->Handle() : nullptr;
   // A control parent: the dialog manager walks into it and its child containers.
-  CreateHandle(FormClass(), "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, CW_USEDEFAULT, CW_USEDEFAULT,
-               ScaleToScreen(320), ScaleToScreen(240), owner, nullptr);
+  CreateHandle(FormClass(), "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, CW_USEDEFAULT,
+               CW_USEDEFAULT, ScaleToScreen(320), ScaleToScreen(240), owner, nullptr);
   HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
   if (icon) {
     SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
@@ -52,9 +52,18 @@ void TForm::ApplyStyle() {
     case TBorderStyle::bsNone: style |= WS_POPUP; break;
     case TBorderStyle::bsSingle: style |= WS_CAPTION | WS_BORDER; break;
     case TBorderStyle::bsSizeable: style |= WS_CAPTION | WS_THICKFRAME; break;
-    case TBorderStyle::bsDialog: style |= WS_CAPTION; ex |= WS_EX_DLGMODALFRAME; break;
-    case TBorderStyle::bsToolWindow: style |= WS_CAPTION; ex |= WS_EX_TOOLWINDOW; break;
-    case TBorderStyle::bsSizeToolWin: style |= WS_CAPTION | WS_THICKFRAME; ex |= WS_EX_TOOLWINDOW; break;
+    case TBorderStyle::bsDialog:
+      style |= WS_CAPTION;
+      ex |= WS_EX_DLGMODALFRAME;
+      break;
+    case TBorderStyle::bsToolWindow:
+      style |= WS_CAPTION;
+      ex |= WS_EX_TOOLWINDOW;
+      break;
+    case TBorderStyle::bsSizeToolWin:
+      style |= WS_CAPTION | WS_THICKFRAME;
+      ex |= WS_EX_TOOLWINDOW;
+      break;
   }
   if (FBorderStyle != TBorderStyle::bsNone && (FBorderIcons & biSystemMenu)) {
     style |= WS_SYSMENU;
@@ -65,7 +74,8 @@ void TForm::ApplyStyle() {
   }
   SetWindowLongA(Handle(), GWL_STYLE, style);
   SetWindowLongA(Handle(), GWL_EXSTYLE, ex);
-  SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void TForm::SetBorderStyle(TBorderStyle Value) {
@@ -112,7 +122,8 @@ void TForm::SetWindowState(TWindowState Value) {
   int cmd = Value == wsMinimized ? SW_MINIMIZE : Value == wsMaximized ? SW_MAXIMIZE : SW_RESTORE;
   // A window not shown yet takes the state when it is shown: its OnShow
   // still runs then, and a maximised one does not pop up now.
-  if (IsWindowVisible(Handle())) ShowWindow(Handle(), cmd);
+  if (IsWindowVisible(Handle()))
+    ShowWindow(Handle(), cmd);
   else
     FShowState = Value;
 }
@@ -161,7 +172,8 @@ void TForm::ApplyPosition() {
   switch (FPosition) {
     case poScreenCenter:
     case poDesktopCenter:
-      target = CenteredIn(FDefaultMonitor == dmPrimary ? PrimaryWorkArea() : WorkAreaOf(Handle()), b.Width(), b.Height());
+      target =
+          CenteredIn(FDefaultMonitor == dmPrimary ? PrimaryWorkArea() : WorkAreaOf(Handle()), b.Width(), b.Height());
       break;
     case poMainFormCenter:
     case poOwnerFormCenter: target = CenteredBounds(b.Width(), b.Height()); break;
@@ -207,8 +219,10 @@ void TForm::Close() {
     case caHide: Hide(); break;
     case caMinimize: ShowWindow(Handle(), SW_MINIMIZE); break;
     case caFree:
-      if (isMain) Application->Terminate();
-      else Release();
+      if (isMain)
+        Application->Terminate();
+      else
+        Release();
       break;
   }
 }
@@ -279,9 +293,7 @@ void TForm::MoveFocus(TWParam WParam, TLParam LParam) {
 
 TLResult TForm::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
   switch (Msg) {
-    case WM_CLOSE:
-      Close();
-      return 0;
+    case WM_CLOSE: Close(); return 0;
     case WM_COMMAND:
       // Notifications of our controls were reflected to them already.
       if (HIWORD(WParam) == BN_CLICKED && (LOWORD(WParam) == IDOK || LOWORD(WParam) == IDCANCEL)) {
@@ -301,9 +313,7 @@ TLResult TForm::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
           if (menu->OwnerDrawMessage(Msg, WParam, LParam, result)) return result;
         }
       break;
-    case WM_NEXTDLGCTL:
-      MoveFocus(WParam, LParam);
-      return 0;
+    case WM_NEXTDLGCTL: MoveFocus(WParam, LParam); return 0;
     case WM_SHOWWINDOW:
       if (!WParam && OnHide && !FModal) OnHide(this);
       break;
@@ -315,11 +325,8 @@ TLResult TForm::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
         OnDeactivate(this);
       }
       break;
-    case WM_ACTIVATEAPP:
-      Application->Activated(WParam != 0);
-      break;
-    default:
-      break;
+    case WM_ACTIVATEAPP: Application->Activated(WParam != 0); break;
+    default: break;
   }
   return DefaultHandler(Msg, WParam, LParam);
 }

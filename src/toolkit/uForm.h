@@ -24,7 +24,7 @@ enum TPosition {
   poDefaultSizeOnly,  // size chosen by the system
   poScreenCenter,     // centred in a work area (DefaultMonitor)
   poDesktopCenter,
-  poMainFormCenter,   // centred over the main form
+  poMainFormCenter,  // centred over the main form
   poOwnerFormCenter
 };
 // The monitor of a form centred in a work area: dmPrimary the primary one,

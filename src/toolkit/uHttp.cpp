@@ -115,8 +115,7 @@ bool IsRedirection(DWORD Status) {
 std::string RedirectionTarget(const std::string& Base, const std::string& Location) {
   std::vector<char> target(Base.size() + Location.size() + 256);
   DWORD size = static_cast<DWORD>(target.size());
-  if (!InternetCombineUrlA(Base.c_str(), Location.c_str(), target.data(), &size, ICU_NO_ENCODE))
-    Fail(GetLastError());
+  if (!InternetCombineUrlA(Base.c_str(), Location.c_str(), target.data(), &size, ICU_NO_ENCODE)) Fail(GetLastError());
   return std::string(target.data(), size);
 }
 

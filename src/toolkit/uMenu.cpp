@@ -32,8 +32,10 @@ void AppendItems(HMENU Menu, const TMenuItem& Parent, bool OwnerDraw) {
                    (item->Break ? MFT_MENUBARBREAK : 0);
       info.fState = (item->Enabled() ? MFS_ENABLED : MFS_DISABLED) | (item->Checked() ? MFS_CHECKED : 0) |
                     (item->Default() ? MFS_DEFAULT : 0);
-      if (!ownerDraw) info.dwTypeData = const_cast<char*>(item->Caption.c_str());
-      else info.fMask &= ~static_cast<UINT>(MIIM_STRING);
+      if (!ownerDraw)
+        info.dwTypeData = const_cast<char*>(item->Caption.c_str());
+      else
+        info.fMask &= ~static_cast<UINT>(MIIM_STRING);
     }
     if (item->Count() > 0) {
       info.fMask |= MIIM_SUBMENU;
@@ -58,7 +60,9 @@ HFONT MenuFont() {
 }  // namespace
 
 TMenuItem::TMenuItem(TComponent* Owner, std::string Name, std::string Caption, TNotifyEvent OnClick)
-    : TComponent(Owner, std::move(Name)), Caption(std::move(Caption)), OnClick(std::move(OnClick)),
+    : TComponent(Owner, std::move(Name)),
+      Caption(std::move(Caption)),
+      OnClick(std::move(OnClick)),
       FCommand(NextCommand++) {}
 
 TDBitmap& TMenuItem::Bitmap() {
@@ -231,8 +235,7 @@ bool TMenu::OwnerDrawMessage(unsigned Msg, TWParam WParam, TLParam LParam, TLRes
       }
       return false;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

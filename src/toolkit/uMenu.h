@@ -37,8 +37,7 @@ enum TOwnerDrawState : unsigned {
 // Canvas: the menu font on a measuring DC; Width and Height come in as 0.
 using TMenuMeasureItemEvent = std::function<void(TMenuItem* Sender, TCanvas& Canvas, int& Width, int& Height)>;
 // Canvas: the menu's DC with the menu font; State: TOwnerDrawState bits.
-using TMenuDrawItemEvent =
-    std::function<void(TMenuItem* Sender, TCanvas& Canvas, const TRect& Rect, unsigned State)>;
+using TMenuDrawItemEvent = std::function<void(TMenuItem* Sender, TCanvas& Canvas, const TRect& Rect, unsigned State)>;
 
 class TMenuItem : public TComponent {
  public:

@@ -1,7 +1,8 @@
 #include "toolkit/uRichEdit.h"
 
 #include <windows.h>
-#include <richedit.h>
+
+#include <richedit.h>  // after windows.h
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,7 +1,8 @@
 #include "toolkit/uStdCtrls.h"
 
 #include <windows.h>
-#include <commctrl.h>
+
+#include <commctrl.h>  // after windows.h
 
 #include <algorithm>
 
@@ -9,7 +10,8 @@
 #include "toolkit/uCanvas.h"
 #include "toolkit/uForm.h"
 
-TStdControl::TStdControl(TComponent* Owner, TWinControl* Parent, std::string Name) : TWinControl(Owner, std::move(Name)) {
+TStdControl::TStdControl(TComponent* Owner, TWinControl* Parent, std::string Name)
+    : TWinControl(Owner, std::move(Name)) {
   FParent = Parent;
 }
 
@@ -60,9 +62,12 @@ bool TStdControl::ReflectedMessage(unsigned Msg, TWParam WParam, TLParam LParam,
   if ((FFontColor != clNone || FBackBrush) && (Msg == WM_CTLCOLOREDIT || Msg == WM_CTLCOLORSTATIC)) {
     auto dc = reinterpret_cast<HDC>(WParam);
     if (FFontColor != clNone) SetTextColor(dc, ColorToRGB(FFontColor));
-    HBRUSH brush = FBackBrush ? FBackBrush.Get() : GetSysColorBrush(Msg == WM_CTLCOLOREDIT ? COLOR_WINDOW : COLOR_BTNFACE);
-    if (FBackBrush) SetBkColor(dc, ColorToRGB(FBackColor));
-    else SetBkColor(dc, GetSysColor(Msg == WM_CTLCOLOREDIT ? COLOR_WINDOW : COLOR_BTNFACE));
+    HBRUSH brush =
+        FBackBrush ? FBackBrush.Get() : GetSysColorBrush(Msg == WM_CTLCOLOREDIT ? COLOR_WINDOW : COLOR_BTNFACE);
+    if (FBackBrush)
+      SetBkColor(dc, ColorToRGB(FBackColor));
+    else
+      SetBkColor(dc, GetSysColor(Msg == WM_CTLCOLOREDIT ? COLOR_WINDOW : COLOR_BTNFACE));
     Result = reinterpret_cast<TLResult>(brush);
     return true;
   }
@@ -127,9 +132,7 @@ int TCheckBox::CaptionMargin() { return GetSystemMetrics(SM_CXMENUCHECK) + Scale
 
 bool TCheckBox::Checked() const { return SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-void TCheckBox::SetChecked(bool Value) {
-  SendMessageA(Handle(), BM_SETCHECK, Value ? BST_CHECKED : BST_UNCHECKED, 0);
-}
+void TCheckBox::SetChecked(bool Value) { SendMessageA(Handle(), BM_SETCHECK, Value ? BST_CHECKED : BST_UNCHECKED, 0); }
 
 bool TCheckBox::CommandNotify(unsigned Code) {
   if (Code != BN_CLICKED) return false;
@@ -147,7 +150,8 @@ TLabel::TLabel(TComponent* Owner, TWinControl* Parent, std::string Name, const s
 
 // Edit
 
-TEdit::TEdit(TComponent* Owner, TWinControl* Parent, std::string Name) : TEdit(Owner, Parent, std::move(Name), ES_AUTOHSCROLL) {}
+TEdit::TEdit(TComponent* Owner, TWinControl* Parent, std::string Name)
+    : TEdit(Owner, Parent, std::move(Name), ES_AUTOHSCROLL) {}
 
 TEdit::TEdit(TComponent* Owner, TWinControl* Parent, std::string Name, uint32_t Style)
     : TStdControl(Owner, Parent, std::move(Name)) {
@@ -260,8 +264,7 @@ bool TComboBox::CommandNotify(unsigned Code) {
     case CBN_EDITCHANGE:
       if (OnChange) OnChange(this);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -52,8 +52,7 @@ TColor FireColor(int V) {
 
 constexpr int StatisticsRows = 7;
 constexpr int TitleEvents = 200;
-const TGradientColors BackgroundColours = {RGB(24, 40, 88), RGB(88, 136, 200), RGB(232, 240, 252),
-                                           RGB(120, 72, 160)};
+const TGradientColors BackgroundColours = {RGB(24, 40, 88), RGB(88, 136, 200), RGB(232, 240, 252), RGB(120, 72, 160)};
 
 TEffect Opacity(int Sixteenths) { return static_cast<TEffect>(std::clamp(Sixteenths, 0, 16)); }
 
@@ -226,7 +225,7 @@ void TfAbout::DViewAboutGetData(std::string& Data, int Column, int Row) {
     Data = Column == 0 ? Translate(AddSpaces(ProjectInfoKey(name))) : GetProjectInfo(name);
     return;
   }
-  static const char* const Labels[StatisticsRows] = {"Run Count",     "Now Run Time",    "Total Run Time",
+  static const char* const Labels[StatisticsRows] = {"Run Count",      "Now Run Time",   "Total Run Time",
                                                      "I/O Read Count", "I/O Read Bytes", "I/O Write Count",
                                                      "I/O Write Bytes"};
   if (Row < 0 || Row >= StatisticsRows) return;
@@ -318,8 +317,10 @@ void TfAbout::ImageAboutMouseDown(int Button) {
   // Dragging the picture moves the window.
   ReleaseCapture();
   SendMessageA(Handle(), WM_SYSCOMMAND, 0xF012, 0);
-  if (Button == mbLeft) Effect = static_cast<uint8_t>((Effect + 1) % 15);
-  else if (Button == mbRight) Effect = static_cast<uint8_t>((Effect + 14) % 15);
+  if (Button == mbLeft)
+    Effect = static_cast<uint8_t>((Effect + 1) % 15);
+  else if (Button == mbRight)
+    Effect = static_cast<uint8_t>((Effect + 14) % 15);
 }
 
 void TfAbout::DrawDefaultLogo() {
@@ -339,8 +340,10 @@ void TfAbout::LoadLogo(const std::string& FileName) {
   const TRect image = ImageAbout->ClientRect();
   const int w = Logo->Width(), h = Logo->Height();
   if (!Logo->Empty()) {
-    if (w < image.Width() / 2.0 || h < image.Height() / 2.0) Logo->Resample(2 * w, 2 * h);
-    else if (w > image.Width() || h > image.Height()) Logo->Resample(w / 2, h / 2);
+    if (w < image.Width() / 2.0 || h < image.Height() / 2.0)
+      Logo->Resample(2 * w, 2 * h);
+    else if (w > image.Width() || h > image.Height())
+      Logo->Resample(w / 2, h / 2);
   }
   if (Logo->Empty()) DrawDefaultLogo();
 }

@@ -194,7 +194,7 @@ void TfMsgDlg::ShowCurrent() {
 }
 
 void TfMsgDlg::FillAndLayOut() {
-  const TIgnore& record = Record();
+  const TMessageRecord& record = Record();
   PanelCount->SetText(NumToStr(static_cast<int32_t>(MessageList.size()), 2));
   const TDateTimeParts created = DecodeDateTime(record.Created);
   PanelCreated->SetCaption(LocaleDateTimeText(created).value_or(DateTimeText(0, 2, record.Created)));
@@ -370,7 +370,7 @@ void TfMsgDlg::PaintBevelAndIcon(HDC DC) {
 }
 
 void TfMsgDlg::UpdateTimeDisplay() {
-  const TIgnore& record = Record();
+  const TMessageRecord& record = Record();
   if (record.TimeOut == 0) {
     PanelTimeLeft->SetCaption("");
     return;
@@ -404,7 +404,7 @@ void TfMsgDlg::FormMouseMove() {
 void TfMsgDlg::Timer1Timer() {
   NowTick = TickCount();
   UpdateTimeDisplay();
-  const TIgnore& record = Record();
+  const TMessageRecord& record = Record();
   if (record.TimeOut != 0 && StartTick + uint64_t{record.TimeOut} * 1000 < NowTick) Close();
 }
 
@@ -423,8 +423,8 @@ void TfMsgDlg::EditIndexChange() {
   // message on screen as it is.
   TParserMessages messages;
   const int32_t count = static_cast<int32_t>(MessageList.size());
-  const int32_t number = EvalInteger(EditIndex->Text(), true, 1, static_cast<int32_t>(CurrentIndex + 1), count, 1,
-                                     &messages);
+  const int32_t number =
+      EvalInteger(EditIndex->Text(), true, 1, static_cast<int32_t>(CurrentIndex + 1), count, 1, &messages);
   for (size_t i = 0; i < messages.Count(); ++i)
     if (messages[i].Level >= mlError) return;
   CurrentIndex = static_cast<size_t>(number - 1);
@@ -451,7 +451,7 @@ void TfMsgDlg::AnswerButtonClick(TComponent* Sender) {
 }
 
 void TfMsgDlg::AnswerGiven() {
-  TIgnore& record = Record();
+  TMessageRecord& record = Record();
   if (ButtonAll->Down()) {
     record.UseForAll = ShiftMode ? 2 : 1;
     AnswerMode = record.UseForAll;

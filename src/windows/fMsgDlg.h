@@ -59,7 +59,7 @@ class TfMsgDlg : public TDForm {
   TLResult WndProc(unsigned Msg, TWParam WParam, TLParam LParam) override;
 
  private:
-  TIgnore& Record() { return MessageList[CurrentIndex]; }
+  TMessageRecord& Record() { return MessageList[CurrentIndex]; }
   void FormKeyDown(unsigned& Key);
   void FormKeyUp(unsigned& Key);
   void FormMouseMove();

@@ -36,7 +36,7 @@ constexpr int CellHeight = 32, Gap = 8, SmallButton = 20;
 constexpr int AfterEditor = 318 - 274;
 // The narrowest editor of a kind.
 int MinEditorWidth(TVisualStyle Style) { return Style == vsCheck ? 17 : 80; }
-constexpr int Top0 = 42;        // Bevel1's bottom
+constexpr int Top0 = 42;  // Bevel1's bottom
 constexpr int ButtonWidth = 75, ButtonHeight = 25;
 constexpr int OptionsPerColumn = 16;
 
@@ -369,9 +369,9 @@ bool TfOptions::ReadEditor(int Index, TParam& Value) {
         else if (O.VisualStyle == vsFloat)
           Read.Float = static_cast<double>(EvalNumber(Text, true, &Messages, O.Minimum, O.Default, O.Maximum));
         else
-          Read.Num = static_cast<int32_t>(EvalDuration(Text, true, &Messages,
-                                                       static_cast<uint32_t>(std::max(O.Minimum, 0)),
-                                                       static_cast<uint32_t>(std::max(O.Maximum, 0))));
+          Read.Num =
+              static_cast<int32_t>(EvalDuration(Text, true, &Messages, static_cast<uint32_t>(std::max(O.Minimum, 0)),
+                                                static_cast<uint32_t>(std::max(O.Maximum, 0))));
       } catch (const std::exception& E) {  // a fault inside a function, such as ln(-1)
         Messages.Add(0, 0, mlError, E.what(), 0, 0);
       }
@@ -407,8 +407,8 @@ bool TfOptions::ReadEditor(int Index, TParam& Value) {
     default: throw EOptionError("Invalid option type.");
   }
   SetHints(Index, Hint, Error);
-  const bool Changed = !(O.VisualStyle == vsFloat ? Read.Float == Value.Float
-                                                  : Read.Num == Value.Num && Read.Text == Value.Text);
+  const bool Changed =
+      !(O.VisualStyle == vsFloat ? Read.Float == Value.Float : Read.Num == Value.Num && Read.Text == Value.Text);
   Value = std::move(Read);
   return Changed;
 }
@@ -495,8 +495,8 @@ bool TfOptions::ValueDialog(int Index, TParam& Value) {
 bool ShowOptions(const std::string& Caption, std::span<const TOption> Options,
                  std::span<const TOptionTemplate> Templates, TOptionChange OnChange, std::span<TParam> Params) {
   try {
-    auto Window = std::make_unique<TfOptions>(Application ? Application->MainForm() : nullptr, Options, Params, Templates,
-                                              std::move(OnChange));
+    auto Window = std::make_unique<TfOptions>(Application ? Application->MainForm() : nullptr, Options, Params,
+                                              Templates, std::move(OnChange));
     // The window was translated before it knew the caller's caption.
     Window->SetCaption(Translate(Caption));
     return Window->ShowModal() == mrOk;

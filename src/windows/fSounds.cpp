@@ -58,8 +58,8 @@ TfSounds::TfSounds(TComponent* Owner) : TDForm(Owner, "fSounds") {
   SetBeep1 = new TMenuItem(this, "SetBeep1", "Set &Beep", command);
   int tag = cmPreview;
   for (TMenuItem* item : {Preview1, Enable1, Disable1, Select1, SetDefault1, SetBeep1}) item->Tag = tag++;
-  for (TMenuItem* item : {Preview1, new TMenuItem(this, "N1", "-"), Enable1, Disable1,
-                          new TMenuItem(this, "N2", "-"), Select1, SetDefault1, SetBeep1})
+  for (TMenuItem* item : {Preview1, new TMenuItem(this, "N1", "-"), Enable1, Disable1, new TMenuItem(this, "N2", "-"),
+                          Select1, SetDefault1, SetBeep1})
     PopupMenuSounds->Items()->Add(item);
   PopupMenuSounds->Window = Handle();
   PopupMenuSounds->OnPopup = [this](TComponent*) { PopupMenuSoundsPopup(); };
@@ -156,8 +156,10 @@ void TfSounds::RunCommand(int Command) {
     TDSound& copy = DialogSounds[i];
     switch (Command) {
       case cmPreview:
-        if (!copy.FileName.empty()) PlaySoundFile(copy.FileName);
-        else PlayWindowsSound(DefaultWindowsSound);
+        if (!copy.FileName.empty())
+          PlaySoundFile(copy.FileName);
+        else
+          PlayWindowsSound(DefaultWindowsSound);
         continue;
       case cmEnable: copy.Enabled = true; break;
       case cmDisable: copy.Enabled = false; break;

@@ -1,7 +1,8 @@
 #include "app/uAPI.h"
 
 #include <windows.h>
-#include <shellapi.h>
+
+#include <shellapi.h>  // after windows.h
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,9 @@ namespace {
 
 TEST(ShellOpen, ShellCodesBecomeSystemErrorCodes) {
   const std::pair<intptr_t, unsigned long> cases[] = {
-      {SE_ERR_FNF, ERROR_FILE_NOT_FOUND},      {SE_ERR_ACCESSDENIED, ERROR_ACCESS_DENIED},
-      {SE_ERR_NOASSOC, ERROR_NO_ASSOCIATION},  {SE_ERR_ASSOCINCOMPLETE, ERROR_NO_ASSOCIATION},
-      {SE_ERR_DDEBUSY, ERROR_DDE_FAIL},        {SE_ERR_SHARE, ERROR_SHARING_VIOLATION},
+      {SE_ERR_FNF, ERROR_FILE_NOT_FOUND},        {SE_ERR_ACCESSDENIED, ERROR_ACCESS_DENIED},
+      {SE_ERR_NOASSOC, ERROR_NO_ASSOCIATION},    {SE_ERR_ASSOCINCOMPLETE, ERROR_NO_ASSOCIATION},
+      {SE_ERR_DDEBUSY, ERROR_DDE_FAIL},          {SE_ERR_SHARE, ERROR_SHARING_VIOLATION},
       {SE_ERR_DLLNOTFOUND, ERROR_DLL_NOT_FOUND}, {0, ERROR_OUTOFMEMORY},
   };
   for (auto [result, code] : cases) EXPECT_EQ(ShellResultToErrorCode(result), code) << result;

@@ -52,6 +52,10 @@ class CommonMenuTest : public ::testing::Test {
     Form->SetMenu(menu);
     return menu;
   }
+  static TCommonMenuItems TopItems(TMainMenu* Menu) {
+    const std::vector<TMenuItem*>& tops = Menu->Items()->Items();
+    return {tops[0], tops[1], tops[2]};
+  }
   // Each item of a top item as "Name:Caption", read back from the window's menu.
   std::vector<std::string> Shown(TMainMenu* Menu, int Top) {
     std::vector<std::string> shown;
@@ -81,14 +85,15 @@ TEST_F(CommonMenuTest, TheItemsComeInOrderUnderTheirNames) {
   // A configured update address; the test program has no web address of its own.
   UpdateAddress = "https://updates.example.com/tk/";
   TMainMenu* menu = MakeMenu(false);
-  AddCommonMenu(menu);
+  AddCommonMenu(TopItems(menu));
   UpdateAddress.clear();
   EXPECT_EQ(Shown(menu, 0), (std::vector<std::string>{"Exit1:E&xit"}));
   EXPECT_EQ(menu->Items()->Items()[0]->Items()[0]->ShortCut, scAlt | VK_F4);
   EXPECT_EQ(Shown(menu, 1), (std::vector<std::string>{"GlobalOptions1:&Global Options...", "Sounds1:&Sounds...",
                                                       "ViewIniFile1:&View Options File", "Log1:&Log"}));
-  EXPECT_EQ(Shown(menu, 2), (std::vector<std::string>{"Messages1:View &Messages...", "Parameters1:View &Parameters...",
-                                                      ":-", "CheckForUpdate1:&Check For Update...", "About:&About..."}));
+  EXPECT_EQ(Shown(menu, 2),
+            (std::vector<std::string>{"Messages1:View &Messages...", "Parameters1:View &Parameters...", ":-",
+                                      "CheckForUpdate1:&Check For Update...", "About:&About..."}));
   // The log's submenu: its files and one radio item per level, the log's own checked.
   const TMenuItem* log = menu->Items()->Items()[1]->Items()[3];
   ASSERT_EQ(log->Count(), 3);
@@ -118,7 +123,7 @@ TEST_F(CommonMenuTest, AHelpMenuWithItemsGetsASeparatorAndALocalPageGetsItsItem)
   std::filesystem::create_directories(Dir.File("ReadMe"));
   std::ofstream(Dir.File("ReadMe\\index.html")) << "<html></html>";
   TMainMenu* menu = MakeMenu(true);
-  AddCommonMenu(menu);
+  AddCommonMenu(TopItems(menu));
   const std::vector<std::string> help = Shown(menu, 2);
   ASSERT_GE(help.size(), 4u);
   EXPECT_EQ(help[0], "Own1:Own");
@@ -132,7 +137,7 @@ TEST_F(CommonMenuTest, WithoutAnUpdateAddressThereIsNoWebItemAndNoCheck) {
   ASSERT_EQ(GetProjectInfo(piWeb), "");
   ASSERT_EQ(UpdateAddress, "");
   TMainMenu* menu = MakeMenu(false);
-  AddCommonMenu(menu);
+  AddCommonMenu(TopItems(menu));
   EXPECT_EQ(Shown(menu, 2), (std::vector<std::string>{"Messages1:View &Messages...", "Parameters1:View &Parameters...",
                                                       ":-", "About:&About..."}));
   EXPECT_EQ(CommonMenu.CheckForUpdate1, nullptr);
@@ -148,7 +153,8 @@ TEST_F(CommonMenuTest, WithoutAnUpdateAddressThereIsNoWebItemAndNoCheck) {
 // The configuration's callback on a file of the test's: older keys give the
 // defaults and go at the next save.
 TEST_F(CommonMenuTest, LegacyKeysGiveTheDefaultsAndAreRemoved) {
-  const std::string file = Dir.Write("Typekeeper.ini", "[Options]\r\nViewSplashScreen=0\r\nAutomaticallyCheckForUpdate=0\r\n");
+  const std::string file =
+      Dir.Write("Typekeeper.ini", "[Options]\r\nViewSplashScreen=0\r\nAutomaticallyCheckForUpdate=0\r\n");
   const auto savedOptions = GlobalOptions;
   const auto savedParams = GlobalParams;
   TDIniFile* savedIni = MainIni;

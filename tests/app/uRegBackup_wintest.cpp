@@ -426,9 +426,9 @@ std::string StringOf(HKEY Root, const std::string& Key, const std::string& Name)
 
 void SetString(HKEY Root, const std::string& Key, const std::string& Name, const std::string& Data) {
   HKEY key;
-  ASSERT_EQ(RegCreateKeyExA(Root, ("Software\\Classes\\" + Key).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                            nullptr),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegCreateKeyExA(Root, ("Software\\Classes\\" + Key).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+      ERROR_SUCCESS);
   RegSetValueExA(key, Name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(Data.c_str()),
                  static_cast<DWORD>(Data.size() + 1));
   RegCloseKey(key);
@@ -456,7 +456,8 @@ std::string PlantBackup(const std::string& Name, const std::string& Body) {
 }
 
 std::string Replaced(std::string Text, const std::string& From, const std::string& To) {
-  for (size_t at = 0; (at = Text.find(From, at)) != std::string::npos; at += To.size()) Text.replace(at, From.size(), To);
+  for (size_t at = 0; (at = Text.find(From, at)) != std::string::npos; at += To.size())
+    Text.replace(at, From.size(), To);
   return Text;
 }
 

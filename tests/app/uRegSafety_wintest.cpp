@@ -480,7 +480,8 @@ class TSafetyModel {
       // only what a definition wrote over it, or ours that another
       // definition's lost note no longer tells is still used.
       const bool tainted = FState.Tainted.count(k) != 0;
-      const bool must = (foreign || mustKeys.count(k)) && !tainted, may = must || mayKeys.count(k) || tainted || foreign;
+      const bool must = (foreign || mustKeys.count(k)) && !tainted,
+                 may = must || mayKeys.count(k) || tainted || foreign;
       if (there && !may) problems.push_back("key left over: " + display(k));
       if (!there && must)
         problems.push_back(

@@ -25,7 +25,8 @@
 
 // After the program's headers: its colour functions share names with macros of windows.h.
 #include <windows.h>
-#include <sddl.h>
+
+#include <sddl.h>  // after windows.h
 
 namespace {
 
@@ -66,8 +67,8 @@ void DumpKey(HKEY Key, const std::string& Path, std::vector<std::string>& Lines)
     if (RegEnumValueA(Key, i, name, &nameSize, nullptr, &type, data, &dataSize) != ERROR_SUCCESS) break;
     std::string line = Path + " : " + (nameSize ? std::string(name, nameSize) : "@") + " = " + TypeName(type);
     if (type == REG_SZ || type == REG_EXPAND_SZ) {
-      line += " \"" + std::string(reinterpret_cast<char*>(data), strnlen(reinterpret_cast<char*>(data), dataSize)) +
-              "\"";
+      line +=
+          " \"" + std::string(reinterpret_cast<char*>(data), strnlen(reinterpret_cast<char*>(data), dataSize)) + "\"";
     } else {
       for (DWORD b = 0; b < dataSize; ++b) {
         char hex[4];
@@ -155,15 +156,18 @@ bool IsRegistered(const TFileType& T) {
 TEST(RegisterFileType, WritesTheWholeLayoutOfANewExtensionAndRemovesItAgain) {
   TScratchKeys keys{".tkrlayout", "tkrlayoutfile"};
   ScriptedPresenter messages;
+  // clang-format off
   const TFileType t{"tkrlayout", "Typekeeper layout test", "C:\\Tools\\tkr.exe,1", false,
                     {"Open with editor", "print"},
                     {"\"C:\\Tools\\tkr.exe\" \"%1\"", "notepad.exe /p \"%1\""}};
+  // clang-format on
 
   EXPECT_FALSE(IsRegistered(t));
   Register(t);
 
   EXPECT_EQ(Dump(".tkrlayout"), Sorted({".tkrlayout", ".tkrlayout : @ = REG_SZ \"tkrlayoutfile\""}));
   // A verb with blanks keeps the action name as its menu text; one without gets no default value.
+  // clang-format off
   EXPECT_EQ(Dump("tkrlayoutfile"),
             Sorted({"tkrlayoutfile",
                     "tkrlayoutfile : @ = REG_SZ \"Typekeeper layout test\"",
@@ -177,6 +181,7 @@ TEST(RegisterFileType, WritesTheWholeLayoutOfANewExtensionAndRemovesItAgain) {
                     "tkrlayoutfile\\shell\\print",
                     "tkrlayoutfile\\shell\\print\\command",
                     "tkrlayoutfile\\shell\\print\\command : @ = REG_SZ \"notepad.exe /p \"%1\"\""}));
+  // clang-format on
   EXPECT_TRUE(IsRegistered(t));
 
   Unregister(t);
@@ -196,12 +201,14 @@ TEST(RegisterFileType, FolderActionGoesUnderTheShellsOwnTypeWithEditFlags) {
   EXPECT_FALSE(IsRegistered(t));
   Register(t);
 
+  // clang-format off
   EXPECT_EQ(Dump("Folder\\shell\\TkrFolderAction"),
             Sorted({"Folder\\shell\\TkrFolderAction",
                     "Folder\\shell\\TkrFolderAction : @ = REG_SZ \"Tkr Folder Action\"",
                     "Folder\\shell\\TkrFolderAction : EditFlags = REG_BINARY 01 00 00 00",
                     "Folder\\shell\\TkrFolderAction\\command",
                     "Folder\\shell\\TkrFolderAction\\command : @ = REG_SZ \"tkr.exe \"%1\"\""}));
+  // clang-format on
   // The type steps treat the word like any extension.
   EXPECT_EQ(Dump(".Folder"), Sorted({".Folder", ".Folder : @ = REG_SZ \"Folderfile\""}));
   EXPECT_EQ(Dump("Folderfile"),
@@ -233,8 +240,8 @@ TEST(RegisterFileType, ReusesTheTypeAnExtensionAlreadyNames) {
             Sorted({"TkrReuseType", "TkrReuseType : @ = REG_SZ \"New description\"", "TkrReuseType\\DefaultIcon",
                     "TkrReuseType\\DefaultIcon : @ = REG_SZ \"new.ico\"", "TkrReuseType\\shell",
                     "TkrReuseType\\shell\\edit", "TkrReuseType\\shell\\edit\\command",
-                    "TkrReuseType\\shell\\edit\\command : @ = REG_SZ \"new.exe \"%1\"\"",
-                    "TkrReuseType\\shell\\open", "TkrReuseType\\shell\\open\\command",
+                    "TkrReuseType\\shell\\edit\\command : @ = REG_SZ \"new.exe \"%1\"\"", "TkrReuseType\\shell\\open",
+                    "TkrReuseType\\shell\\open\\command",
                     "TkrReuseType\\shell\\open\\command : @ = REG_SZ \"old.exe \"%1\"\""}));
   EXPECT_FALSE(KeyExists("tkrreusefile"));
   EXPECT_TRUE(IsRegistered(t));
@@ -478,8 +485,8 @@ TEST(RegisterFileType, NamesFromOtherKeysOrOfBlanksReachNoOtherKey) {
 }
 
 TEST(RegisterFileType, ShellFolderTypesAreTheTwoExactWords) {
-  const std::pair<const char*, bool> cases[] = {{"Folder", true},   {"Directory", true}, {"folder", false},
-                                                {"DIRECTORY", false}, {"Folders", false}, {"", false}};
+  const std::pair<const char*, bool> cases[] = {{"Folder", true},     {"Directory", true}, {"folder", false},
+                                                {"DIRECTORY", false}, {"Folders", false},  {"", false}};
   for (const auto& [extension, expected] : cases) EXPECT_EQ(IsShellFolderType(extension), expected) << extension;
 }
 
@@ -672,9 +679,8 @@ TEST_F(RegRecord, RemovalStopsAtAKeyWithForeignSubkeysAndAnotherAttemptFinishesI
   Unregister(t);
   ASSERT_EQ(messages.Shown.size(), 1u);
   EXPECT_EQ(messages.Shown[0], "Can not delete key '\\tkrstopfile\\shell\\open' with subkeys.");
-  EXPECT_EQ(Dump("tkrstopfile\\shell\\open"),
-            Sorted({"tkrstopfile\\shell\\open", "tkrstopfile\\shell\\open\\ddeexec",
-                    "tkrstopfile\\shell\\open\\ddeexec : @ = REG_SZ \"foreign\""}));
+  EXPECT_EQ(Dump("tkrstopfile\\shell\\open"), Sorted({"tkrstopfile\\shell\\open", "tkrstopfile\\shell\\open\\ddeexec",
+                                                      "tkrstopfile\\shell\\open\\ddeexec : @ = REG_SZ \"foreign\""}));
   EXPECT_TRUE(KeyExists(".tkrstop"));
 
   // The keys above stay in the record until they can go.
@@ -721,10 +727,10 @@ TEST_F(RegRecord, ARefusedUnregisteringKeepsItsNotesForTheNextAttempt) {
 TEST_F(RegRecord, UnregisteringChangesOnlyWhatStillHoldsWhatTheProgramWrote) {
   struct Case {
     const char* Name;
-    std::vector<TForeign> Before;  // another program's, before registering
-    bool Registered;               // by the program; else the record below claims them
-    std::vector<TForeign> Later;   // another program's, after registering
-    std::vector<TForeign> After;   // what unregistering leaves, besides Later
+    std::vector<TForeign> Before;         // another program's, before registering
+    bool Registered;                      // by the program; else the record below claims them
+    std::vector<TForeign> Later;          // another program's, after registering
+    std::vector<TForeign> After;          // what unregistering leaves, besides Later
     const char* EditedCommand = nullptr;  // the definition's command when it is unregistered
   };
   const TFileType t{"tkrheld", "Held", "h.ico", false, {"open"}, {"ours.exe \"%1\""}};

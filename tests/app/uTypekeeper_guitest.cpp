@@ -198,8 +198,8 @@ std::string IconFileBytes() {
   };
   const uint32_t imageSize = 40 + 16 * 16 * 4 + 16 * 4;
   std::string ico;
-  le(ico, 0, 2), le(ico, 1, 2), le(ico, 1, 2);                          // icon directory, one entry
-  le(ico, 16, 1), le(ico, 16, 1), le(ico, 0, 1), le(ico, 0, 1);         // 16 x 16, no palette
+  le(ico, 0, 2), le(ico, 1, 2), le(ico, 1, 2);                           // icon directory, one entry
+  le(ico, 16, 1), le(ico, 16, 1), le(ico, 0, 1), le(ico, 0, 1);          // 16 x 16, no palette
   le(ico, 1, 2), le(ico, 32, 2), le(ico, imageSize, 4), le(ico, 22, 4);  // planes, bits, size, offset
   le(ico, 40, 4), le(ico, 16, 4), le(ico, 32, 4), le(ico, 1, 2), le(ico, 32, 2);
   for (int i = 0; i < 6; ++i) le(ico, 0, 4);
@@ -409,8 +409,8 @@ TEST_F(TypekeeperWindow, ClosingTheProgramOnAMessageInsideABatchWaitsForTheBatch
     w.RegisterAll1->Click();
     // Another program's subkey stops the removal of the second definition with a message.
     HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "tkwin1file\\shell\\Open\\ddeexec", 0, nullptr, 0, KEY_WRITE,
-                              nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "tkwin1file\\shell\\Open\\ddeexec", 0, nullptr, 0, KEY_WRITE, nullptr,
+                              &key, nullptr),
               ERROR_SUCCESS);
     RegCloseKey(key);
     w.UnregisterAll1->Click();

@@ -58,7 +58,7 @@ class UpdateMenu : public FunctionLibrariesTest {
     Form = new TfMain(nullptr);
     // The item is there only with an address to check.
     UpdateAddress = Server.Address();
-    AddCommonMenu(Form->MainMenu1);
+    AddCommonMenu({Form->File1, Form->Options1, Form->Help1});
   }
   void TearDown() override {
     TCloseAction action = caFree;
@@ -111,8 +111,9 @@ TEST_F(UpdateMenu, TheCheckRunsBesideTheMainWindowAndItsItemCancelsItMeanwhile) 
   // The question came on the main thread; the item is back when it is answered.
   ASSERT_TRUE(PumpUntil([&] { return item.Caption == caption; }));
   EXPECT_TRUE(item.Enabled());
-  EXPECT_EQ(presenter.Shown, std::vector<std::string>{
-                                 "New version '2.5.0.2' is available. Your version is ''. Do you want to download it?"});
+  EXPECT_EQ(
+      presenter.Shown,
+      std::vector<std::string>{"New version '2.5.0.2' is available. Your version is ''. Do you want to download it?"});
   EXPECT_EQ(presenter.Threads, std::vector<DWORD>{GetCurrentThreadId()});
   EXPECT_EQ(Opened, std::vector<std::string>{server.Address() + GetProjectInfo(piInternalName) + ".zip"});
 }

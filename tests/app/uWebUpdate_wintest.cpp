@@ -33,9 +33,7 @@ class WebUpdate : public FunctionLibrariesTest {
     AppTempDir.clear();
   }
   // Whatever the check did, it left no file behind.
-  void ExpectNoFileLeft() {
-    EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(Temp.Path()))) << Temp.Path();
-  }
+  void ExpectNoFileLeft() { EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(Temp.Path()))) << Temp.Path(); }
 
   ScratchDir Temp;
   LoopbackHttpServer Server;
@@ -110,8 +108,8 @@ TEST_F(WebUpdate, ComparesTheVersionFileWithTheRunningVersion) {
     Server.Serve("/tk/version.txt", Response::Ok(c.Published));
     CheckForUpdate(c.Manual, {Server.Address() + "tk/", "2.5.0.1", "Typekeeper"});
     EXPECT_EQ(presenter.Shown, c.Shown);
-    EXPECT_EQ(Opened, c.Opens ? std::vector<std::string>{Server.Address() + "tk/Typekeeper.zip"}
-                              : std::vector<std::string>{});
+    EXPECT_EQ(Opened,
+              c.Opens ? std::vector<std::string>{Server.Address() + "tk/Typekeeper.zip"} : std::vector<std::string>{});
     ExpectNoFileLeft();
   }
   // The program names itself to the server.
@@ -170,8 +168,8 @@ TEST_F(WebUpdate, AnUnwritableTemporaryFolderEndsTheCheckWithTheWarning) {
   ScriptedPresenter presenter;  // the file question is answered with Ignore
   CheckForUpdate(true, {Server.Address(), "2.5.0.1", "Typekeeper"});
   ASSERT_FALSE(presenter.Shown.empty());
-  EXPECT_EQ(presenter.Shown.back(), "'Temporary file not usable', can not receive project version from '" +
-                                        Server.Address() + "version.txt'!");
+  EXPECT_EQ(presenter.Shown.back(),
+            "'Temporary file not usable', can not receive project version from '" + Server.Address() + "version.txt'!");
   EXPECT_EQ(Opened, std::vector<std::string>{});
   ExpectNoFileLeft();
 }

@@ -196,8 +196,11 @@ TEST_F(TypedValues, IntegersAndBooleans) {
     bool Bool;       // read with the default true
   };
   const Case Cases[] = {
-      {"1,234", 1234, true}, {"--5", 5, true}, {"-5", -5, true},  {"x", 0, false},     {"", 77, true},
-      {" \t+7", 7, true},    {"12abc", 12, true}, {"2", 2, true}, {"0", 0, false}, {"1,000,000,000,000", 1000000000000, true},
+      {"1,234", 1234, true}, {"--5", 5, true},
+      {"-5", -5, true},      {"x", 0, false},
+      {"", 77, true},        {" \t+7", 7, true},
+      {"12abc", 12, true},   {"2", 2, true},
+      {"0", 0, false},       {"1,000,000,000,000", 1000000000000, true},
   };
   for (const Case& C : Cases) {
     Set("T", C.Text);
@@ -344,7 +347,7 @@ TEST_F(TypedValues, Enumerations) {
     TSample Read;  // from saSecond
   };
   const Case Cases[] = {
-      {"saFirst", saFirst}, {"2", saThird},  {"0,0", saFirst},   {"bogus", saSecond},
+      {"saFirst", saFirst}, {"2", saThird},  {"0,0", saFirst},      {"bogus", saSecond},
       {"", saSecond},       {"3", saSecond}, {"SAFIRST", saSecond}, {"-1", saSecond},
   };
   for (const Case& C : Cases) {

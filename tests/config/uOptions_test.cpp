@@ -131,8 +131,7 @@ TEST_F(TypedOptions, AnUnknownKindIsAnError) {
   };
   EXPECT_EQ(Message([&] { IsDefaultParam(Unknown, P); }), "Invalid option type.");
   EXPECT_EQ(Message([&] { DefaultParam(Unknown, P); }), "Invalid option type.");
-  EXPECT_EQ(Message([&] { RWParams({&Unknown, 1}, {&P, 1}, false, Section, Ini); }),
-            "Invalid option visual style.");
+  EXPECT_EQ(Message([&] { RWParams({&Unknown, 1}, {&P, 1}, false, Section, Ini); }), "Invalid option visual style.");
   EXPECT_EQ(Message([&] { StrToParam({"C", vsCheck, 0, 0, 0, ""}, "yes", P); }), "Invalid parameter value.");
 }
 
@@ -149,10 +148,10 @@ TEST_F(TypedOptions, TextForms) {
     std::string Text;
   };
   const Case Cases[] = {
-      {Check, Num(-1), false, "true"},   {Check, Num(0), false, "false"},
-      {Spin, Num(42), false, "42"},      {FloatOption, Float(-0.25), false, "-0.25"},
-      {Combo, Num(1), false, "Green"},   {Combo, Num(1), true, "1"},
-      {Combo, Num(4), false, "4"},       {Color, Num(0x00FF8000), false, "000080FF"},
+      {Check, Num(-1), false, "true"},     {Check, Num(0), false, "false"},
+      {Spin, Num(42), false, "42"},        {FloatOption, Float(-0.25), false, "-0.25"},
+      {Combo, Num(1), false, "Green"},     {Combo, Num(1), true, "1"},
+      {Combo, Num(4), false, "4"},         {Color, Num(0x00FF8000), false, "000080FF"},
       {Color, Num(-1), false, "FFFFFFFF"},
   };
   for (const Case& C : Cases) {

@@ -17,10 +17,9 @@ class Params : public ::testing::Test {
  protected:
   Params() {
     for (const char* name : {"Log", "Help", "Minimized", "Exit"})
-      RegisterParam(name, std::string("About ") + name,
-                    [this, name](const std::string& Value, int Index) {
-                      Calls.push_back(name + std::string("(") + Value + ")#" + std::to_string(Index));
-                    });
+      RegisterParam(name, std::string("About ") + name, [this, name](const std::string& Value, int Index) {
+        Calls.push_back(name + std::string("(") + Value + ")#" + std::to_string(Index));
+      });
     RegisterParam("Fail Now", "Raises", [](const std::string&, int) { throw std::runtime_error("Handler broke."); });
   }
   ~Params() override { ClearParams(); }
@@ -67,7 +66,8 @@ TEST_F(Params, AHandlerThatRaisesIsLoggedAndTheLineGoesOn) {
 TEST_F(Params, BareTokensGoToTheFileAndNumberParameters) {
   RegisterParam("--file", "A file", [this](const std::string& Value, int) { Calls.push_back("file " + Value); });
   RegisterParam("--number", "A number", [this](const std::string& Value, int) { Calls.push_back("number " + Value); });
-  SetParamFileExpander([](std::string_view Name) { return std::string(Name) == "here" ? std::string(".") : std::string(Name); });
+  SetParamFileExpander(
+      [](std::string_view Name) { return std::string(Name) == "here" ? std::string(".") : std::string(Name); });
   ReadCommandLine("x.exe here 42 /42 missing.txt");
   SetParamFileExpander(nullptr);
   EXPECT_EQ(Calls, (Strings{"file here"}));

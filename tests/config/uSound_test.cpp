@@ -42,12 +42,14 @@ class SoundEvents : public ::testing::Test {
   SoundEvents() {
     SetSoundOutput(&Output);
     // Names relative to the scratch folder, as the program's are to its own.
-    SetSoundFileNames([this](std::string_view Name) {
-      std::string name(Name);
-      if (name.find(':') != std::string::npos) return name;
-      std::replace(name.begin(), name.end(), '\\', '/');
-      return Dir.Path() + name;
-    }, nullptr);
+    SetSoundFileNames(
+        [this](std::string_view Name) {
+          std::string name(Name);
+          if (name.find(':') != std::string::npos) return name;
+          std::replace(name.begin(), name.end(), '\\', '/');
+          return Dir.Path() + name;
+        },
+        nullptr);
     MainIni = &Ini;
     SoundsEnabled = true;
     SoundSettingsChanged = false;

@@ -69,7 +69,7 @@ TEST(Messages, WarningIsLoggedWithItsArgumentAndShownWithOK) {
   Warning("Forcing close of file %1.", {"C:\\x.txt"});
   EXPECT_NE(log.Text().find("\tW\tForcing close of file 'C:\\\\x.txt'.\r\n"), std::string::npos) << log.Text();
   ASSERT_EQ(presenter.ShownRecords.size(), 1u);
-  const TIgnore& shown = presenter.ShownRecords[0];
+  const TMessageRecord& shown = presenter.ShownRecords[0];
   EXPECT_EQ(shown.Level, mlWarning);
   EXPECT_EQ(shown.Text, "Forcing close of file %1.");
   EXPECT_EQ(shown.Args, Strings{"C:\\x.txt"});
@@ -177,9 +177,8 @@ TEST(Messages, TheCallerGetsTheAnswerToItsOwnMessage) {
 }
 
 TEST(Messages, UnansweredQuestions) {
-  ScriptedPresenter presenter(
-      {ScriptedPresenter::TimeOut(), ScriptedPresenter::TimeOut(), ScriptedPresenter::TimeOut(),
-       ScriptedPresenter::TimeOut()});
+  ScriptedPresenter presenter({ScriptedPresenter::TimeOut(), ScriptedPresenter::TimeOut(), ScriptedPresenter::TimeOut(),
+                               ScriptedPresenter::TimeOut()});
   EXPECT_FALSE(IOErrorRetry("f.txt", 2));
   EXPECT_TRUE(ErrorRetry("try again"));  // a window that timed out asks again
   EXPECT_EQ(Confirmation("Sure?", {mbYes, mbNo}), mbCancel);
@@ -188,9 +187,9 @@ TEST(Messages, UnansweredQuestions) {
 }
 
 TEST(Messages, AnswersMapBackToTheButtonsOfTheSet) {
-  ScriptedPresenter presenter(
-      {ScriptedPresenter::Press("&Retry"), ScriptedPresenter::Press("&Ignore"), ScriptedPresenter::Press("N&o to All"),
-       ScriptedPresenter::Press("&Retry"), ScriptedPresenter::Press("&Ignore")});
+  ScriptedPresenter presenter({ScriptedPresenter::Press("&Retry"), ScriptedPresenter::Press("&Ignore"),
+                               ScriptedPresenter::Press("N&o to All"), ScriptedPresenter::Press("&Retry"),
+                               ScriptedPresenter::Press("&Ignore")});
   EXPECT_TRUE(ErrorRetry("e"));
   EXPECT_FALSE(ErrorRetry("e"));
   EXPECT_EQ(Confirmation("Delete?", {mbYes, mbYesToAll, mbNo, mbNoToAll}), mbNoToAll);

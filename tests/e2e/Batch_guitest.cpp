@@ -25,8 +25,8 @@ const char Definitions[] =
     "tkestay,Journey Stay,,Open,notepad.exe \"%1\"\r\n"
     "tkemiss,Journey Missing,,Open,C:\\nothere\\missing.exe \"%1\"\r\n";
 
-const std::initializer_list<const char*> Keys = {".tkeok", "tkeokfile", ".tkestay", "tkestayfile", ".tkemiss",
-                                                 "tkemissfile"};
+const std::initializer_list<const char*> Keys = {".tkeok",      "tkeokfile", ".tkestay",
+                                                 "tkestayfile", ".tkemiss",  "tkemissfile"};
 
 void RemoveKeys() {
   for (const char* k : Keys) RegDeleteTreeA(HKEY_CURRENT_USER, (std::string("Software\\Classes\\") + k).c_str());
@@ -54,8 +54,7 @@ bool ChooseFromPopup(HWND Types, int Downs, const std::function<bool()>& Done) {
     GetWindowRect(grid, &r);
     Click(r.left + 30, r.top + 30, true);
     HWND popup = nullptr;
-    if (!WaitFor([&] { return (popup = FindWindowA("#32768", nullptr)) && IsWindowVisible(popup); }, 5000))
-      continue;
+    if (!WaitFor([&] { return (popup = FindWindowA("#32768", nullptr)) && IsWindowVisible(popup); }, 5000)) continue;
     Sleep(200);  // the menu's own loop takes the keys
     for (int i = 0; i < Downs; ++i) PressKeys({VK_DOWN});
     PressKeys({VK_RETURN});
@@ -91,8 +90,8 @@ TEST(EndToEnd, MessagesInTheMiddleOfABatchAndClosingTheProgramOnOne) {
 
     // Another program adds a subkey below a key the program created.
     HKEY foreign;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Classes\\tkestayfile\\shell\\Open\\ddeexec", 0, nullptr,
-                              0, KEY_WRITE, nullptr, &foreign, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Classes\\tkestayfile\\shell\\Open\\ddeexec", 0, nullptr, 0,
+                              KEY_WRITE, nullptr, &foreign, nullptr),
               ERROR_SUCCESS);
     RegCloseKey(foreign);
 

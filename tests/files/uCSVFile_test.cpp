@@ -16,20 +16,21 @@ struct SplitCase {
 
 TEST(SplitCSVLine, SeparatorAndQuotingRules) {
   const SplitCase cases[] = {
-      {"txt,Text Document,notepad.exe,Open,notepad.exe \"%1\"", 5,
+      {"txt,Text Document,notepad.exe,Open,notepad.exe \"%1\"",
+       5,
        {"txt", "Text Document", "notepad.exe", "Open", "notepad.exe %1"}},
-      {"a;b\tc,d", 0, {"a", "b", "c", "d"}},                       // mixed separators
-      {"a,,c", 0, {"a", "", "c"}},                                // empty cell
-      {"a,b", 5, {"a", "b", "", "", ""}},                         // missing cells are empty
-      {"a,b,c,d,e,f,g", 5, {"a", "b", "c", "d", "e"}},            // extra cells dropped
-      {"\"x;y\",z", 0, {"x;y", "z"}},                             // quoted separator
+      {"a;b\tc,d", 0, {"a", "b", "c", "d"}},                     // mixed separators
+      {"a,,c", 0, {"a", "", "c"}},                               // empty cell
+      {"a,b", 5, {"a", "b", "", "", ""}},                        // missing cells are empty
+      {"a,b,c,d,e,f,g", 5, {"a", "b", "c", "d", "e"}},           // extra cells dropped
+      {"\"x;y\",z", 0, {"x;y", "z"}},                            // quoted separator
       {"\"shell32.dll,3\",next", 0, {"shell32.dll,3", "next"}},  // quoted comma
-      {"\"say \"\"hi\"\"\",2", 0, {"say \"hi\"", "2"}},           // doubled quote
-      {"ab\"c,d\"e,f", 0, {"abc,de", "f"}},                       // quote inside a cell is removed
-      {"\"open,to the end", 0, {"open,to the end"}},              // unclosed quote
-      {" a , b ", 0, {" a ", " b "}},                             // blanks kept
-      {"a,", 0, {"a", ""}},                                       // trailing separator
-      {"\"\"", 0, {""}},                                          // empty quoted cell
+      {"\"say \"\"hi\"\"\",2", 0, {"say \"hi\"", "2"}},          // doubled quote
+      {"ab\"c,d\"e,f", 0, {"abc,de", "f"}},                      // quote inside a cell is removed
+      {"\"open,to the end", 0, {"open,to the end"}},             // unclosed quote
+      {" a , b ", 0, {" a ", " b "}},                            // blanks kept
+      {"a,", 0, {"a", ""}},                                      // trailing separator
+      {"\"\"", 0, {""}},                                         // empty quoted cell
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SplitCSVLine(c.line, c.columns), c.cells) << "line: " << c.line;
@@ -38,8 +39,8 @@ TEST(SplitCSVLine, SeparatorAndQuotingRules) {
 
 TEST(TCSVFile, SkipsBlankAndCommentLinesAndReadsLastRow) {
   ScratchDir dir;
-  std::string name = dir.Write("defs.csv",
-                               "# comment\r\n\r\ntxt,Text,icon,Open,cmd\r\n#x,y\n\nbmp;Bitmap;i;Edit;paint\n\n# end\n");
+  std::string name =
+      dir.Write("defs.csv", "# comment\r\n\r\ntxt,Text,icon,Open,cmd\r\n#x,y\n\nbmp;Bitmap;i;Edit;paint\n\n# end\n");
   TCSVFile csv(5);
   ASSERT_TRUE(csv.Open(name));
   Row row;
@@ -79,9 +80,7 @@ TEST(TCSVFile, LineBreakInQuotesStaysInTheCellAndRowsKeepTheLineTheyBeganOn) {
       {"doubled quotes at a line's end and start",
        "a,\"say \"\"hi\"\"\n\"\"there\"\"\",c\n",
        {{1, {"a", "say \"hi\"\n\"there\"", "c", "", ""}}}},
-      {"quote closed first thing on the next line",
-       "a,\"x\n\",b\n",
-       {{1, {"a", "x\n", "b", "", ""}}}},
+      {"quote closed first thing on the next line", "a,\"x\n\",b\n", {{1, {"a", "x\n", "b", "", ""}}}},
       {"two quoted cells, each over lines",
        "a,\"1\n2\",b,\"3\n4\n5\"\nc\n",
        {{1, {"a", "1\n2", "b", "3\n4\n5", ""}}, {5, {"c", "", "", "", ""}}}},
@@ -124,7 +123,8 @@ TEST(TCSVFile, Utf8ByteOrderMarkIsSkipped) {
 
 TEST(TCSVFile, Utf8FileWithByteOrderMarkGivesNonAsciiDescriptionsAsAnsiText) {
   ScratchDir dir;
-  std::string name = dir.Write("utf8.csv", "\xEF\xBB\xBFtxt,Caf\xC3\xA9 Men\xC3\xBC,icon\r\nrtf,R\xC3\xA9sum\xC3\xA9,i\r\n");
+  std::string name =
+      dir.Write("utf8.csv", "\xEF\xBB\xBFtxt,Caf\xC3\xA9 Men\xC3\xBC,icon\r\nrtf,R\xC3\xA9sum\xC3\xA9,i\r\n");
   TCSVFile csv(3);
   ASSERT_TRUE(csv.Open(name));
   Row row;

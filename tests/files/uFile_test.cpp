@@ -58,7 +58,7 @@ TEST(TFile, RecognisesEveryByteOrderMark) {
       {"\xFB\xEE\x28x", 13, 3},
       {"\xFB\xEE\x28\xFFx", 13, 3},  // the shorter BOCU-1 mark wins
       {"\x84\x31\x95\x33x", 15, 4},
-      {"+/", 0, 0},                  // padded with blanks: not UTF-7
+      {"+/", 0, 0},  // padded with blanks: not UTF-7
       {"", 0, 0},
   };
   ScratchDir dir;
@@ -97,8 +97,7 @@ TEST(TFile, LineEndsAndCarriageReturns) {
        {"a line of twenty-one", "ab", "the longest line of all, past sixteen", "", "xy", "end"}},
   };
   ScratchDir dir;
-  for (const auto& c : cases)
-    EXPECT_EQ(ReadFileLines(dir.Write("lines.txt", c.bytes)), c.lines) << c.bytes;
+  for (const auto& c : cases) EXPECT_EQ(ReadFileLines(dir.Write("lines.txt", c.bytes)), c.lines) << c.bytes;
 }
 
 TEST(TFile, LinesSpanTheWindowEdge) {
@@ -113,20 +112,26 @@ TEST(TFile, LinesSpanTheWindowEdge) {
 
 TEST(TFile, Utf8LinesArriveAsAnsiAndAnsiTextIsWrittenAsUtf8) {
   ScratchDir dir;
+  // clang-format off
   std::string name = dir.Write("utf8.txt", "\xEF\xBB\xBF" "caf\xC3\xA9\r\nna\xC3\xAFve\n");
+  // clang-format on
   EXPECT_EQ(ReadFileLines(name), (Lines{"caf\xE9", "na\xEFve"}));
 
   TFile file;
   ASSERT_TRUE(file.Open(dir.File("out.txt"), fmRewrite));
   EXPECT_TRUE(file.WriteText("caf\xE9\r\n"));
   ASSERT_TRUE(file.Close());
+  // clang-format off
   EXPECT_EQ(ScratchDir::Read(dir.File("out.txt")), "\xEF\xBB\xBF" "caf\xC3\xA9\r\n");
+  // clang-format on
 
   file.Charset = fcUtf16LE;
   ASSERT_TRUE(file.Open(dir.File("wide.txt"), fmRewrite));
   EXPECT_TRUE(file.WriteText("a\xE9"));
   ASSERT_TRUE(file.Close());
+  // clang-format off
   EXPECT_EQ(ScratchDir::Read(dir.File("wide.txt")), std::string("\xFF\xFE" "a\0\xE9\0", 6));
+  // clang-format on
 }
 
 TEST(TFile, UnmarkedFilesAreUtf8OnlyWhenEveryByteIsWellFormed) {
@@ -138,12 +143,12 @@ TEST(TFile, UnmarkedFilesAreUtf8OnlyWhenEveryByteIsWellFormed) {
   const Case cases[] = {
       {"plain", fcAnsi},
       {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", fcUtf8},
-      {"caf\xE9", fcAnsi},          // an ANSI letter
-      {"\xC0\xAF", fcAnsi},         // overlong form of "/"
-      {"\xED\xA0\x80", fcAnsi},     // surrogate
-      {"\xF4\x90\x80\x80", fcAnsi},  // beyond U+10FFFF
-      {"caf\xC3", fcAnsi},          // cut short
-      {window + "\xC3\xA9", fcUtf8},  // a sequence across the first window's end
+      {"caf\xE9", fcAnsi},                     // an ANSI letter
+      {"\xC0\xAF", fcAnsi},                    // overlong form of "/"
+      {"\xED\xA0\x80", fcAnsi},                // surrogate
+      {"\xF4\x90\x80\x80", fcAnsi},            // beyond U+10FFFF
+      {"caf\xC3", fcAnsi},                     // cut short
+      {window + "\xC3\xA9", fcUtf8},           // a sequence across the first window's end
       {"\xC3\xA9" + window + "\xE9", fcAnsi},  // a stray byte past the first window
       // Long ASCII runs before, between and after sequences
       {std::string(37, 'a') + "\xC3\xA9" + std::string(40, 'b'), fcUtf8},
@@ -216,8 +221,10 @@ TEST(TFile, Utf16LinesOfBothByteOrdersArriveAsAnsi) {
 TEST(TFile, AnUnreadableCharsetIsReportedOncePerOpening) {
   ScratchDir dir;
   ScriptedPresenter presenter;
+  // clang-format off
   const std::string utf32 = std::string("\x00\x00\xFE\xFF\x00\x00\x00" "a" "\x00\x00\x00\n", 12) +
                             std::string("\x00\x00\x00" "b" "\x00\x00\x00\n", 8);
+  // clang-format on
   std::string name = dir.Write("utf32.txt", utf32);
   EXPECT_EQ(ReadFileLines(name), (Lines{"", ""}));
   EXPECT_EQ(ReadFileLines(name), (Lines{"", ""}));
@@ -250,7 +257,9 @@ TEST(TFile, ByteOrderMarkWrittenOnlyWhenAWrittenFileStartsEmpty) {
   EXPECT_EQ(file.FilePos(), 8);
   file.WriteRaw("+second");
   file.Close();
+  // clang-format off
   EXPECT_EQ(ScratchDir::Read(empty), "\xEF\xBB\xBF" "first+second");
+  // clang-format on
 
   std::string ansi = dir.Write("ansi.txt", "old");
   ASSERT_TRUE(file.Open(ansi, fmAppend));
@@ -390,13 +399,13 @@ TEST(TFile, ReadAndWriteKeepsBytesThatWereNotWritten) {
 TEST(TFile, MissingFileAsksRetryOrIgnore) {
   ScratchDir dir;
   std::string name = dir.File("missing.txt");
-  ScriptedPresenter presenter({ScriptedPresenter::Press("&Retry"), ScriptedPresenter::Press("&Retry"),
-                               ScriptedPresenter::Press("&Ignore")});
+  ScriptedPresenter presenter(
+      {ScriptedPresenter::Press("&Retry"), ScriptedPresenter::Press("&Retry"), ScriptedPresenter::Press("&Ignore")});
   TFile file;
   EXPECT_FALSE(file.Open(name, fmReadOnly));
   EXPECT_FALSE(file.Opened());
   ASSERT_EQ(presenter.Shown.size(), 3u);
-  const TIgnore& asked = presenter.ShownRecords[0];
+  const TMessageRecord& asked = presenter.ShownRecords[0];
   EXPECT_TRUE(asked.RetryKind);
   EXPECT_EQ(asked.Level, mlError);
   EXPECT_EQ(asked.Buttons, (std::vector<std::string>{"&Retry", "&Ignore"}));

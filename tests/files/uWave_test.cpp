@@ -23,7 +23,9 @@ Bytes Fmt(uint16_t Tag, uint16_t Channels, uint32_t Rate, uint16_t Bits) {
   return Chunk("fmt ", U16(Tag) + U16(Channels) + U32(Rate) + U32(Rate * align) + U16(align) + U16(Bits));
 }
 // A RIFF file of those chunks, its size field right unless Adjust says otherwise.
-Bytes Riff(const Bytes& Chunks, int Adjust = 0) { return "RIFF" + U32(uint32_t(Chunks.size() + 4 + Adjust)) + "WAVE" + Chunks; }
+Bytes Riff(const Bytes& Chunks, int Adjust = 0) {
+  return "RIFF" + U32(uint32_t(Chunks.size() + 4 + Adjust)) + "WAVE" + Chunks;
+}
 
 // Loads the bytes as a file would be, recording the messages.
 struct Loaded {
@@ -265,7 +267,7 @@ TEST(Wave, PanVolumesFollowThePosition) {
     int x, width, left, right;
   };
   const Case cases[] = {{0, 1023, 65536, 0}, {1023, 1023, 0, 65536}, {511, 1023, 32800, 32735},
-                        {-5, 100, 65536, 0},  {200, 100, 0, 65536},  {5, 0, 65536, 65536}};
+                        {-5, 100, 65536, 0}, {200, 100, 0, 65536},   {5, 0, 65536, 65536}};
   for (const Case& c : cases) {
     TPanVolumes v = PanVolumes(c.x, c.width);
     EXPECT_EQ(v.Left, c.left) << c.x << " of " << c.width;

@@ -216,8 +216,7 @@ TEST_F(DButtonTest, CaptionsArePreparedWithTheirAccelerator) {
   for (const Case& c : {Case{"ButtonSysInfo", "/...", "&Sys Info..."}, Case{"DButtonSaveAs2", "/", "&Save As2"},
                         Case{"Panel3", "/", "&Panel"}, Case{"ButtonOK", "OK", "&OK"},
                         Case{"ButtonCancel", "&Cancel", "&Cancel"}, Case{"ButtonX", "E&xit", "E&xit"},
-                        Case{"ButtonSalt", "Salt && Pepper", "&Salt && Pepper"},
-                        Case{"ButtonOpenI", "", ""}}) {
+                        Case{"ButtonSalt", "Salt && Pepper", "&Salt && Pepper"}, Case{"ButtonOpenI", "", ""}}) {
     TDButton b(nullptr, Form.get(), c.Name, c.Caption);
     EXPECT_EQ(b.Caption(), c.Shown) << c.Name << " " << c.Caption;
   }

@@ -31,8 +31,8 @@ using TRows = std::vector<std::vector<std::string>>;
 
 // Name, Type, Size, and a column that is empty in every row.
 const TRows SampleRows = {
-    {"pear", "fruit", "3", ""},    {"apple", "fruit", "1", ""},  {"carrot", "vegetable", "2", ""},
-    {"banana", "fruit", "2", ""},  {"leek", "vegetable", "1", ""}, {"Apple", "tree", "9", ""},
+    {"pear", "fruit", "3", ""},   {"apple", "fruit", "1", ""},    {"carrot", "vegetable", "2", ""},
+    {"banana", "fruit", "2", ""}, {"leek", "vegetable", "1", ""}, {"Apple", "tree", "9", ""},
 };
 
 class GridTest : public testing::Test {
@@ -99,7 +99,9 @@ class GridTest : public testing::Test {
   void Type(const std::string& Text) {
     for (char c : Text) SendMessageA(Grid->Handle(), WM_CHAR, static_cast<unsigned char>(c), 1);
   }
-  static void Pump() { PumpUntil([] { return false; }, std::chrono::milliseconds(50)); }
+  static void Pump() {
+    PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+  }
 
   int RH() const { return Grid->RowHeight(); }
   // Left edge of a display position (the grid is not scrolled sideways here).
@@ -116,7 +118,8 @@ class GridTest : public testing::Test {
   // The names (column 0) in display order.
   std::vector<std::string> Shown(int Column = 0) const {
     std::vector<std::string> v;
-    for (int j = 0; j < Grid->ShownRowCount(); ++j) v.push_back(Rows[static_cast<size_t>(Grid->RowOrder()[static_cast<size_t>(j)])][static_cast<size_t>(Column)]);
+    for (int j = 0; j < Grid->ShownRowCount(); ++j)
+      v.push_back(Rows[static_cast<size_t>(Grid->RowOrder()[static_cast<size_t>(j)])][static_cast<size_t>(Column)]);
     return v;
   }
   std::vector<std::string> SelectedNames() const {
@@ -127,7 +130,9 @@ class GridTest : public testing::Test {
     }
     return v;
   }
-  std::string FocusedName() const { return Grid->FocusedRow() < 0 ? "" : Rows[static_cast<size_t>(Grid->FocusedRow())][0]; }
+  std::string FocusedName() const {
+    return Grid->FocusedRow() < 0 ? "" : Rows[static_cast<size_t>(Grid->FocusedRow())][0];
+  }
 
   std::unique_ptr<TForm> Form;
   TDView* Grid = nullptr;
@@ -284,8 +289,10 @@ TEST_F(GridTest, ALostCaptureEndsAColumnDragWhereItWas) {
     Move(x, RH() / 2);
     Send(WM_LBUTTONDOWN, MK_LBUTTON, x, RH() / 2);
     Send(WM_MOUSEMOVE, MK_LBUTTON, x + 40, RH() / 2);
-    if (c.Elsewhere) SetCapture(Form->Handle());
-    else ReleaseCapture();
+    if (c.Elsewhere)
+      SetCapture(Form->Handle());
+    else
+      ReleaseCapture();
     Send(WM_MOUSEMOVE, MK_LBUTTON, x + 100, RH() / 2);
     Send(WM_LBUTTONUP, 0, x + 100, RH() / 2);
     ReleaseCapture();
@@ -404,8 +411,8 @@ TEST_F(GridTest, AnEmptyGridDrawsHeadersOnlyAndIgnoresDown) {
 }
 
 TEST_F(GridTest, CopyGivesTheSelectedRowsInDisplayOrder) {
-  Click(HeaderX(0), RH() / 2);  // names ascending
-  Click(HeaderX(0), RowY(5));     // pear
+  Click(HeaderX(0), RH() / 2);         // names ascending
+  Click(HeaderX(0), RowY(5));          // pear
   Click(HeaderX(0), RowY(0), ssCtrl);  // apple
   Click(HeaderX(0), RowY(3), ssCtrl);  // carrot
   ClipboardSetText("before");
@@ -469,13 +476,13 @@ TEST_F(GridTest, FindWindowFiltersAsYouTypeAndClosingShowsAllRows) {
     Names Expected;
   };
   const std::vector<Case> cases = {
-      {"a", true, true, false, true, {"apple", "Apple"}},          // one letter: beginnings only
+      {"a", true, true, false, true, {"apple", "Apple"}},           // one letter: beginnings only
       {"A", false, true, false, true, {"Apple"}},                   // case counts
       {"rr", true, true, false, true, {"carrot"}},                  // anywhere, intelligent
       {"rr", true, true, false, false, {}},                         // beginnings only
       {"t i m p", true, true, false, true, {"this is my pen"}},     // word beginnings
       {"cafe mu", true, true, false, true, {"Caf\xE9 M\xFCller"}},  // diacritics ignored
-      {"cafe", true, false, false, true, {}},                         // diacritics count
+      {"cafe", true, false, false, true, {}},                       // diacritics count
       {"ear", true, true, true, true, {"pear"}},                    // whole words: no effect
   };
   for (const Case& c : cases) {
@@ -588,14 +595,19 @@ TEST_F(GridTest, DamagedSettingsGiveAUsableLayout) {
 
 TEST_F(GridTest, ScreenshotOfASortedGridWithAFocusedRow) {
   TRows rows = {
-      {".txt", "Text Document", "notepad.exe", "open"},   {".log", "Log File", "notepad.exe", "open"},
-      {".csv", "Comma Separated Values", "excel.exe", "open"}, {".ini", "Settings", "notepad.exe", "edit"},
-      {".png", "Picture", "mspaint.exe", "edit"},         {".bmp", "Picture", "mspaint.exe", "edit"},
-      {".htm", "Web Page", "iexplore.exe", "open"},       {".md", "Text Document", "notepad.exe", "open"},
+      {".txt", "Text Document", "notepad.exe", "open"},
+      {".log", "Log File", "notepad.exe", "open"},
+      {".csv", "Comma Separated Values", "excel.exe", "open"},
+      {".ini", "Settings", "notepad.exe", "edit"},
+      {".png", "Picture", "mspaint.exe", "edit"},
+      {".bmp", "Picture", "mspaint.exe", "edit"},
+      {".htm", "Web Page", "iexplore.exe", "open"},
+      {".md", "Text Document", "notepad.exe", "open"},
   };
   Fill(rows);
   int i = 0;
-  for (const char* caption : {"Extension", "Description", "Program", "Action"}) Grid->Columns[static_cast<size_t>(i++)].Caption = caption;
+  for (const char* caption : {"Extension", "Description", "Program", "Action"})
+    Grid->Columns[static_cast<size_t>(i++)].Caption = caption;
   Grid->Columns[1].Width = 150;
   Grid->SortBy = {2, 0};
   Grid->SortBySwap = {false, true};

@@ -15,6 +15,7 @@ TEST(CPUUsage, FollowsTheIdleShareBetweenSamplesAndKeepsTheLastValueOtherwise) {
     int Usage;
   };
   // Running totals in 100 ns; each case is a sample after the one before it.
+  // clang-format off
   const std::vector<Case> cases = {
       {{1000000, 5000000}, 0},      // the first sample answers the cached value
       {{1000000, 6000000}, 10000},  // nothing idle: fully used
@@ -28,6 +29,7 @@ TEST(CPUUsage, FollowsTheIdleShareBetweenSamplesAndKeepsTheLastValueOtherwise) {
       {{3750001, 11750003}, 6667},
       {{3750026, 12250003}, 9999},  // an idle share of 0.5 rounds up
   };
+  // clang-format on
   TCPUUsage usage;
   for (size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(usage.Sample(cases[i].Times), cases[i].Usage) << "sample " << i;

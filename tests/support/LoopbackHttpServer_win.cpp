@@ -2,7 +2,8 @@
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
-#include <windows.h>
+
+#include <windows.h>  // after winsock2.h
 
 #include <algorithm>
 #include <stdexcept>

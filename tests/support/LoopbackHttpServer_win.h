@@ -16,9 +16,9 @@ class LoopbackHttpServer {
   struct Response {
     int Status = 200;
     std::string Body;
-    std::string Location;      // sent when not empty (redirections)
-    bool SendLength = true;    // false: the body ends when the connection closes
-    unsigned DelayMs = 0;      // before the answer
+    std::string Location;    // sent when not empty (redirections)
+    bool SendLength = true;  // false: the body ends when the connection closes
+    unsigned DelayMs = 0;    // before the answer
     // Servers that hold a client without end (until the server goes): one
     // that accepts and never answers, one that sends its head and then a
     // byte of the body every TrickleMs, one whose chunked body never ends.

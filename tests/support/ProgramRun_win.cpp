@@ -118,8 +118,8 @@ HWND TProgramRun::FindWindowOf(const std::string& Caption, bool Prefix, int Time
           if (d->Caption->empty() && (GetWindowLongA(Wnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) return TRUE;
           char text[256] = {};
           GetWindowTextA(Wnd, text, sizeof text);
-          const bool match = d->Prefix ? std::string_view(text).starts_with(*d->Caption)
-                                       : d->Caption->empty() || *d->Caption == text;
+          const bool match =
+              d->Prefix ? std::string_view(text).starts_with(*d->Caption) : d->Caption->empty() || *d->Caption == text;
           if (!match) return TRUE;
           d->Found = Wnd;
           return FALSE;
@@ -201,8 +201,10 @@ std::string MessageWindowText(HWND Window) {
   text.resize(got);
   std::string lines;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r') lines += text[i];
-    else if (i + 1 >= text.size() || text[i + 1] != '\n') lines += '\n';
+    if (text[i] != '\r')
+      lines += text[i];
+    else if (i + 1 >= text.size() || text[i + 1] != '\n')
+      lines += '\n';
   }
   return lines;
 }

@@ -15,7 +15,7 @@ ScriptedPresenter::~ScriptedPresenter() {
 }
 
 size_t ScriptedPresenter::Present(size_t Index) {
-  const TIgnore& shown = MessageList[Index];
+  const TMessageRecord& shown = MessageList[Index];
   Shown.push_back(ReplaceArgs(shown.Text, shown.Args));
   ShownRecords.push_back(shown);
   Step step;
@@ -29,7 +29,7 @@ size_t ScriptedPresenter::Present(size_t Index) {
   OnScreen = false;
 
   // The list may have grown meanwhile.
-  TIgnore& record = MessageList[Index];
+  TMessageRecord& record = MessageList[Index];
   if (!step.Caption.empty()) {
     auto it = std::find(record.Buttons.begin(), record.Buttons.end(), step.Caption);
     if (it != record.Buttons.end()) record.Answer = static_cast<int32_t>(it - record.Buttons.begin());

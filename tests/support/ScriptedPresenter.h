@@ -30,7 +30,7 @@ class ScriptedPresenter : public TMessagePresenter {
 
   // Each message shown: its text with the arguments put in, and its record.
   std::vector<std::string> Shown;
-  std::vector<TIgnore> ShownRecords;
+  std::vector<TMessageRecord> ShownRecords;
 
   bool Visible() const override { return OnScreen; }
   size_t Present(size_t Index) override;

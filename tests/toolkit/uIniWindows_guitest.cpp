@@ -133,8 +133,8 @@ TEST_F(Placement, AStoredPlacementNoWindowCanTakeIsReportedAndTheRestKept) {
     const char* Key;
     const char* Value;
   };
-  for (Case C : {Case{"Width", "-400"}, Case{"Height", "4294967596"}, Case{"Left", "2147483647"},
-                 Case{"Top", "-2147483648"}}) {
+  for (Case C :
+       {Case{"Width", "-400"}, Case{"Height", "4294967596"}, Case{"Left", "2147483647"}, Case{"Top", "-2147483648"}}) {
     const std::string Bad = C.Key;
     Store(100, 120, 400, 300);
     Ini.WriteString("fSample", C.Key, C.Value);
@@ -154,8 +154,7 @@ TEST_F(Placement, AStoredPlacementNoWindowCanTakeIsReportedAndTheRestKept) {
       EXPECT_EQ(B.Height(), 300) << Bad;
     }
     TRect Work = WorkAreaOf(Form->Handle());
-    EXPECT_TRUE(B.Left >= Work.Left && B.Right <= Work.Right && B.Top >= Work.Top && B.Bottom <= Work.Bottom)
-        << Bad;
+    EXPECT_TRUE(B.Left >= Work.Left && B.Right <= Work.Right && B.Top >= Work.Top && B.Bottom <= Work.Bottom) << Bad;
     ASSERT_EQ(Presenter.Shown.size(), 1u) << Bad;
     EXPECT_NE(Presenter.Shown[0].find("'" + Bad + "'"), std::string::npos) << Presenter.Shown[0];
     EXPECT_NE(Presenter.Shown[0].find(std::string("'") + C.Value + "'"), std::string::npos) << Presenter.Shown[0];

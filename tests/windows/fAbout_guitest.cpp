@@ -78,10 +78,8 @@ TEST_F(AboutWindowTest, ShowsTheVersionInformationAndTheStatisticsOfThisRun) {
   EXPECT_FALSE(w.ButtonVersionInfo->Down());
   ASSERT_EQ(w.DViewAbout->RowCount(), 7);
   const std::vector<std::pair<std::string, std::string>> statistics = {
-      {"Run Count", NumberText(0, 2, RunCount)},
-      {"I/O Read Count", NumberText(0, 2, ReadCount)},
-      {"I/O Read Bytes", ByteSizeText(2, ReadBytes)},
-      {"I/O Write Count", NumberText(0, 2, WriteCount)},
+      {"Run Count", NumberText(0, 2, RunCount)},        {"I/O Read Count", NumberText(0, 2, ReadCount)},
+      {"I/O Read Bytes", ByteSizeText(2, ReadBytes)},   {"I/O Write Count", NumberText(0, 2, WriteCount)},
       {"I/O Write Bytes", ByteSizeText(2, WriteBytes)},
   };
   std::vector<std::string> labels;

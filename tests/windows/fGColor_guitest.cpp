@@ -163,7 +163,7 @@ TEST_F(ColorDialogTest, SwatchesPreviousDefaultAndReducedColours) {
 
 TEST_F(ColorDialogTest, SystemColoursAndNoneFromTheMenu) {
   const std::string sep = LocaleSettings.ThousandSeparator;
-  D.ColorItems[15]->Click();  // BtnFace
+  D.ColorItems[15]->Click();                         // BtnFace
   EXPECT_EQ(D.ColorItems[15]->Caption, "Btn&Face");  // the access key the earlier items left
   EXPECT_EQ(D.CurrentColor, clBtnFace);
   EXPECT_EQ(D.EditRGBA->Text(), "4" + sep + "278" + sep + "190" + sep + "095");

@@ -6,7 +6,8 @@
 #include "windows/fMsgDlg.h"
 
 #include <windows.h>
-#include <richedit.h>
+
+#include <richedit.h>  // after windows.h
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,10 @@ class Script {
  public:
   explicit Script(std::function<void(Script&)> Body)
       : Worker([this, Body = std::move(Body)] {
-          if (WaitFor([] { return MessageWindow() != nullptr && MessageWindow()->Visible(); })) Body(*this);
-          else Failure = "the message window did not come up";
+          if (WaitFor([] { return MessageWindow() != nullptr && MessageWindow()->Visible(); }))
+            Body(*this);
+          else
+            Failure = "the message window did not come up";
           Finished = true;
         }) {}
   // The script may still be asking the main thread something when the
@@ -60,7 +63,9 @@ class Script {
     Synchronize([&] { result = Look(); });
     return result;
   }
-  TfMsgDlg& Window() { return *OnMain([] { return MessageWindow(); }); }
+  TfMsgDlg& Window() {
+    return *OnMain([] { return MessageWindow(); });
+  }
   // Polls Condition on the main thread until it holds; false on time-out.
   bool WaitFor(const std::function<bool()>& Condition, std::chrono::milliseconds TimeOut = 10s) {
     auto end = std::chrono::steady_clock::now() + TimeOut;
@@ -219,8 +224,9 @@ TEST_F(MessageWindowTest, ArgumentsAreBoldAndEachInItsOwnColour) {
     Warning("Forcing close of file %1 and %2 with a line long enough to widen the window.",
             {"C:\\Users\\Public\\Typekeeper\\x.txt", "second"});
   }
-  EXPECT_EQ(shown, "Forcing close of file 'C:\\Users\\Public\\Typekeeper\\x.txt' and 'second' with a line long "
-                   "enough to widen the window.");
+  EXPECT_EQ(shown,
+            "Forcing close of file 'C:\\Users\\Public\\Typekeeper\\x.txt' and 'second' with a line long "
+            "enough to widen the window.");
   // The window is wide enough for the line with its bold arguments.
   EXPECT_EQ(lines, 1);
   EXPECT_FALSE(scroll);
@@ -381,7 +387,7 @@ TEST_F(MessageWindowTest, AMessageRaisedWhileTheWindowIsOpenComesUpWhenTheFirstI
 // An answer closes the window, whatever earlier message closed unanswered,
 // and the caller gets it.
 TEST_F(MessageWindowTest, AnAnswerClosesTheWindowAndReachesItsCaller) {
-  TIgnore earlier;
+  TMessageRecord earlier;
   earlier.Text = "Closed by its countdown.";
   earlier.Buttons = {"OK"};
   earlier.TimeOut = 15;
@@ -406,7 +412,7 @@ TEST_F(MessageWindowTest, AnAnswerClosesTheWindowAndReachesItsCaller) {
 // Typing a number into the index field keeps what was typed.
 TEST_F(MessageWindowTest, TypingAnIndexGoesToThatMessage) {
   for (int i = 1; i <= 11; ++i) {
-    TIgnore record;
+    TMessageRecord record;
     record.Text = "Message " + std::to_string(i) + ".";
     record.Answer = 0;
     record.Buttons = {"OK"};

@@ -339,10 +339,10 @@ TEST(OptionGrid, ColumnsFollowTheWorkArea) {
     int Count, Width, Height, Columns, Rows;
   };
   const Case Cases[] = {
-      {9, 1024 - 6, 768 - 25, 1, 9},   // the nine global options
-      {20, 1280, 1024, 2, 10},         // 16 per column to start with
-      {30, 1270, 300, 3, 10},          // more columns while rows do not fit
-      {30, 660, 300, 2, 15},           // but no more than fit across
+      {9, 1024 - 6, 768 - 25, 1, 9},  // the nine global options
+      {20, 1280, 1024, 2, 10},        // 16 per column to start with
+      {30, 1270, 300, 3, 10},         // more columns while rows do not fit
+      {30, 660, 300, 2, 15},          // but no more than fit across
       {0, 1024, 768, 1, 0},
   };
   for (const Case& C : Cases) {

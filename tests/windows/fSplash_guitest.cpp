@@ -26,7 +26,7 @@ TEST(SplashFit, FitsTheLogoToHalfTheWorkArea) {
     bool Resize;
   };
   const std::vector<Case> cases = {
-      {100, 80, 640, 512, 400, 320, true},    // doubled twice
+      {100, 80, 640, 512, 400, 320, true},     // doubled twice
       {2000, 1500, 640, 512, 500, 375, true},  // halved twice
       {640, 100, 640, 512, 640, 100, true},    // doubled for its height, halved back: resampled all the same
       {400, 300, 640, 512, 400, 300, false},   // fits as it is
@@ -44,8 +44,8 @@ TEST(SplashFit, FitsTheLogoToHalfTheWorkArea) {
 }
 
 TEST(SplashParameters, MinimizedOnTheCommandLineSuppressesTheSplash) {
-  for (const char* line : {"Typekeeper.exe -Minimized", "\"C:\\Program Files\\Typekeeper.exe\" /minimized",
-                           "x.exe -Log -MINIMIZED"})
+  for (const char* line :
+       {"Typekeeper.exe -Minimized", "\"C:\\Program Files\\Typekeeper.exe\" /minimized", "x.exe -Log -MINIMIZED"})
     EXPECT_TRUE(StartsMinimized(line)) << line;
   for (const char* line : {"Typekeeper.exe", "Typekeeper.exe Minimized", "\"C:\\-Minimized\\Typekeeper.exe\"",
                            "x.exe -Minimize", "x.exe -Minimizedx"})
