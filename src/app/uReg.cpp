@@ -848,7 +848,8 @@ std::string KeptText(const std::vector<std::string>& Kept) {
   if (Kept.empty()) return {};
   std::string text = Translate("Kept, as they hold what the definition does not write:");
   for (size_t i = 0; i < Kept.size() && i < KeptNamed; ++i) text += "\n" + Kept[i];
-  if (Kept.size() > KeptNamed) text += "\n" + ReplaceArgs(Translate("and %1 more"), {NumberArg(Kept.size() - KeptNamed)});
+  if (Kept.size() > KeptNamed)
+    text += "\n" + ReplaceArgs(Translate("and %1 more"), {NumberArg(Kept.size() - KeptNamed)});
   return text;
 }
 

@@ -163,7 +163,7 @@ class TRegBatch {
   bool FFinished = false;
   static constexpr int RowsNamed = 10;  // a longer list would not fit the message window
   int FRowsRefused = 0;
-  std::string FRefusedRows;  // the named ones, a line each
+  std::string FRefusedRows;        // the named ones, a line each
   std::vector<std::string> FKept;  // TRegOutcome::Kept of every definition
   TKeptRecord FRecord;
   std::vector<std::string> FKeys;           // planned, relative to the scope's classes

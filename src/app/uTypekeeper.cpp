@@ -350,7 +350,8 @@ void TfTypekeeper::UpdateRegistered() {
     opensWith.Visible = anyOpensWith;
     DViewTypekeeper->LayoutColumns();
   }
-  SetCaption(Translate("Typekeeper") + " " + NumToStr(int32_t(registered), 2) + " / " + NumToStr(int32_t(FileTypeCount), 2));
+  SetCaption(Translate("Typekeeper") + " " + NumToStr(int32_t(registered), 2) + " / " +
+             NumToStr(int32_t(FileTypeCount), 2));
 }
 
 void TfTypekeeper::DViewTypekeeperGetData(std::string& Text, int Column, int Row, const TDRect& Rect) {

@@ -9,17 +9,17 @@
 #include "files/uDefinitionCheck.h"
 
 struct TFileType {
-  std::string Extension;    // without the dot, or a shell name ("Folder", "Directory")
-  std::string Description;  // default value of the file-type key
-  std::string Icon;         // default-icon text, written unchanged
-  bool Registered = false;  // last result of the registry check
-  std::vector<std::string> Actions;   // shell action names (menu texts)
-  std::vector<std::string> Commands;  // command line of each action
-  unsigned Scopes = 0;                // where it is registered (RegisteredScopes), when Registered
-  int Line = 0;                       // in the definitions file; 0 when not read from it
+  std::string Extension;                          // without the dot, or a shell name ("Folder", "Directory")
+  std::string Description;                        // default value of the file-type key
+  std::string Icon;                               // default-icon text, written unchanged
+  bool Registered = false;                        // last result of the registry check
+  std::vector<std::string> Actions;               // shell action names (menu texts)
+  std::vector<std::string> Commands;              // command line of each action
+  unsigned Scopes = 0;                            // where it is registered (RegisteredScopes), when Registered
+  int Line = 0;                                   // in the definitions file; 0 when not read from it
   std::vector<TDefinitionProblem> Problems = {};  // of the last CheckFileTypes
-  std::string OpensWith = {};         // the type Explorer uses (OpeningType)
-  bool ChoiceOverrides = false;       // registered, but the user's own choice opens another type
+  std::string OpensWith = {};                     // the type Explorer uses (OpeningType)
+  bool ChoiceOverrides = false;                   // registered, but the user's own choice opens another type
 };
 
 // The definition list; entries keep the order of the file. FileTypeCount is

@@ -35,7 +35,8 @@ uint32_t NextRandom() {
 // Uniform in 0 .. N - 1 (N >= 1).
 int64_t RandomBelow(int64_t N) {
   if (N <= 1) return 0;
-  if (N <= 0xFFFFFFFF) return static_cast<int64_t>((static_cast<uint64_t>(NextRandom()) * static_cast<uint64_t>(N)) >> 32);
+  if (N <= 0xFFFFFFFF)
+    return static_cast<int64_t>((static_cast<uint64_t>(NextRandom()) * static_cast<uint64_t>(N)) >> 32);
   return static_cast<int64_t>(((static_cast<uint64_t>(NextRandom()) << 32) | NextRandom()) % static_cast<uint64_t>(N));
 }
 // A ÷ D with the fraction dithered at random.
@@ -73,7 +74,8 @@ const std::array<int32_t, 1024>& SineTable() {
   static const std::array<int32_t, 1024> s = [] {
     std::array<int32_t, 1024> r{};
     for (int i = 0; i < 1024; ++i)
-      r[static_cast<size_t>(i)] = static_cast<int32_t>(std::lround(std::sin(2 * 3.14159265358979323846 * i / 1024) * 32767));
+      r[static_cast<size_t>(i)] =
+          static_cast<int32_t>(std::lround(std::sin(2 * 3.14159265358979323846 * i / 1024) * 32767));
     return r;
   }();
   return s;
@@ -160,7 +162,8 @@ void TDBitmap::CopyFrom(const TDBitmap* Source) {
   SetSize(Source->FWidth, Source->FHeight, clNone);
   if (FMemory && Source->FMemory && FWidth == Source->FWidth && FHeight == Source->FHeight) {
     Source->FMemory->Flush();
-    std::memcpy(FMemory->Bits(), Source->FMemory->Bits(), static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight) * 4);
+    std::memcpy(FMemory->Bits(), Source->FMemory->Bits(),
+                static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight) * 4);
   }
   Transparent = Source->Transparent;
   TransparentColor = Source->TransparentColor;
@@ -271,8 +274,8 @@ void TDBitmap::Bar(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TColor Colour
 
 void TDBitmap::BarAll(TColor Colour, TEffect Effect) { Bar(0, 0, FWidth - 1, FHeight - 1, Colour, Effect); }
 
-void TDBitmap::Border(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TColor TopLeft, TColor BottomRight,
-                      int32_t Width, TEffect Effect) {
+void TDBitmap::Border(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TColor TopLeft, TColor BottomRight, int32_t Width,
+                      TEffect Effect) {
   if (Width <= 0 || Empty() || !ValidEffect(Effect)) return;
   if (X1 > X2) std::swap(X1, X2);
   if (Y1 > Y2) std::swap(Y1, Y2);
@@ -406,7 +409,8 @@ void TDBitmap::Gradient(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int Type
           case 15: {
             int64_t a = 2 * (wn - 1 - u), b = 2 * (hn - 1 - v);
             for (int k = 0; k < 3; ++k)
-              px[k] = (a * c[1][k] + (2 * wn - a) * c[3][k]) / (2 * wn) + (b * c[0][k] + (2 * hn - b) * c[2][k]) / (2 * hn);
+              px[k] =
+                  (a * c[1][k] + (2 * wn - a) * c[3][k]) / (2 * wn) + (b * c[0][k] + (2 * hn - b) * c[2][k]) / (2 * hn);
             break;
           }
           case 16:
@@ -775,11 +779,11 @@ void TDBitmap::RotateInto(TDBitmap& Dest, const TDBitmap& Source, int Type, TEff
   };
   constexpr Index A0{true, 0}, A256{true, 256}, A512{true, 512}, Am256{true, -256};
   constexpr Index F0{false, 0}, F256{false, 256}, F512{false, 512}, F768{false, 768};
-  static constexpr Index Indexes[15][4] = {
-      {A256, A0, A512, A256},   {A256, Am256, A0, A0},   {F256, F768, A0, A0},    {F256, F0, F0, A0},
-      {A256, F0, F0, A0},       {A0, F0, F0, A0},        {F256, A0, A512, F256},  {F256, A0, Am256, F256},
-      {A256, A0, A512, Am256},  {A256, A0, Am256, A256}, {A512, A256, A512, A512}, {A256, A0, F512, A256},
-      {A0, F0, Am256, A0},      {Am256, A0, A512, F512}, {Am256, A512, A0, A256}};
+  static constexpr Index Indexes[15][4] = {{A256, A0, A512, A256},  {A256, Am256, A0, A0},    {F256, F768, A0, A0},
+                                           {F256, F0, F0, A0},      {A256, F0, F0, A0},       {A0, F0, F0, A0},
+                                           {F256, A0, A512, F256},  {F256, A0, Am256, F256},  {A256, A0, A512, Am256},
+                                           {A256, A0, Am256, A256}, {A512, A256, A512, A512}, {A256, A0, F512, A256},
+                                           {A0, F0, Am256, A0},     {Am256, A0, A512, F512},  {Am256, A512, A0, A256}};
   const auto& S = SineTable();
   const int64_t a = Mod(Angle, 1024);
   int32_t f[4];

@@ -79,19 +79,17 @@ class TDBitmap {
   void BorderAll(TColor TopLeft, TColor BottomRight, int32_t Width, TEffect Effect);
   void Box(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, TColor Colour, TEffect Effect);
   // Extra has no effect (callers pass 3).
-  void Gradient(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int Type, const TGradientColors& Colours,
-                int Extra, TEffect Effect, int32_t Offset, const TProgress& Progress = {});
+  void Gradient(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int Type, const TGradientColors& Colours, int Extra,
+                TEffect Effect, int32_t Offset, const TProgress& Progress = {});
   void GradientAll(int Type, const TGradientColors& Colours, const TProgress& Progress, TEffect Effect, int Extra);
   void TextureBackground(TColor Colour, const std::string& GraphicsFolder);
   void DrawBitmap(int32_t X, int32_t Y, const TDBitmap* Source, TEffect Effect);
   void TileBitmap(const TDBitmap* Source, TEffect Effect);
   // Source null: the picture itself.
-  void Resample(int32_t NewWidth, int32_t NewHeight, const TProgress& Progress = {},
-                const TDBitmap* Source = nullptr);
+  void Resample(int32_t NewWidth, int32_t NewHeight, const TProgress& Progress = {}, const TDBitmap* Source = nullptr);
   void RotateDraw(const TDBitmap* Source, int Type, TEffect Effect, int Angle);
   // Direction 0 up, 1 left, 2 down, 3 right.
-  void ArrowButton(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool Down, bool Hot, int Direction,
-                   TEffect Effect);
+  void ArrowButton(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool Down, bool Hot, int Direction, TEffect Effect);
 
   // The platform's bitmap and memory device context holding the pixels (null
   // natively and for an empty picture). The window toolkit draws and copies

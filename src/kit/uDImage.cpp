@@ -165,18 +165,28 @@ TImageHit TDImage::HitTest(int X, int Y) const {
   if (X < 0 || X >= W || Y < 0 || Y >= H) return ihContent;
   TImageHit hit = ihContent;
   if (FVertBar == 1 && X + FBarWidth > W) {
-    if (Y < FBarHeight) hit = ihUpArrow;
-    else if (Y < FVertThumbFirst) hit = ihPageUp;
-    else if (Y <= FVertThumbLast) hit = ihVertThumb;
-    else if (Y < FVertBarLength - FBarHeight) hit = ihPageDown;
-    else if (Y < FVertBarLength) hit = ihDownArrow;
+    if (Y < FBarHeight)
+      hit = ihUpArrow;
+    else if (Y < FVertThumbFirst)
+      hit = ihPageUp;
+    else if (Y <= FVertThumbLast)
+      hit = ihVertThumb;
+    else if (Y < FVertBarLength - FBarHeight)
+      hit = ihPageDown;
+    else if (Y < FVertBarLength)
+      hit = ihDownArrow;
   }
   if (FHorzBar != 0 && Y + FBarHeight > H) {
-    if (X < FBarWidth) hit = ihLeftArrow;
-    else if (X < FHorzThumbFirst) hit = ihPageLeft;
-    else if (X <= FHorzThumbLast) hit = ihHorzThumb;
-    else if (X < FHorzBarLength - FBarWidth) hit = ihPageRight;
-    else if (X < FHorzBarLength) hit = ihRightArrow;
+    if (X < FBarWidth)
+      hit = ihLeftArrow;
+    else if (X < FHorzThumbFirst)
+      hit = ihPageLeft;
+    else if (X <= FHorzThumbLast)
+      hit = ihHorzThumb;
+    else if (X < FHorzBarLength - FBarWidth)
+      hit = ihPageRight;
+    else if (X < FHorzBarLength)
+      hit = ihRightArrow;
   }
   return hit;
 }
@@ -209,8 +219,7 @@ void TDImage::ApplyDisplayMode() {
     case dmFitHeight:
       if (h != 0) ZoomCentered(double(FVisibleHeight) / h);
       break;
-    case dmCustom:
-      break;
+    case dmCustom: break;
   }
 }
 
@@ -263,15 +272,15 @@ void TDImage::DrawHorzBar() {
   TDBitmap& b = *Bitmap();
   const int H = b.Height();
   const int top = H - FBarHeight, bottom = H - 1;
-  b.ArrowButton(0, top, FBarWidth - 1, bottom, FPressedArea == ihLeftArrow,
-                FHotTrack && FHotArea == ihLeftArrow, 1, ef14);
+  b.ArrowButton(0, top, FBarWidth - 1, bottom, FPressedArea == ihLeftArrow, FHotTrack && FHotArea == ihLeftArrow, 1,
+                ef14);
   b.ArrowButton(FVisibleWidth - FBarWidth, top, FVisibleWidth - 1, bottom, FPressedArea == ihRightArrow,
                 FHotTrack && FHotArea == ihRightArrow, 3, ef14);
   const int F = FHorzThumbFirst, E = FHorzThumbLast;
 
   const bool dragged = FPressedArea == ihHorzThumb;
-  b.Border(F, top + 1, E, bottom - 1, dragged ? cl3DDkShadow : clBtnHighlight,
-           dragged ? clBtnHighlight : cl3DDkShadow, 1, ef14);
+  b.Border(F, top + 1, E, bottom - 1, dragged ? cl3DDkShadow : clBtnHighlight, dragged ? clBtnHighlight : cl3DDkShadow,
+           1, ef14);
   const bool hot = FHotTrack && FHotArea == ihHorzThumb && !FLeftDown;
   b.Gradient(F + 1, top + 2, E - 1, bottom - 2, 12, hot ? HotThumb : PlainThumb, 3, ef14, 0);
   for (int s = -1; s <= 1; ++s) {
@@ -295,16 +304,16 @@ void TDImage::DrawVertBar() {
   const int W = b.Width();
   const int left = W - FBarWidth, right = W - 1;
   if (0 <= left && left < W - 1) {
-    b.ArrowButton(left, 0, right, FBarHeight - 1, FPressedArea == ihUpArrow, FHotTrack && FHotArea == ihUpArrow,
-                  0, ef14);
+    b.ArrowButton(left, 0, right, FBarHeight - 1, FPressedArea == ihUpArrow, FHotTrack && FHotArea == ihUpArrow, 0,
+                  ef14);
     b.ArrowButton(left, FVisibleHeight - FBarHeight, right, FVisibleHeight - 1, FPressedArea == ihDownArrow,
                   FHotTrack && FHotArea == ihDownArrow, 2, ef14);
   }
   const int F = FVertThumbFirst, E = FVertThumbLast;
 
   const bool dragged = FPressedArea == ihVertThumb;
-  b.Border(left + 1, F, right - 1, E, dragged ? cl3DDkShadow : clBtnHighlight,
-           dragged ? clBtnHighlight : cl3DDkShadow, 1, ef14);
+  b.Border(left + 1, F, right - 1, E, dragged ? cl3DDkShadow : clBtnHighlight, dragged ? clBtnHighlight : cl3DDkShadow,
+           1, ef14);
   const bool hot = FHotTrack && FHotArea == ihVertThumb && !FLeftDown;
   b.Gradient(left + 2, F + 1, right - 2, E - 1, 12, hot ? HotThumb : PlainThumb, 3, ef14, 0);
   for (int s = -1; s <= 1; ++s) {
@@ -462,8 +471,7 @@ void TDImage::MouseMove(unsigned Shift, int X, int Y) {
     case ihVertThumb:
       y = Saturate(int64_t(ProductDiv(Y - FPressY, FZoomedHeight, FVisibleHeight - 2 * FBarHeight)) + FDragOffsetY);
       break;
-    default:
-      break;
+    default: break;
   }
   ScrollTo(x, y);
   if (handDrag) {
@@ -533,13 +541,9 @@ void TDImage::RepeatStep() {
     FRepeatFirst = false;
     switch (FPressedArea) {
       case ihLeftArrow:
-      case ihPageLeft:
-        ScrollTo(Saturate(int64_t(FOffsetX) - FRepeatStep), FOffsetY);
-        break;
+      case ihPageLeft: ScrollTo(Saturate(int64_t(FOffsetX) - FRepeatStep), FOffsetY); break;
       case ihRightArrow:
-      case ihPageRight:
-        ScrollTo(Saturate(int64_t(FOffsetX) + FRepeatStep), FOffsetY);
-        break;
+      case ihPageRight: ScrollTo(Saturate(int64_t(FOffsetX) + FRepeatStep), FOffsetY); break;
       case ihUpArrow: LineVert(-1); break;
       case ihDownArrow: LineVert(1); break;
       case ihPageUp: PageVert(-1); break;
@@ -577,9 +581,12 @@ void TDImage::Timer(unsigned Id) {
 }
 
 void TDImage::UpdateCursor() {
-  if (IsBarPart(FHotArea)) FCursor = crArrow;
-  else if ((HandScroll || (FShift & ssShift)) && SomeOffset()) FCursor = FLeftDown ? crHandClosed : crHandOpen;
-  else FCursor = FNormalCursor;
+  if (IsBarPart(FHotArea))
+    FCursor = crArrow;
+  else if ((HandScroll || (FShift & ssShift)) && SomeOffset())
+    FCursor = FLeftDown ? crHandClosed : crHandOpen;
+  else
+    FCursor = FNormalCursor;
   // Show it now when the pointer is over the control, not at the next move.
   POINT p;
   if (GetCursorPos(&p) && (WindowFromPoint(p) == Handle() || HasCapture())) {
@@ -611,15 +618,19 @@ bool TDImage::MouseWheel(int Delta, unsigned Shift, int X, int Y) {
   if (!SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0)) lines = 3;
   const bool horizontal = IsHorzBarPart(FHotArea);
   if ((Shift & ssShift) || lines == WHEEL_PAGESCROLL) {
-    if (horizontal) PageHorz(-Delta / WHEEL_DELTA);
-    else PageVert(-Delta / WHEEL_DELTA);
+    if (horizontal)
+      PageHorz(-Delta / WHEEL_DELTA);
+    else
+      PageVert(-Delta / WHEEL_DELTA);
     return true;
   }
   const unsigned steps = static_cast<unsigned>(std::abs(Delta)) * lines / WHEEL_DELTA;
   const int direction = Delta > 0 ? -1 : 1;
   for (unsigned i = 0; i < steps; ++i) {
-    if (horizontal) LineHorz(direction);
-    else LineVert(direction);
+    if (horizontal)
+      LineHorz(direction);
+    else
+      LineVert(direction);
   }
   return true;
 }
@@ -671,8 +682,7 @@ TLResult TDImage::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
         return SendMessageA(under, Msg, WParam, LParam);
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return TDWinControl::WndProc(Msg, WParam, LParam);
 }

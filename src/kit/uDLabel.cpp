@@ -21,9 +21,12 @@ TDLabel::TDLabel(TComponent* Owner, TWinControl* Parent, std::string Name, const
     : TDWinControl(Owner, Parent, std::move(Name)), FCaption(Caption) {
   // A label is passed over by Tab.
   SetWindowLongA(Handle(), GWL_STYLE, GetWindowLongA(Handle(), GWL_STYLE) & ~WS_TABSTOP);
-  if (auto* form = dynamic_cast<TDForm*>(Parent)) Color = form->Color;
-  else if (auto* control = dynamic_cast<TDWinControl*>(Parent)) Color = control->Color;
-  else Color = clBtnFace;
+  if (auto* form = dynamic_cast<TDForm*>(Parent))
+    Color = form->Color;
+  else if (auto* control = dynamic_cast<TDWinControl*>(Parent))
+    Color = control->Color;
+  else
+    Color = clBtnFace;
   // The window text carries the accelerator for the dialog manager.
   SetText(FCaption);
   FDispl.OnChange = [this] { Invalidate(); };
@@ -59,8 +62,8 @@ void TDLabel::DrawCaption(TDBitmap& Into, const TDRect& Area) {
   canvas.Font.AssignHandle(Font());
   canvas.Font.Color = FFontColor;
   canvas.Brush.Style = bsClear;
-  DrawTextRect(canvas, {Area.Left, Area.Top, Area.Right + 1, Area.Bottom + 1}, FAlignment, FLayout, FCaption,
-               FWordWrap, FFontShadow);
+  DrawTextRect(canvas, {Area.Left, Area.Top, Area.Right + 1, Area.Bottom + 1}, FAlignment, FLayout, FCaption, FWordWrap,
+               FFontShadow);
 }
 
 void TDLabel::Render() {
@@ -83,7 +86,8 @@ void TDLabel::Render() {
   };
   bevel(FBevelOuter);
   if (Color != clNone)
-    for (int i = 0; i < FBorderWidth; ++i) bitmap.Outline(r.Left + i, r.Top + i, r.Right - i, r.Bottom - i, Color, ef16);
+    for (int i = 0; i < FBorderWidth; ++i)
+      bitmap.Outline(r.Left + i, r.Top + i, r.Right - i, r.Bottom - i, Color, ef16);
   Inset(r, FBorderWidth);
   bevel(FBevelInner);
   if (Color != clNone) {
@@ -109,8 +113,10 @@ void TDLabel::Render() {
   DrawCaption(layer, r);
   layer.Transparent = true;
   layer.TransparentColor = key;
-  if (FFontAngle != 0) bitmap.RotateDraw(&layer, 0, FFontEffect, FFontAngle);
-  else bitmap.DrawBitmap(0, 0, &layer, FFontEffect);
+  if (FFontAngle != 0)
+    bitmap.RotateDraw(&layer, 0, FFontEffect, FFontAngle);
+  else
+    bitmap.DrawBitmap(0, 0, &layer, FFontEffect);
 }
 
 TLResult TDLabel::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
@@ -134,7 +140,6 @@ TLResult TDLabel::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
     case BM_CLICK:
       if (FocusTargetReady()) ::SetFocus(FFocusControl);
       return 0;
-    default:
-      return TDWinControl::WndProc(Msg, WParam, LParam);
+    default: return TDWinControl::WndProc(Msg, WParam, LParam);
   }
 }

@@ -84,14 +84,9 @@ void TDWinControl::Paint() {
 TLResult TDWinControl::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
   const int x = GET_X_LPARAM(LParam), y = GET_Y_LPARAM(LParam);
   switch (Msg) {
-    case WM_PAINT:
-      Paint();
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_SIZE:
-      Invalidate();
-      return 0;
+    case WM_PAINT: Paint(); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_SIZE: Invalidate(); return 0;
     case WM_SETFOCUS:
       FIsFocused = true;
       Invalidate();
@@ -102,18 +97,22 @@ TLResult TDWinControl::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
       Invalidate();
       if (OnExit) OnExit(this);
       return 0;
-    case WM_GETDLGCODE:
-      return DialogCode(static_cast<unsigned>(WParam));
+    case WM_GETDLGCODE: return DialogCode(static_cast<unsigned>(WParam));
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
       if (GetFocus() != Handle()) ::SetFocus(Handle());
-      MouseDown(Msg == WM_LBUTTONDOWN ? mbLeft : Msg == WM_RBUTTONDOWN ? mbRight : mbMiddle, ShiftFromKeys(WParam), x, y);
+      MouseDown(Msg == WM_LBUTTONDOWN   ? mbLeft
+                : Msg == WM_RBUTTONDOWN ? mbRight
+                                        : mbMiddle,
+                ShiftFromKeys(WParam), x, y);
       return 0;
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK:
-      DoubleClick(Msg == WM_LBUTTONDBLCLK ? mbLeft : Msg == WM_RBUTTONDBLCLK ? mbRight : mbMiddle,
+      DoubleClick(Msg == WM_LBUTTONDBLCLK   ? mbLeft
+                  : Msg == WM_RBUTTONDBLCLK ? mbRight
+                                            : mbMiddle,
                   ShiftFromKeys(WParam) | ssDouble, x, y);
       return 0;
     case WM_LBUTTONUP:
@@ -160,8 +159,10 @@ TLResult TDWinControl::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
     case WM_KEYUP:
     case WM_SYSKEYUP: {
       unsigned key = static_cast<unsigned>(WParam);
-      if (Msg == WM_KEYDOWN || Msg == WM_SYSKEYDOWN) KeyDown(key, KeyboardShift());
-      else KeyUp(key, KeyboardShift());
+      if (Msg == WM_KEYDOWN || Msg == WM_SYSKEYDOWN)
+        KeyDown(key, KeyboardShift());
+      else
+        KeyUp(key, KeyboardShift());
       if (key == 0) return 0;
       break;
     }
@@ -171,11 +172,8 @@ TLResult TDWinControl::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
       if (c == 0) return 0;
       break;
     }
-    case WM_TIMER:
-      Timer(static_cast<unsigned>(WParam));
-      return 0;
-    default:
-      break;
+    case WM_TIMER: Timer(static_cast<unsigned>(WParam)); return 0;
+    default: break;
   }
   return DefaultHandler(Msg, WParam, LParam);
 }

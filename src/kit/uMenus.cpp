@@ -93,18 +93,16 @@ void DrawCaption(TCanvas& Canvas, TMenuItem* Item, int Left, int Width, int Heig
 // Items that make no tool button: commands with a window of their own, the
 // end of the program, and the View items.
 bool ToolbarItem(const TMenuItem* Item) {
-  static constexpr std::array<std::string_view, 9> Excluded = {
-      "Exit1",  "Register1", "Unregister1", "DeleteFile1", "ShowSplashScreen1", "PrinterSetup1", "Typekeeper1",
-      "Sounds1", "RegisterStartup1"};
-  if (Item->Name.empty() || !Item->Visible() || Item->Count() > 0 || !Item->OnClick || !Item->HasBitmap())
-    return false;
+  static constexpr std::array<std::string_view, 9> Excluded = {"Exit1",       "Register1",         "Unregister1",
+                                                               "DeleteFile1", "ShowSplashScreen1", "PrinterSetup1",
+                                                               "Typekeeper1", "Sounds1",           "RegisterStartup1"};
+  if (Item->Name.empty() || !Item->Visible() || Item->Count() > 0 || !Item->OnClick || !Item->HasBitmap()) return false;
   for (std::string_view name : Excluded)
     if (Item->Name == name) return false;
   return !StartsWith("View", Item->Name);
 }
 
-void AddToolButtons(const std::vector<TMenuItem*>& Items, const std::string& GroupName, TWinControl* Panel,
-                    int& Left) {
+void AddToolButtons(const std::vector<TMenuItem*>& Items, const std::string& GroupName, TWinControl* Panel, int& Left) {
   int added = 0;
   const auto* form = dynamic_cast<const TDForm*>(Panel);
   for (TMenuItem* item : Items) {
@@ -159,8 +157,10 @@ void PrepareMenu(TComponent* Component) {
       if (!bar) PrepareItem(item);
       PrepareItems(item);
     }
-    if (menu->OwnerDraw()) menu->Rebuild();
-    else menu->SetOwnerDraw(true);
+    if (menu->OwnerDraw())
+      menu->Rebuild();
+    else
+      menu->SetOwnerDraw(true);
   } else if (auto* item = dynamic_cast<TMenuItem*>(Component)) {
     PrepareItems(item);
     if (TMenu* owner = item->Menu()) owner->Rebuild();
@@ -185,8 +185,8 @@ void LoadMenuImage(TDBitmap& Bitmap, const std::string& Name) {
   if (!picture.LoadFromFile(file) || picture.Empty()) return;
   // Flat icons get a light from the top left; photographs stay as they are.
   if (picture.CountColors(16) < 16)
-    picture.Gradient(0, 0, picture.Width() - 1, picture.Height() - 1, 12, {clWhite, clBlack, clWhite, clBlack}, 3,
-                     ef06, 0);
+    picture.Gradient(0, 0, picture.Width() - 1, picture.Height() - 1, 12, {clWhite, clBlack, clWhite, clBlack}, 3, ef06,
+                     0);
   if (picture.Width() != GlyphSize || picture.Height() != GlyphSize) picture.Resample(GlyphSize, GlyphSize);
   Bitmap.CopyFrom(&picture);
 }
@@ -220,8 +220,7 @@ void DrawMenuItem(TMenuItem* Item, TCanvas& Canvas, const TRect& Rect, unsigned 
       top = ScaleColor(clMenu, 81920 - i * 32768 / n);
       bottom = ScaleColor(clMenu, 81920 - (i + 1) * 32768 / n);
     }
-    b.Gradient(0, 0, w - 1, h - 1, 12, {ScaleColor(clMenu, 81920), ScaleColor(clMenu, 49152), top, bottom}, 3, ef16,
-               0);
+    b.Gradient(0, 0, w - 1, h - 1, 12, {ScaleColor(clMenu, 81920), ScaleColor(clMenu, 49152), top, bottom}, 3, ef16, 0);
   }
 
   if (Item->IsLine()) {
@@ -293,30 +292,34 @@ std::string KeyName(uint16_t ShortCut) {
     const char* Name;
   };
   static constexpr TNamed Named[] = {
-      {1, "L. Button"},    {2, "R. Button"},   {3, "Cancel"},      {4, "M.Button"},     {8, "BkSp"},
-      {9, "Tab"},          {12, "Clear"},      {13, "Enter"},      {16, "Shift"},       {17, "Ctrl"},
-      {18, "Alt"},         {19, "Pause"},      {20, "Caps Lock"},  {21, "Kana"},        {23, "Junja"},
-      {24, "Final"},       {25, "Hanja"},      {27, "ESC"},        {28, "Convert"},     {29, "Nonconvert"},
-      {30, "Accept"},      {31, "Mode Change"}, {32, "Space"},     {33, "PgUp"},        {34, "PgDn"},
-      {35, "End"},         {36, "Home"},       {37, "Left"},       {38, "Up"},          {39, "Right"},
-      {40, "Down"},        {41, "Select"},     {42, "Print"},      {43, "Execute"},     {44, "Print Screen"},
-      {45, "Ins"},         {46, "Del"},        {47, "Help"},       {91, "L.Win"},       {92, "R.Win"},
-      {93, "Apps"},        {106, "Num *"},     {107, "Num +"},     {108, "Separator"},  {109, "Num -"},
-      {110, "Num ,"},      {111, "Num /"},     {144, "Num Lock"},  {145, "Scroll Lock"}, {160, "L. Shift"},
-      {161, "R. Shift"},   {162, "L. Control"}, {163, "R. Control"}, {164, "L. Alt"},    {165, "R. Alt"},
-      {170, "Search"},     {172, "WWW"},       {180, "Mail"},      {186, ";"},          {187, "="},
-      {188, ","},          {189, "-"},         {190, "."},         {191, "/"},          {192, "~"},
-      {219, "["},          {220, "\\"},        {221, "]"},         {222, "'"},          {229, "Process Key"},
-      {246, "Attn"},       {247, "CRSEL"},     {248, "EXSEL"},     {249, "EREOF"},      {250, "Play"},
-      {251, "Zoom"},       {252, "Noname"},    {253, "PA1"},       {254, "OEM Clear"}};
+      {1, "L. Button"},  {2, "R. Button"},    {3, "Cancel"},       {4, "M.Button"},      {8, "BkSp"},
+      {9, "Tab"},        {12, "Clear"},       {13, "Enter"},       {16, "Shift"},        {17, "Ctrl"},
+      {18, "Alt"},       {19, "Pause"},       {20, "Caps Lock"},   {21, "Kana"},         {23, "Junja"},
+      {24, "Final"},     {25, "Hanja"},       {27, "ESC"},         {28, "Convert"},      {29, "Nonconvert"},
+      {30, "Accept"},    {31, "Mode Change"}, {32, "Space"},       {33, "PgUp"},         {34, "PgDn"},
+      {35, "End"},       {36, "Home"},        {37, "Left"},        {38, "Up"},           {39, "Right"},
+      {40, "Down"},      {41, "Select"},      {42, "Print"},       {43, "Execute"},      {44, "Print Screen"},
+      {45, "Ins"},       {46, "Del"},         {47, "Help"},        {91, "L.Win"},        {92, "R.Win"},
+      {93, "Apps"},      {106, "Num *"},      {107, "Num +"},      {108, "Separator"},   {109, "Num -"},
+      {110, "Num ,"},    {111, "Num /"},      {144, "Num Lock"},   {145, "Scroll Lock"}, {160, "L. Shift"},
+      {161, "R. Shift"}, {162, "L. Control"}, {163, "R. Control"}, {164, "L. Alt"},      {165, "R. Alt"},
+      {170, "Search"},   {172, "WWW"},        {180, "Mail"},       {186, ";"},           {187, "="},
+      {188, ","},        {189, "-"},          {190, "."},          {191, "/"},           {192, "~"},
+      {219, "["},        {220, "\\"},         {221, "]"},          {222, "'"},           {229, "Process Key"},
+      {246, "Attn"},     {247, "CRSEL"},      {248, "EXSEL"},      {249, "EREOF"},       {250, "Play"},
+      {251, "Zoom"},     {252, "Noname"},     {253, "PA1"},        {254, "OEM Clear"}};
   std::string name;
   for (const TNamed& n : Named)
     if (n.Key == key) name = n.Name;
   if (name.empty()) {
-    if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) name = std::string(1, static_cast<char>(key));
-    else if (key >= 96 && key <= 105) name = "Num " + std::to_string(key - 96);
-    else if (key >= 112 && key <= 135) name = "F" + std::to_string(key - 111);
-    else name = "SC: " + std::to_string(ShortCut);
+    if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
+      name = std::string(1, static_cast<char>(key));
+    else if (key >= 96 && key <= 105)
+      name = "Num " + std::to_string(key - 96);
+    else if (key >= 112 && key <= 135)
+      name = "F" + std::to_string(key - 111);
+    else
+      name = "SC: " + std::to_string(ShortCut);
   }
   if (ShortCut & scAlt) name = "Alt+" + name;
   if (ShortCut & scCtrl) name = "Ctrl+" + name;

@@ -14,7 +14,7 @@ constexpr std::array<std::string_view, 3> WindowStateNames{"wsNormal", "wsMinimi
 // Placements beyond these come from an edited file; they would only overflow
 // the arithmetic of bringing the window onto the screen.
 constexpr int32_t MaxCoordinate = 32767;
-}
+}  // namespace
 
 const TEnumType WindowStateType{"TWindowState", WindowStateNames};
 

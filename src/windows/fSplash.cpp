@@ -112,8 +112,8 @@ void TfSplash::DrawOverlay() {
   canvas.Font.Height = -38;
   // Silver is the clear colour: only the raised rims show.
   EmbossText(canvas, TRect{16, 16, W - 16, H - 16},
-             GetProjectInfo(piProductName) + " " + GetProjectInfo(piProductVersion), Silver, clWhite, clBlack,
-             taCenter, tlCenter);
+             GetProjectInfo(piProductName) + " " + GetProjectInfo(piProductVersion), Silver, clWhite, clBlack, taCenter,
+             tlCenter);
   canvas.Font.Name = "Tahoma";
   canvas.Font.Height = -16;
   const int y = H - canvas.TextHeight("W") - 9;
@@ -227,18 +227,16 @@ TLResult TfSplash::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
         return 0;
       }
       break;
-    case WM_MOUSEMOVE:
-      FormMouseMove(static_cast<short>(LOWORD(LParam)), static_cast<short>(HIWORD(LParam)));
-      return 0;
+    case WM_MOUSEMOVE: FormMouseMove(static_cast<short>(LOWORD(LParam)), static_cast<short>(HIWORD(LParam))); return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-      BeginFade();
-      return 0;
+    case WM_MBUTTONDOWN: BeginFade(); return 0;
     case WM_CLOSE:
       // Closing starts the fade; the window goes when it ends.
-      if (FadeState != 1) BeginFade();
-      else FormClose();
+      if (FadeState != 1)
+        BeginFade();
+      else
+        FormClose();
       return 0;
     case WM_SETCURSOR:
       if (LOWORD(LParam) == HTCLIENT) {
@@ -246,10 +244,8 @@ TLResult TfSplash::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
         return TRUE;
       }
       break;
-    case WM_MOUSEACTIVATE:
-      return MA_NOACTIVATE;
-    default:
-      break;
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    default: break;
   }
   return TDForm::WndProc(Msg, WParam, LParam);
 }

@@ -36,8 +36,9 @@ std::string Utf16(bool BigEndian, const std::u16string& Text) {
 TEST(ReadFileTypes, Utf8WithoutMarkReachesTheRegistryUnchanged) {
   ScratchDir dir;
   // As today's editors save it: UTF-8 without a byte-order mark.
-  std::string name = dir.Write("defs.csv", "tkutf8,K\xC3\xA4se f\xC3\xBCr 5 \xE2\x82\xAC,,Open,"
-                                           "\"notepad.exe \"\"C:\\M\xC3\xBCll\\%1\"\"\"\r\n");
+  std::string name = dir.Write("defs.csv",
+                               "tkutf8,K\xC3\xA4se f\xC3\xBCr 5 \xE2\x82\xAC,,Open,"
+                               "\"notepad.exe \"\"C:\\M\xC3\xBCll\\%1\"\"\"\r\n");
   ReadFileTypes(name);
   ASSERT_EQ(FileTypeCount, 1);
   const TFileType& t = FileTypes[0];

@@ -81,7 +81,8 @@ TEST(MenuImages, FewColourPicturesAreShadedAndPhotographsAreNot) {
 
   LoadMenuImage(loaded, "Photo");
   for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) ASSERT_EQ(loaded.Pixel(x, y) & 0xFFFFFF, photo.Pixel(x, y) & 0xFFFFFF) << x << "," << y;
+    for (int x = 0; x < 16; ++x)
+      ASSERT_EQ(loaded.Pixel(x, y) & 0xFFFFFF, photo.Pixel(x, y) & 0xFFFFFF) << x << "," << y;
 
   TDBitmap untouched;
   LoadMenuImage(untouched, "Missing");
@@ -236,7 +237,8 @@ TEST(MenuPopup, AFormHandsTheMenuMeasureAndDrawRequestsToTheItems) {
   // The underlined letter of an owner-drawn item still chooses it.
   menu->Items()->Items()[2]->SetCaption("Register &All");
   auto menuChar = [&](char Key) {
-    return SendMessageA(form.Handle(), WM_MENUCHAR, MAKEWPARAM(Key, MF_POPUP), reinterpret_cast<LPARAM>(menu->Handle()));
+    return SendMessageA(form.Handle(), WM_MENUCHAR, MAKEWPARAM(Key, MF_POPUP),
+                        reinterpret_cast<LPARAM>(menu->Handle()));
   };
   EXPECT_EQ(menuChar('a'), MAKELRESULT(2, MNC_EXECUTE));
   EXPECT_EQ(menuChar('q'), 0);
