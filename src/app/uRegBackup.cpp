@@ -204,16 +204,10 @@ struct TKeyPath {
 
 bool ParseKeyPath(std::string_view Path, TKeyPath& Out) {
   Out = {};
+  Out.Clean = IsPlainKeyPath(Path);
   std::vector<std::string> parts;
-  size_t start = 0;
-  while (true) {
-    const size_t end = Path.find('\\', start);
-    const std::string_view part = Path.substr(start, end == std::string_view::npos ? end : end - start);
-    if (part.empty() || part == "." || part == "..") Out.Clean = false;
+  for (std::string_view part : KeyPathParts(Path))
     if (!part.empty()) parts.emplace_back(part);
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
   for (const TRootName& r : RootNames) {
     // The root's own names, as the path's first ones.
     size_t at = 0, i = 0;

@@ -146,13 +146,7 @@ bool ParseEntry(const std::vector<std::string>& Fields, TRecordEntry& Entry) {
 // keys of its own actions. A note naming anything else was not written by
 // the program, and unregistering must not act on it.
 bool IsDefinitionPlace(const TDefinitionRecord& Definition, const TRecordEntry& Entry) {
-  std::vector<std::string_view> parts;
-  for (size_t start = 0;;) {
-    const size_t end = Entry.Key.find('\\', start);
-    parts.push_back(std::string_view(Entry.Key).substr(start, end == std::string::npos ? end : end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
+  const std::vector<std::string_view> parts = KeyPathParts(Entry.Key);
   const bool defaultValue = Entry.IsKey() || Entry.Name.empty();
   if (parts[0].starts_with('.'))
     return parts.size() == 1 && SameRegName(parts[0], "." + Definition.Extension) && defaultValue;
@@ -184,15 +178,20 @@ std::string ActionVerb(std::string_view Action) {
 
 bool SameRegName(std::string_view A, std::string_view B) { return SameTextAscii(A, B); }
 
-bool IsPlainKeyPath(std::string_view Key) {
-  size_t start = 0;
-  while (true) {
+std::vector<std::string_view> KeyPathParts(std::string_view Key) {
+  std::vector<std::string_view> parts;
+  for (size_t start = 0;;) {
     const size_t end = Key.find('\\', start);
-    const std::string_view part = Key.substr(start, end == std::string_view::npos ? end : end - start);
-    if (part.empty() || part == "." || part == "..") return false;
-    if (end == std::string_view::npos) return true;
+    parts.push_back(Key.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return parts;
     start = end + 1;
   }
+}
+
+bool IsPlainKeyPath(std::string_view Key) {
+  const std::vector<std::string_view> parts = KeyPathParts(Key);
+  return std::none_of(parts.begin(), parts.end(),
+                      [](std::string_view Part) { return Part.empty() || Part == "." || Part == ".."; });
 }
 
 bool TRecordEntry::SamePlace(const TRecordEntry& Other) const {

@@ -16,6 +16,10 @@ bool SameRegName(std::string_view A, std::string_view B);
 // The verb key name of an action: the action name without blanks.
 std::string ActionVerb(std::string_view Action);
 
+// The names of a key path between its backslashes, empty ones included
+// ("a\\b" gives "a", "", "b").
+std::vector<std::string_view> KeyPathParts(std::string_view Key);
+
 // A key below the classes as the program names one: no empty name (no
 // leading, trailing or doubled backslash), no "." or "..".
 bool IsPlainKeyPath(std::string_view Key);
