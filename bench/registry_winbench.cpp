@@ -21,7 +21,7 @@
 
 #include <windows.h>
 
-#include "app/uReg.h"
+#include "registry/uReg.h"
 #include "app/uTypekeeper.h"
 #include "diag/uMsg.h"
 

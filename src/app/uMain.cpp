@@ -2,7 +2,7 @@
 
 #include "app/uAPI.h"
 #include "app/uFolders.h"
-#include "app/uReg.h"
+#include "registry/uReg.h"
 #include "app/uTypekeeper.h"
 #include "app/uWebUpdate.h"
 #include "config/uDIniFile.h"

@@ -5,7 +5,7 @@
 #include <shlobj.h>
 
 #include "app/uFolders.h"
-#include "app/uReg.h"
+#include "registry/uReg.h"
 #include "files/uFiles.h"
 #include "files/uProjectInfo.h"
 #include "platform/uCodePage.h"

@@ -8,9 +8,10 @@
 #include <utility>
 
 #include "app/uAPI.h"
-#include "app/uReg.h"
-#include "app/uRegBackup.h"
-#include "app/uRegLock.h"
+#include "registry/uReg.h"
+#include "registry/uRegBackup.h"
+#include "registry/uMachineProbe.h"
+#include "registry/uRegLock.h"
 #include "config/uDIniFile.h"
 #include "diag/uLogger.h"
 #include "diag/uMsg.h"
@@ -18,7 +19,6 @@
 #include "kit/uDView.h"
 #include "kit/uMenus.h"
 #include "kit/uTranslateForm.h"
-#include "platform/uPlatformFile.h"
 #include "text/uOutputFormat.h"
 #include "text/uTranslate.h"
 #include "toolkit/uApplication.h"
@@ -162,48 +162,7 @@ void ReadFileTypes(const std::string& FileName) {
 
 namespace {
 
-// A program the shell finds by its registered path ("App Paths") although
-// it is not on the search path.
-bool HasAppPath(const std::string& Name) {
-  if (Name.find_first_of("\\/:") != std::string::npos) return false;
-  const std::string key = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + Name;
-  const std::string exe = Name.find('.') == std::string::npos ? key + ".exe" : key;
-  return TRegistry(raRead, rkCurrentUser).KeyExists(exe) || TRegistry(raRead, rkLocalMachine).KeyExists(exe);
-}
-
-// Names are looked up as the shell starts programs: an absolute name as it
-// is, any other along the search path or among the registered paths. A file
-// names many rows' programs, so each name is looked up once.
-TDefinitionProbe MachineProbe() {
-  TDefinitionProbe probe;
-  probe.Expand = [](const std::string& Text) {
-    const DWORD size = ExpandEnvironmentStringsA(Text.c_str(), nullptr, 0);
-    if (size == 0) return Text;
-    std::string out(size, '\0');
-    const DWORD got = ExpandEnvironmentStringsA(Text.c_str(), out.data(), size);
-    if (got == 0 || got > size) return Text;
-    out.resize(got - 1);
-    return out;
-  };
-  auto found = std::make_shared<std::unordered_map<std::string, bool>>();
-  probe.FileFound = [found](const std::string& Name) {
-    if (const auto known = found->find(Name); known != found->end()) return known->second;
-    const bool absolute =
-        (Name.size() > 2 && Name[1] == ':' && (Name[2] == '\\' || Name[2] == '/')) || Name.rfind("\\\\", 0) == 0;
-    char path[MAX_PATH];
-    const bool exists =
-        absolute ? FileExists(Name)
-                 : SearchPathA(nullptr, Name.c_str(), ".exe", MAX_PATH, path, nullptr) != 0 || HasAppPath(Name);
-    found->emplace(Name, exists);
-    return exists;
-  };
-  return probe;
-}
-
-bool HasExtensionError(const TFileType& FileType) {
-  return std::any_of(FileType.Problems.begin(), FileType.Problems.end(),
-                     [](const TDefinitionProblem& p) { return p.Severity == dsError && p.Field == dfExtension; });
-}
+bool HasExtensionError(const TFileType& FileType) { return HasExtensionError(FileType.Problems); }
 
 }  // namespace
 

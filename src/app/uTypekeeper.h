@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/uReg.h"
-#include "files/uDefinitionCheck.h"
+#include "registry/uReg.h"
+#include "definitions/uDefinitionCheck.h"
 
 struct TFileType {
   std::string Extension;                          // without the dot, or a shell name ("Folder", "Directory")

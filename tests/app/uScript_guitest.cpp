@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/uReg.h"
-#include "app/uRegLock.h"
+#include "registry/uReg.h"
+#include "registry/uRegLock.h"
 #include "app/uTypekeeper.h"
 #include "config/uDIniFile.h"
 #include "kit/uDView.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/uFolders.h"
-#include "app/uReg.h"
+#include "registry/uReg.h"
 #include "files/uProjectInfo.h"
 #include "support/ScratchDir.h"
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/uReg.h"
+#include "registry/uReg.h"
 #include "config/uDIniFile.h"
 #include "files/uWatch.h"
 #include "kit/uDForm.h"

@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "app/uReg.h"
+#include "registry/uReg.h"
 #include "files/uCSVFile.h"
 #include "files/uWatch.h"
 #include "platform/uEnvironment.h"

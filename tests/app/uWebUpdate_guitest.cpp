@@ -10,7 +10,7 @@
 #include "app/uCommonMenu.h"
 #include "app/uFolders.h"
 #include "app/uMain.h"
-#include "app/uReg.h"
+#include "registry/uReg.h"
 #include "app/uWebUpdate.h"
 #include "config/uProjectVersion.h"
 #include "config/uStart.h"

@@ -13,7 +13,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/uRegRecord.h"
+#include "definitions/uRegRecord.h"
 #include "support/DesktopInput_win.h"
 #include "support/ProgramRun_win.h"
 #include "support/ScratchDir.h"

@@ -14,7 +14,7 @@
 #include <map>
 #include <string_view>
 
-#include "app/uReg.h"
+#include "registry/uReg.h"
 #include "app/uTypekeeper.h"
 #include "support/DesktopInput_win.h"
 #include "support/ProgramRun_win.h"

@@ -15,9 +15,9 @@ import re
 import sys
 
 # Bottom up. The first PORTABLE layers build natively too.
-LAYERS = ["platform", "text", "diag", "files", "parser", "config", "bitmap",
-          "toolkit", "kit", "windows", "app"]
-PORTABLE = 7
+LAYERS = ["platform", "text", "diag", "files", "parser", "config", "definitions", "bitmap",
+          "toolkit", "registry", "kit", "windows", "app"]
+PORTABLE = 8
 SYSTEM_HEADERS = re.compile(r"<(windows|windowsx|commctrl|commdlg|shellapi|shlobj|shlwapi|wininet|mmsystem|"
                             r"uxtheme|winuser|wingdi|winbase|winreg|objbase|ole2|psapi|tlhelp32|intrin)\.h>",
                             re.IGNORECASE)

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/uReg.h"
+#include "registry/uReg.h"
 
 struct TTreeValue {
   std::string Name;  // as the registry spells it; "" for the default value

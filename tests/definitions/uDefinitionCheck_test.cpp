@@ -1,4 +1,4 @@
-#include "files/uDefinitionCheck.h"
+#include "definitions/uDefinitionCheck.h"
 
 #include <gtest/gtest.h>
 

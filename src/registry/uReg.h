@@ -16,7 +16,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/uRegRecord.h"
+#include "definitions/uDefinition.h"
+#include "definitions/uRegRecord.h"
 
 class TFile;
 class TRegistry;
@@ -201,10 +202,6 @@ void SetShellNotify(std::function<void()> Notify);
 bool RunsElevated();
 // Tests answer RunsElevated; an empty function asks the token again.
 void SetElevationQuery(std::function<bool()> Query);
-
-// "Folder" and "Directory": the shell's own types, whose actions live
-// directly under the type of that name.
-bool IsShellFolderType(const std::string& Extension);
 
 // A folder of the shell ("Start Menu", "Common Desktop" …) with a trailing
 // backslash; the common one when Common is true. "" when unknown.

@@ -1,4 +1,4 @@
-#include "app/uRegLock.h"
+#include "registry/uRegLock.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "app/uRegRecord.h"
+#include "definitions/uRegRecord.h"
 
 #include <algorithm>
 #include <charconv>

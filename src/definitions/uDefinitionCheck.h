@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "definitions/uDefinition.h"
+
 // One definition as the file gives it: one action and its command.
 struct TDefinitionRow {
   std::string Extension;
@@ -39,8 +41,16 @@ struct TDefinitionProbe {
 std::vector<std::vector<TDefinitionProblem>> CheckDefinitions(const std::vector<TDefinitionRow>& Rows,
                                                               const TDefinitionProbe& Probe);
 
+// A definition with the problems its check found.
+struct TCheckedDefinition : TDefinition {
+  std::vector<TDefinitionProblem> Problems;
+};
+
 // Whether any of Problems is an error.
 bool HasDefinitionError(const std::vector<TDefinitionProblem>& Problems);
+// Whether any of Problems is an error of the extension: one that cannot
+// name the definition's keys, so that even unregistering is refused.
+bool HasExtensionError(const std::vector<TDefinitionProblem>& Problems);
 // The reasons, one per line, errors first.
 std::string DefinitionReasons(const std::vector<TDefinitionProblem>& Problems);
 // The reasons of the errors only, on one line.

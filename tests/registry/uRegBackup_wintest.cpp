@@ -1,6 +1,6 @@
 // Backups of a batch's keys and undoing the batch, against the real registry
 // of the test's Wine prefix and the system's own reg.exe.
-#include "app/uRegBackup.h"
+#include "registry/uRegBackup.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/uReg.h"
+#include "registry/uReg.h"
 #include "app/uTypekeeper.h"
 #include "files/uFile.h"
 #include "files/uFiles.h"
@@ -88,17 +88,17 @@ void PrintTo(const TRegFileKey& Key, std::ostream* Out) {
 
 namespace {
 
-struct TDefinition {
+struct TTestDefinition {
   std::string Extension, Description, Icon;
   std::vector<std::string> Actions, Commands;
 };
 
 // One batch in the current user's scope, as the window runs it.
-bool RunBatch(TRegJob Mode, const std::vector<TDefinition>& Definitions) {
+bool RunBatch(TRegJob Mode, const std::vector<TTestDefinition>& Definitions) {
   TRegBatch batch(Mode, rsUser);
-  for (const TDefinition& d : Definitions) batch.Plan(d.Extension, d.Actions);
+  for (const TTestDefinition& d : Definitions) batch.Plan(d.Extension, d.Actions);
   if (!batch.BackUp()) return false;
-  for (const TDefinition& d : Definitions) batch.Run(d.Extension, d.Description, d.Icon, d.Actions, d.Commands);
+  for (const TTestDefinition& d : Definitions) batch.Run(d.Extension, d.Description, d.Icon, d.Actions, d.Commands);
   batch.Finish();
   return true;
 }
@@ -118,8 +118,8 @@ class RegBackup : public ::testing::Test {
   int Notifications = 0;
 };
 
-const TDefinition Foreign{"tkbfor", "Ours", "ours.ico", {"open", "Edit it"}, {"ours.exe \"%1\"", "ours.exe /e \"%1\""}};
-const TDefinition Fresh{"tkbnew", "New", "%SystemRoot%\\new.ico", {"open"}, {"new.exe \"%1\""}};
+const TTestDefinition Foreign{"tkbfor", "Ours", "ours.ico", {"open", "Edit it"}, {"ours.exe \"%1\"", "ours.exe /e \"%1\""}};
+const TTestDefinition Fresh{"tkbnew", "New", "%SystemRoot%\\new.ico", {"open"}, {"new.exe \"%1\""}};
 
 // Another program's keys under .tkbfor, with values of every kind.
 void WriteForeignKeys() {
@@ -141,7 +141,7 @@ TEST_F(RegBackup, UndoPutsBackEveryKeyValueAndTypeOfTheBatchAndRegImportReadsThe
   struct Case {
     const char* Name;
     TRegJob Mode;
-    std::vector<TDefinition> Definitions;
+    std::vector<TTestDefinition> Definitions;
     bool RegisteredBefore;
   };
   const Case cases[] = {

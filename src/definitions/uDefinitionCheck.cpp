@@ -1,4 +1,4 @@
-#include "files/uDefinitionCheck.h"
+#include "definitions/uDefinitionCheck.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -192,6 +192,11 @@ std::vector<std::vector<TDefinitionProblem>> CheckDefinitions(const std::vector<
 bool HasDefinitionError(const std::vector<TDefinitionProblem>& Problems) {
   return std::any_of(Problems.begin(), Problems.end(),
                      [](const TDefinitionProblem& p) { return p.Severity == dsError; });
+}
+
+bool HasExtensionError(const std::vector<TDefinitionProblem>& Problems) {
+  return std::any_of(Problems.begin(), Problems.end(),
+                     [](const TDefinitionProblem& p) { return p.Severity == dsError && p.Field == dfExtension; });
 }
 
 std::string DefinitionReasons(const std::vector<TDefinitionProblem>& Problems) {

@@ -26,9 +26,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/uReg.h"
-#include "app/uRegBackup.h"
-#include "app/uRegLock.h"
+#include "registry/uReg.h"
+#include "registry/uRegBackup.h"
+#include "registry/uRegLock.h"
 #include "support/ProgramRun_win.h"
 #include "support/RegClassesTree_win.h"
 #include "support/ScratchDir.h"

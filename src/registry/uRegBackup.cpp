@@ -1,4 +1,4 @@
-#include "app/uRegBackup.h"
+#include "registry/uRegBackup.h"
 
 #include <windows.h>
 
@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "app/uRegRecord.h"
+#include "definitions/uRegRecord.h"
 #include "diag/uMsg.h"
 #include "files/uFile.h"
 #include "files/uFiles.h"

@@ -1,6 +1,6 @@
 // The file-type writer against the real registry of the test's Wine prefix.
 // Every test works on extension and type names of its own and removes them.
-#include "app/uReg.h"
+#include "registry/uReg.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/uRegRecord.h"
+#include "definitions/uRegRecord.h"
 #include "app/uTypekeeper.h"
 #include "diag/uMsg.h"
 #include "files/uFile.h"

@@ -1,4 +1,4 @@
-#include "app/uReg.h"
+#include "registry/uReg.h"
 
 #include <windows.h>
 
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/uRegBackup.h"
-#include "app/uRegRecord.h"
+#include "registry/uRegBackup.h"
+#include "definitions/uRegRecord.h"
 #include "diag/uMsg.h"
 #include "files/uFile.h"
 #include "files/uFiles.h"
@@ -553,8 +553,6 @@ std::string RegRecordFileName(TRegScope Scope) {
   if (RecordFolder.empty()) return {};
   return RecordFolder + (Scope == rsUser ? "Typekeeper.user.undo" : "Typekeeper.undo");
 }
-
-bool IsShellFolderType(const std::string& Extension) { return Extension == "Folder" || Extension == "Directory"; }
 
 namespace {
 
