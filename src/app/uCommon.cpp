@@ -24,6 +24,7 @@
 #include "kit/uTranslateForm.h"
 #include "platform/uEnvironment.h"
 #include "platform/uLocale.h"
+#include "registry/uRegScope.h"
 #include "text/uStrings.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uForm.h"
@@ -53,17 +54,28 @@ TMenu* MenuToExtend(TForm* Form) {
 
 }  // namespace
 
-void CommonCreate() {
-  if (!InitInstance()) Halt(1);
-  SetFormGraphicsFolder(GraphDir);
+void StartLogAndSettings() {
   InitMainLog(LogFileName, ExeDir + GetProjectInfo(piInternalName) + ".log");
   RegisterParam("Log", LogParamHelp(), [](const std::string& Value, int) { LogParamHandler(Value); });
-  SetParamFileExpander(ExpandFile);
   // Folder and environment problems of the start came before the log and
   // the message presenter existed.
   ShowQueuedMessages();
-  UseMainLoopSaveTimer();
   MainIni = new TDIniFile(IniFileName);
+  SetRegRecordFolder(UserDataDir);
+}
+
+void FreeLogAndSettings(bool FreeLog) {
+  delete MainIni;
+  MainIni = nullptr;
+  if (FreeLog) FreeMainLog();
+}
+
+void CommonCreate() {
+  if (!InitInstance()) Halt(1);
+  SetFormGraphicsFolder(GraphDir);
+  SetParamFileExpander(ExpandFile);
+  UseMainLoopSaveTimer();
+  StartLogAndSettings();
   MainIni->RegisterRW(CommonOptionsCallback());
   Dictionary = new TDictionary(ExeDir + "Languages", MainIni, SystemLanguageName());
   // The buttons' click sounds: two events, off until the user switches them on.
@@ -160,7 +172,7 @@ void CommonFree() {
   const bool workersEnded = EndWorkers(WorkersEndTimeOutMs);
   if (MainIni) MainIni->UnregisterRW(CommonOptionsCallback());
   if (Dictionary) Dictionary->Unregister();
-  ClearFileTypes();
+  ClearDefinitions();
   SetButtonSoundHook(nullptr);
   FreeSounds();
   ForgetCommonMenu();
@@ -169,8 +181,6 @@ void CommonFree() {
   if (Application && Application->MainForm()) delete Application->MainForm();
   delete Dictionary;
   Dictionary = nullptr;
-  delete MainIni;
-  MainIni = nullptr;
-  if (workersEnded) FreeMainLog();
+  FreeLogAndSettings(workersEnded);
   ClearParams();
 }

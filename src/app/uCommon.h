@@ -9,6 +9,13 @@
 class TForm;
 struct TCommonMenuItems;
 
+// The start-up step of every run, with or without a window: the log (and
+// its "Log" parameter), the messages queued before it, the configuration
+// file and the registration record's folder.
+void StartLogAndSettings();
+// Their end; a log a worker may still write to stays (FreeLog false).
+void FreeLogAndSettings(bool FreeLog = true);
+
 // Start-up work that needs no window; a second instance halts here with exit code 1.
 void CommonCreate();
 // Start-up work on the created main window, before the message loop; its

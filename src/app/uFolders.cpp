@@ -20,6 +20,7 @@ std::string AppDataDir;
 std::string UserDataDir;
 bool UserDataExisted = false;
 std::string IniFileName;
+std::string DefinitionsFileName;
 std::string LogFileName;
 std::vector<std::pair<std::string, std::string>> EnvTable;
 
@@ -65,6 +66,7 @@ void InitFolders(const TFolderInputs& Inputs) {
   // its settings and log then stay in the program's folder.
   std::string besideProgram = ExeDir + Inputs.InternalName + ".ini";
   IniFileName = FileExists(besideProgram) ? besideProgram : UserDataDir + Inputs.InternalName + ".ini";
+  DefinitionsFileName = UserDataDir + Inputs.InternalName + ".csv";
   LogFileName = ExtractFilePath(IniFileName) + "Log" + PathDelim + Inputs.InternalName + ".log";
 }
 

@@ -20,6 +20,8 @@ extern std::string AppDataDir;
 extern std::string UserDataDir;
 extern bool UserDataExisted;
 extern std::string IniFileName;
+// The definitions file: the internal name + ".csv" in the user data folder.
+extern std::string DefinitionsFileName;
 extern std::string LogFileName;
 // The process environment captured at start, in block order.
 extern std::vector<std::pair<std::string, std::string>> EnvTable;

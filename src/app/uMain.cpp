@@ -2,7 +2,6 @@
 
 #include "app/uAPI.h"
 #include "app/uFolders.h"
-#include "registry/uReg.h"
 #include "app/uTypekeeper.h"
 #include "app/uWebUpdate.h"
 #include "config/uDIniFile.h"
@@ -18,7 +17,6 @@
 #include "toolkit/uMenu.h"
 #include "windows/fSounds.h"
 
-std::string FileTypesFileName;
 TfMain* fMain = nullptr;
 
 TfMain::TfMain(TComponent* Owner) : TDForm(Owner, "fMain") {
@@ -54,22 +52,20 @@ TfMain::~TfMain() { fMain = nullptr; }
 void TfMain::FormCreate() {
   SetBackground(baGradient);
   if (MainIni) RWFormPos(*MainIni, this, false);
-  FileTypesFileName = UserDataDir + GetProjectInfo(piInternalName) + ".csv";
-  SetRegRecordFolder(UserDataDir);
   // An unreadable configuration also counts as a first run: the user's own
   // definitions are kept, and no copy is tried that could only fail.
-  if (FirstRun() && !FileExists(FileTypesFileName))
-    CopyFileRetry(ExeDir + "Sample\\" + GetProjectInfo(piInternalName) + ".csv", FileTypesFileName, true);
-  WatchFile(FileTypesFileName, ReadFileTypes);
-  ReadFileTypes(FileTypesFileName);
+  if (FirstRun() && !FileExists(DefinitionsFileName))
+    CopyFileRetry(ExeDir + "Sample\\" + GetProjectInfo(piInternalName) + ".csv", DefinitionsFileName, true);
+  WatchFile(DefinitionsFileName, ReloadDefinitions);
+  ReloadDefinitions(DefinitionsFileName);
 }
 
 void TfMain::FormShow() { ShowTypekeeperAcrossReloads(); }
 
 void TfMain::FormClose(TCloseAction& Action) {
   if (MainIni) RWFormPos(*MainIni, this, true);
-  UnwatchFile(FileTypesFileName);
-  ClearFileTypes();
+  UnwatchFile(DefinitionsFileName);
+  ClearDefinitions();
 }
 
 void TfMain::Typekeeper1Click() { ShowTypekeeperAcrossReloads(); }
@@ -84,4 +80,4 @@ void TfMain::ShowTypekeeperAcrossReloads() {
   } while (TypekeeperReloadedWhileShown());
 }
 
-void TfMain::EditExtensions1Click() { ShellEdit(FileTypesFileName); }
+void TfMain::EditExtensions1Click() { ShellEdit(DefinitionsFileName); }

@@ -8,9 +8,6 @@
 class TMainMenu;
 class TMenuItem;
 
-// The definitions file: the internal name + ".csv" in the user data folder.
-extern std::string FileTypesFileName;
-
 class TfMain : public TDForm {
  public:
   explicit TfMain(TComponent* Owner);

@@ -8,19 +8,19 @@
 #include <vector>
 
 #include "app/uCommon.h"
+#include "app/uDefinitionList.h"
 #include "app/uFolders.h"
 #include "app/uMultiIns.h"
-#include "registry/uReg.h"
-#include "registry/uRegLock.h"
-#include "app/uTypekeeper.h"
-#include "config/uDIniFile.h"
+#include "app/uRegisterScope.h"
 #include "config/uParams.h"
+#include "definitions/uDefinitionCheck.h"
 #include "diag/uLogger.h"
 #include "diag/uMsg.h"
-#include "definitions/uDefinitionCheck.h"
-#include "files/uLog.h"
 #include "files/uProjectInfo.h"
 #include "platform/uEnvironment.h"
+#include "registry/uRegBatch.h"
+#include "registry/uRegLock.h"
+#include "registry/uRegWriter.h"
 #include "text/uCharset.h"
 #include "text/uStrings.h"
 #include "text/uTranslate.h"
@@ -138,7 +138,7 @@ void RecordAction(TScriptAction Action, const std::string& Rest) {
 }
 
 // Folder and Directory exactly; an extension without case and leading dot.
-bool NameMatches(const std::string& Name, const TFileType& Type) {
+bool NameMatches(const std::string& Name, const TDefinition& Type) {
   if (IsShellFolderType(Name) || IsShellFolderType(Type.Extension)) return Name == Type.Extension;
   std::string_view name = Name;
   if (!name.empty() && name.front() == '.') name.remove_prefix(1);
@@ -149,15 +149,15 @@ bool NameMatches(const std::string& Name, const TFileType& Type) {
 // Unknown.
 std::vector<size_t> NamedRows(std::vector<std::string>& Unknown) {
   std::vector<size_t> rows;
-  std::vector<bool> taken(FileTypes.size(), false);
+  std::vector<bool> taken(DefinitionList.size(), false);
   if (Request.Names.empty()) {
-    for (size_t i = 0; i < FileTypes.size(); ++i) rows.push_back(i);
+    for (size_t i = 0; i < DefinitionList.size(); ++i) rows.push_back(i);
     return rows;
   }
   for (const std::string& name : Request.Names) {
     bool found = false;
-    for (size_t i = 0; i < FileTypes.size(); ++i) {
-      if (!NameMatches(name, FileTypes[i])) continue;
+    for (size_t i = 0; i < DefinitionList.size(); ++i) {
+      if (!NameMatches(name, DefinitionList[i])) continue;
       found = true;
       if (!taken[i]) rows.push_back(i);
       taken[i] = true;
@@ -170,10 +170,10 @@ std::vector<size_t> NamedRows(std::vector<std::string>& Unknown) {
 
 // The scopes whose own keys hold the definition; none when its extension
 // cannot name keys.
-unsigned ScopesOf(const TFileType& Type) {
-  if (RefusedDefinition(Type, TRegJob::Unregister)) return 0;
-  if (!IsDefinitionRegistered(Type.Extension, Type.Description, Type.Icon, Type.Actions, Type.Commands)) return 0;
-  return RegisteredScopes(Type.Extension, Type.Actions, Type.Commands);
+unsigned ScopesOf(const TCheckedDefinition& Definition) {
+  if (RefusedDefinition(Definition, TRegJob::Unregister)) return 0;
+  if (!IsDefinitionRegistered(Definition)) return 0;
+  return RegisteredScopes(Definition);
 }
 
 std::string ScopesText(unsigned Scopes) {
@@ -188,7 +188,7 @@ bool RunRows(const std::vector<size_t>& Rows) {
   bool allDone = true;
   if (Request.Action == saStatus) {
     for (size_t row : Rows) {
-      const TFileType& t = FileTypes[row];
+      const TCheckedDefinition& t = DefinitionList[row];
       const unsigned scopes = ScopesOf(t) & asked;
       allDone &= scopes != 0;
       ScriptLine(t.Extension + ": " + (scopes ? "registered (" + ScopesText(scopes) + ")" : "not registered"));
@@ -198,25 +198,19 @@ bool RunRows(const std::vector<size_t>& Rows) {
   const TRegJob job = Request.Action == saRegister ? TRegJob::Register : TRegJob::Unregister;
   const TRegScope scope = Request.ScopeGiven ? Request.Scope : RegisterScope();
   const unsigned scopeBit = scope == rsAll ? rsfAll : rsfUser;
-  TRegBatch batch(job, scope);
-  for (size_t row : Rows) batch.Plan(FileTypes[row].Extension, FileTypes[row].Actions);
-  if (!batch.BackUp()) {
+  // Nobody watches or stops a scripted batch: its lines come at the end.
+  class TNoProgress : public TRegBatchProgress {
+    bool Step(size_t, size_t) override { return true; }
+  } progress;
+  const TRegBatchRun run = RunRegBatch(job, scope, DefinitionList, Rows, progress);
+  if (!run.BackedUp) {
     ScriptLine("Nothing changed: the backup of the registry could not be saved.", mlError);
     return false;
   }
-  std::vector<bool> refused(Rows.size(), false);
-  for (size_t i = 0; i < Rows.size(); ++i) {
-    const TFileType& t = FileTypes[Rows[i]];
-    refused[i] = RefusedDefinition(t, job);
-    if (refused[i])
-      batch.Refuse(t.Line, t.Extension, DefinitionErrors(t.Problems));
-    else
-      batch.Run(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
-  }
-  batch.Finish();
+  const std::vector<bool>& refused = run.Refused;
   const std::string where = scope == rsAll ? " for all users" : " for the current user";
   for (size_t i = 0; i < Rows.size(); ++i) {
-    const TFileType& t = FileTypes[Rows[i]];
+    const TCheckedDefinition& t = DefinitionList[Rows[i]];
     if (refused[i]) {
       allDone = false;
       ScriptLine(t.Extension + ": refused: " + DefinitionErrors(t.Problems), mlWarning);
@@ -263,8 +257,7 @@ int RunRequest() {
       }
     }
   }
-  SetRegRecordFolder(UserDataDir);
-  ReadFileTypes(UserDataDir + GetProjectInfo(piInternalName) + ".csv");
+  LoadDefinitionList(DefinitionsFileName);
   std::vector<std::string> unknown;
   const std::vector<size_t> rows = NamedRows(unknown);
   for (const std::string& name : unknown) ScriptLine(name + ": not in the definitions file", mlWarning);
@@ -316,20 +309,15 @@ int RunScript() {
   TConsolePresenter presenter;
   SetMessagePresenter(&presenter);
   Request = {};
-  InitMainLog(LogFileName, ExeDir + GetProjectInfo(piInternalName) + ".log");
-  ShowQueuedMessages();
-  MainIni = new TDIniFile(IniFileName);
-  // The table of a window run, so that the help lists every parameter.
-  RegisterParam("Log", LogParamHelp(), [](const std::string& Value, int) { LogParamHandler(Value); });
+  // The table of a window run ("Log" first), so that the help lists every parameter.
+  StartLogAndSettings();
   RegisterCommonParams([](const std::string&, int) { Request.Help = true; });
   // The work starts once the whole command line is read.
   ReadCommandLine(ProcessCommandLine());
   const int code = RunRequest();
   MainLogAdd("Scripted run ends with exit code " + std::to_string(code), mlInformation);
-  ClearFileTypes();
-  delete MainIni;
-  MainIni = nullptr;
-  FreeMainLog();
+  DefinitionList.clear();
+  FreeLogAndSettings();
   ClearParams();
   SetMessagePresenter(nullptr);
   return code;

@@ -3,32 +3,29 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <memory>
-#include <unordered_map>
 #include <utility>
 
 #include "app/uAPI.h"
-#include "registry/uReg.h"
-#include "registry/uRegBackup.h"
-#include "registry/uMachineProbe.h"
-#include "registry/uRegLock.h"
+#include "app/uDefinitionList.h"
+#include "app/uRegisterScope.h"
 #include "config/uDIniFile.h"
-#include "diag/uLogger.h"
 #include "diag/uMsg.h"
-#include "files/uCSVFile.h"
 #include "kit/uDView.h"
 #include "kit/uMenus.h"
 #include "kit/uTranslateForm.h"
+#include "registry/uElevation.h"
+#include "registry/uOpeningType.h"
+#include "registry/uRegBackup.h"
+#include "registry/uRegBatch.h"
+#include "registry/uRegLock.h"
+#include "registry/uRegWriter.h"
 #include "text/uOutputFormat.h"
 #include "text/uTranslate.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uDBitmapWin.h"
 #include "toolkit/uIniWindows.h"
 #include "toolkit/uMenu.h"
-#include "toolkit/uRegistry.h"
 
-std::vector<TFileType> FileTypes;
-int FileTypeCount = 0;
 TfTypekeeper* fTypekeeper = nullptr;
 
 namespace {
@@ -38,17 +35,8 @@ enum TColumnIndex { ciExtension, ciDescription, ciIcon, ciActionName, ciActionFi
 // The user's own choice can be changed only by the user, in these settings.
 constexpr const char* DefaultAppsSettings = "ms-settings:defaultapps";
 
-void UpdateOpensWith(TFileType& T) {
-  const TOpeningType opening = OpeningType(T.Extension);
-  T.OpensWith = opening.Name;
-  T.ChoiceOverrides = T.Registered && opening.Overrides;
-}
-
 // Warnings are marked in orange, errors in red.
 constexpr TColor WarningMark = 0x0080FF;
-
-// Told once per run: the stored choice needs rights the program lacks.
-bool AllUsersRefusedLogged = false;
 
 // A reload freed the window while it was on screen.
 bool ReloadedWhileShown = false;
@@ -68,116 +56,24 @@ void FreeTypekeeperWindow() {
 
 }  // namespace
 
-void AddFileType(const std::string& Extension, const std::string& Description, const std::string& Icon,
-                 const std::vector<std::string>& Actions, const std::vector<std::string>& Commands) {
-  TFileType t;
-  t.Extension = Extension;
-  t.Description = Description;
-  t.Icon = Icon;
-  t.Actions = Actions;
-  t.Commands = Commands;
-  FileTypes.push_back(std::move(t));
-  FileTypeCount = static_cast<int>(FileTypes.size());
-}
-
-void ClearFileTypes() {
+void ClearDefinitions() {
   // A batch holds rows of the list and runs in the window: both go once it has ended.
   if (fTypekeeper && fTypekeeper->BatchRunning()) {
     fTypekeeper->ClearAfterBatch();
     return;
   }
-  FileTypeCount = 0;
-  FileTypes.clear();
+  DefinitionList.clear();
   FreeTypekeeperWindow();
 }
 
-namespace {
-
-// Why a row cannot be a definition ("" when it can): the registry writer
-// would refuse it on every check, control characters mean the file is not
-// text at all, and a quote left open to the end of the file leaves the row
-// in doubt. Tabs and line breaks come in quoted cells of a text: the row
-// checks name the cell.
-std::string RowFault(const std::vector<std::string>& Row, bool QuoteOpen) {
-  if (QuoteOpen) return "quote not closed";
-  for (const std::string& cell : Row)
-    for (const char c : cell)
-      if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') return "control characters";
-  if (Row[0].empty()) return "no extension";
-  if (Row[0].find('\\') != std::string::npos) return "backslash in the extension";
-  if (Row[3].find('\\') != std::string::npos) return "backslash in the action name";
-  return {};
-}
-
-}  // namespace
-
-TRegScope RegisterScope() {
-  const bool elevated = RunsElevated();
-  const std::string stored = MainIni ? MainIni->ReadString("Options", "RegisterScope", "") : std::string();
-  if (stored == "User") return rsUser;
-  if (stored != "All") return elevated ? rsAll : rsUser;
-  if (elevated) return rsAll;
-  if (!AllUsersRefusedLogged) {
-    AllUsersRefusedLogged = true;
-    MainLogAdd("Registering for the current user: registering for all users needs administrator rights.",
-               mlInformation);
-  }
-  return rsUser;
-}
-
-void SetRegisterScope(TRegScope Scope) {
-  if (MainIni) MainIni->WriteString("Options", "RegisterScope", Scope == rsAll ? "All" : "User");
-}
-
-void ReadFileTypes(const std::string& FileName) {
+void ReloadDefinitions(const std::string& FileName) {
   if (fTypekeeper && fTypekeeper->BatchRunning()) {
     fTypekeeper->ReloadAfterBatch(FileName);
     return;
   }
-  constexpr int Columns = 5;  // extension, description, icon, action name, command
-  constexpr int FaultsNamed = 5;
   if (fTypekeeper && fTypekeeper->Visible()) ReloadedWhileShown = true;
-  ClearFileTypes();
-  TCSVFile csv(Columns);
-  if (!csv.Open(FileName)) return;
-  std::vector<std::string> row;
-  std::string faults;
-  int faultCount = 0;
-  while (!csv.Eof()) {
-    if (!csv.ReadRow(row)) continue;
-    std::string fault = RowFault(row, csv.QuoteOpen());
-    if (fault.empty()) {
-      AddFileType(row[0], row[1], row[2], {row[3]}, {row[4]});
-      FileTypes.back().Line = csv.LineNumber();
-    } else if (++faultCount <= FaultsNamed)
-      faults += "\nLine " + std::to_string(csv.LineNumber()) + ": " + fault;
-  }
-  csv.Close();
-  CheckFileTypes();
-  // One message for the whole file: a warning per line would hold the user
-  // in front of hundreds of them.
-  if (faultCount > FaultsNamed) faults += "\nand " + std::to_string(faultCount - FaultsNamed) + " more";
-  if (faultCount > 0) Warning("Lines left out of %1:" + faults, {FileName});
-}
-
-namespace {
-
-bool HasExtensionError(const TFileType& FileType) { return HasExtensionError(FileType.Problems); }
-
-}  // namespace
-
-void CheckFileTypes() {
-  std::vector<TDefinitionRow> rows;
-  rows.reserve(FileTypes.size());
-  for (const TFileType& t : FileTypes)
-    rows.push_back({t.Extension, t.Description, t.Icon, t.Actions.empty() ? std::string() : t.Actions[0],
-                    t.Commands.empty() ? std::string() : t.Commands[0], t.Line});
-  auto problems = CheckDefinitions(rows, MachineProbe());
-  for (size_t i = 0; i < FileTypes.size(); ++i) FileTypes[i].Problems = std::move(problems[i]);
-}
-
-bool RefusedDefinition(const TFileType& FileType, TRegJob Job) {
-  return Job == TRegJob::Register ? HasDefinitionError(FileType.Problems) : HasExtensionError(FileType);
+  ClearDefinitions();
+  LoadDefinitionList(FileName);
 }
 
 TfTypekeeper::TfTypekeeper(TComponent* Owner) : TDForm(Owner, "fTypekeeper") {
@@ -286,22 +182,23 @@ void TfTypekeeper::FormKeyDown(unsigned& Key, unsigned Shift) {
 void TfTypekeeper::UpdateRegistered() {
   int registered = 0;
   bool anyScope = false;
-  for (TFileType& t : FileTypes) {
+  FRows.assign(DefinitionList.size(), {});
+  for (size_t i = 0; i < DefinitionList.size(); ++i) {
+    const TCheckedDefinition& d = DefinitionList[i];
+    TRowState& row = FRows[i];
     // Its mark tells what is wrong; the writer would warn at every refresh.
-    if (HasExtensionError(t)) {
-      t.Registered = false;
-      t.Scopes = 0;
-      continue;
-    }
-    t.Registered = IsDefinitionRegistered(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
-    t.Scopes = t.Registered ? RegisteredScopes(t.Extension, t.Actions, t.Commands) : 0;
-    UpdateOpensWith(t);
-    if (t.Registered) ++registered;
-    anyScope |= t.Scopes != 0;
+    if (HasExtensionError(d.Problems)) continue;
+    row.Registered = IsDefinitionRegistered(d);
+    row.Scopes = row.Registered ? RegisteredScopes(d) : 0;
+    const TOpeningType opening = OpeningType(d.Extension);
+    row.OpensWith = opening.Name;
+    row.ChoiceOverrides = row.Registered && opening.Overrides;
+    if (row.Registered) ++registered;
+    anyScope |= row.Scopes != 0;
   }
   // The columns show only when they have something to say.
   const bool anyOpensWith =
-      std::any_of(FileTypes.begin(), FileTypes.end(), [](const TFileType& t) { return !t.OpensWith.empty(); });
+      std::any_of(FRows.begin(), FRows.end(), [](const TRowState& r) { return !r.OpensWith.empty(); });
   TColumn& scope = DViewTypekeeper->Columns[ciScope];
   TColumn& opensWith = DViewTypekeeper->Columns[ciOpensWith];
   if (scope.Visible != anyScope || opensWith.Visible != anyOpensWith) {
@@ -310,19 +207,20 @@ void TfTypekeeper::UpdateRegistered() {
     DViewTypekeeper->LayoutColumns();
   }
   SetCaption(Translate("Typekeeper") + " " + NumToStr(int32_t(registered), 2) + " / " +
-             NumToStr(int32_t(FileTypeCount), 2));
+             NumToStr(int32_t(DefinitionList.size()), 2));
 }
 
 void TfTypekeeper::DViewTypekeeperGetData(std::string& Text, int Column, int Row, const TDRect& Rect) {
-  if (Row < 0 || Row >= FileTypeCount) return;
-  const TFileType& t = FileTypes[static_cast<size_t>(Row)];
+  if (Row < 0 || static_cast<size_t>(Row) >= FRows.size()) return;
+  const TCheckedDefinition& d = DefinitionList[static_cast<size_t>(Row)];
+  const TRowState& t = FRows[static_cast<size_t>(Row)];
   DViewTypekeeper->SetCellStrikeOut(Column == ciExtension && !t.Registered);
   switch (Column) {
-    case ciExtension: Text = t.Extension; break;
-    case ciDescription: Text = t.Description; break;
-    case ciIcon: Text = t.Icon; break;
-    case ciActionName: Text = t.Actions.empty() ? std::string() : t.Actions[0]; break;
-    case ciActionFilename: Text = t.Commands.empty() ? std::string() : t.Commands[0]; break;
+    case ciExtension: Text = d.Extension; break;
+    case ciDescription: Text = d.Description; break;
+    case ciIcon: Text = d.Icon; break;
+    case ciActionName: Text = d.Actions.empty() ? std::string() : d.Actions[0].Name; break;
+    case ciActionFilename: Text = d.Actions.empty() ? std::string() : d.Actions[0].Command; break;
     case ciOpensWith:
       Text = t.OpensWith;
       if (t.ChoiceOverrides) BitmapCanvas(*DViewTypekeeper->Bitmap()).Font.Style |= fsBold;
@@ -341,8 +239,8 @@ void TfTypekeeper::DViewTypekeeperGetData(std::string& Text, int Column, int Row
 
 void TfTypekeeper::DViewTypekeeperGetHint(int Column, int Row, std::string& Hint, TColor& Mark) {
   static_assert(int(dfExtension) == ciExtension && int(dfCommand) == ciActionFilename, "problem fields are columns");
-  if (Row < 0 || Row >= FileTypeCount) return;
-  const TFileType& t = FileTypes[static_cast<size_t>(Row)];
+  if (Row < 0 || static_cast<size_t>(Row) >= FRows.size()) return;
+  const TRowState& t = FRows[static_cast<size_t>(Row)];
   if (Column == ciOpensWith) {
     // Not a fault of the definition: the user's own choice wins over it.
     if (!t.ChoiceOverrides) return;
@@ -353,7 +251,7 @@ void TfTypekeeper::DViewTypekeeperGetHint(int Column, int Row, std::string& Hint
     return;
   }
   std::vector<TDefinitionProblem> here;
-  for (const TDefinitionProblem& p : t.Problems)
+  for (const TDefinitionProblem& p : DefinitionList[static_cast<size_t>(Row)].Problems)
     if (int(p.Field) == Column) here.push_back(p);
   Hint = DefinitionReasons(here);
   Mark = HasDefinitionError(here) ? clRed : WarningMark;
@@ -366,9 +264,9 @@ void TfTypekeeper::BatchClick(TRegJob Job, TBatchRows Rows) {
   }
   const bool all = Rows == TBatchRows::All;
   const std::vector<bool>& selected = DViewTypekeeper->Selected();
-  std::vector<int> rows;
-  for (int i = 0; i < FileTypeCount; ++i)
-    if (all || (static_cast<size_t>(i) < selected.size() && selected[static_cast<size_t>(i)])) rows.push_back(i);
+  std::vector<size_t> rows;
+  for (size_t i = 0; i < FRows.size(); ++i)
+    if (all || (i < selected.size() && selected[i])) rows.push_back(i);
   RunBatch(Job, rows);
   AfterBatch();
 }
@@ -388,44 +286,44 @@ bool WaitForOtherRun(TRegChangeLock& Lock) {
 
 }  // namespace
 
-void TfTypekeeper::RunBatch(TRegJob Job, const std::vector<int>& Rows) {
-  constexpr DWORD ShowEvery = 100;  // ms between progress captions and message handling
+// The count in the caption, and the messages in between: the window keeps
+// painting, and Escape and closing are heard.
+class TfTypekeeper::TCaptionProgress : public TRegBatchProgress {
+ public:
+  TCaptionProgress(TfTypekeeper& Window, TRegJob Job)
+      : FWindow(Window), FText(Translate(Job == TRegJob::Register ? "Registering" : "Unregistering") + " ") {}
+  bool Step(size_t Done, size_t Count) override {
+    constexpr DWORD ShowEvery = 100;  // ms between progress captions and message handling
+    // The first definition shows at once that something runs.
+    if (Done == 1 || GetTickCount() - FShown >= ShowEvery) {
+      FWindow.SetCaption(FText + NumToStr(int32_t(Done), 2) + " / " + NumToStr(int32_t(Count), 2));
+      Application->ProcessMessages();
+      FShown = GetTickCount();
+    }
+    return !Stopped();
+  }
+  bool Stopped() const override { return FWindow.FStopBatch || Application->Terminated(); }
+  void Ended() override {
+    FWindow.UpdateRegistered();
+    FWindow.DViewTypekeeper->Invalidate();
+  }
+
+ private:
+  TfTypekeeper& FWindow;
+  std::string FText;
+  DWORD FShown = GetTickCount();
+};
+
+void TfTypekeeper::RunBatch(TRegJob Job, const std::vector<size_t>& Rows) {
   // From before the batch reads the record until it has ended.
   TRegChangeLock lock(0);
   if (!WaitForOtherRun(lock)) return;
-  TRegBatch batch(Job, RegisterScope());
-  // Planning and the backup may ask the user too: closing waits from here on.
+  // Planning and the backup may ask the user too, and the batch's message at
+  // its end may be answered with closing the program: closing waits throughout.
   FBatchRunning = true;
   FStopBatch = false;
-  for (int row : Rows) {
-    const TFileType& t = FileTypes[static_cast<size_t>(row)];
-    batch.Plan(t.Extension, t.Actions);
-  }
-  if (!batch.BackUp()) {
-    FBatchRunning = false;
-    return;
-  }
-  const std::string progress = Translate(Job == TRegJob::Register ? "Registering" : "Unregistering") + " ";
-  const std::string total = " / " + NumToStr(int32_t(Rows.size()), 2);
-  DWORD shown = GetTickCount();
-  bool first = true;  // the first definition shows at once that something runs
-  for (size_t i = 0; i < Rows.size() && !FStopBatch && !Application->Terminated(); ++i) {
-    const TFileType& t = FileTypes[static_cast<size_t>(Rows[i])];
-    if (RefusedDefinition(t, Job))
-      batch.Refuse(t.Line, t.Extension, DefinitionErrors(t.Problems));
-    else
-      batch.Run(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
-    if (first || GetTickCount() - shown >= ShowEvery) {
-      first = false;
-      SetCaption(progress + NumToStr(int32_t(i + 1), 2) + total);
-      Application->ProcessMessages();
-      shown = GetTickCount();
-    }
-  }
-  UpdateRegistered();
-  DViewTypekeeper->Invalidate();
-  // Its message may be answered with closing the program, which waits too.
-  batch.Finish();
+  TCaptionProgress progress(*this, Job);
+  RunRegBatch(Job, RegisterScope(), DefinitionList, Rows, progress);
   FBatchRunning = false;
 }
 
@@ -435,12 +333,12 @@ void TfTypekeeper::AfterBatch() {
     FReloadAfterBatch = false;
     FCloseAfterBatch = false;
     FCommandAfterBatch.reset();
-    ClearFileTypes();  // frees this window
+    ClearDefinitions();  // frees this window
     return;
   }
   if (FReloadAfterBatch) {
     FReloadAfterBatch = false;
-    ReadFileTypes(FReloadFileName);  // frees this window
+    ReloadDefinitions(FReloadFileName);  // frees this window
     return;
   }
   if (FCloseAfterBatch) {
@@ -478,10 +376,10 @@ void TfTypekeeper::OpenDefaultApps1Click() { ShellOpen(DefaultAppsSettings); }
 
 void TfTypekeeper::PopupMenuTypekeeperPopup() {
   int row = DViewTypekeeper->FocusedRow();
-  bool valid = row >= 0 && row < FileTypeCount;
+  const bool valid = row >= 0 && static_cast<size_t>(row) < FRows.size();
   Register1->SetEnabled(valid);
   Unregister1->SetEnabled(valid);
-  bool registered = valid && FileTypes[static_cast<size_t>(row)].Registered;
+  const bool registered = valid && FRows[static_cast<size_t>(row)].Registered;
   Register1->SetChecked(valid && registered);
   Unregister1->SetChecked(valid && !registered);
   RegisterAll1->SetEnabled(true);
@@ -491,7 +389,7 @@ void TfTypekeeper::PopupMenuTypekeeperPopup() {
   AllUsers1->SetCaption(Translate(elevated ? "&All Users" : "&All Users (needs administrator rights)"));
   AllUsers1->SetEnabled(elevated);
   UndoLastChange1->SetEnabled(!RegBackupFiles().empty());
-  OpenDefaultApps1->SetEnabled(valid && FileTypes[static_cast<size_t>(row)].ChoiceOverrides);
+  OpenDefaultApps1->SetEnabled(valid && FRows[static_cast<size_t>(row)].ChoiceOverrides);
   CurrentUser1->SetChecked(scope == rsUser);
   AllUsers1->SetChecked(scope == rsAll);
 }
@@ -502,7 +400,7 @@ void ShowTypekeeper() {
   // "Close Program" on a message of its making ends the program instead.
   if (Application && Application->Terminated()) return;
   TfTypekeeper* window = fTypekeeper;
-  window->DViewTypekeeper->SetRowCount(FileTypeCount);
+  window->DViewTypekeeper->SetRowCount(static_cast<int>(DefinitionList.size()));
   window->DViewTypekeeper->DataChanged();
   window->UpdateRegistered();
   window->ShowModal();

@@ -1,65 +1,23 @@
 #pragma once
-// The program's subject: the list of file-type definitions read from the
-// definitions file (a CSV file in the user data folder).
+// The file-extension window: a grid of the definitions, the extension of
+// every unregistered one struck through, a caption counting the registered
+// ones, and a popup menu to register or unregister selected or all rows, for
+// the current user or for all users. It is a view of the definition list
+// (app/uDefinitionList) with what it found out about each row.
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "registry/uReg.h"
-#include "definitions/uDefinitionCheck.h"
-
-struct TFileType {
-  std::string Extension;                          // without the dot, or a shell name ("Folder", "Directory")
-  std::string Description;                        // default value of the file-type key
-  std::string Icon;                               // default-icon text, written unchanged
-  bool Registered = false;                        // last result of the registry check
-  std::vector<std::string> Actions;               // shell action names (menu texts)
-  std::vector<std::string> Commands;              // command line of each action
-  unsigned Scopes = 0;                            // where it is registered (RegisteredScopes), when Registered
-  int Line = 0;                                   // in the definitions file; 0 when not read from it
-  std::vector<TDefinitionProblem> Problems = {};  // of the last CheckFileTypes
-  std::string OpensWith = {};                     // the type Explorer uses (OpeningType)
-  bool ChoiceOverrides = false;                   // registered, but the user's own choice opens another type
-};
-
-// The definition list; entries keep the order of the file. FileTypeCount is
-// the number of entries in use.
-extern std::vector<TFileType> FileTypes;
-extern int FileTypeCount;
-
-void AddFileType(const std::string& Extension, const std::string& Description, const std::string& Icon,
-                 const std::vector<std::string>& Actions, const std::vector<std::string>& Commands);
-// Empties the list and closes the file-extension window, which must never show
-// rows of an older list. While the window runs a batch, both wait until it
-// has ended.
-void ClearFileTypes();
-// Replaces the list by the content of the definitions file; an unreadable file
-// leaves it empty. While the file-extension window runs a batch, the reload
-// waits until the batch has ended. Lines that cannot be definitions (no extension, a backslash
-// in the extension or action name, control characters) are left out and
-// named in one warning. The definitions read are checked (CheckFileTypes).
-void ReadFileTypes(const std::string& FileName);
-// Checks every definition against the others and this machine (programs
-// and icon files found, environment variables expanded) and keeps the
-// problems with it; ReadFileTypes does so after reading.
-void CheckFileTypes();
-// Whether registering the definition is refused for its problems;
-// unregistering only when its extension cannot name its keys.
-bool RefusedDefinition(const TFileType& FileType, TRegJob Job);
-
-// ---------------------------------------------------------------------------
-// The file-extension window: a grid of the definitions, the extension of
-// every unregistered one struck through, a caption counting the registered
-// ones, and a popup menu to register or unregister selected or all rows, for
-// the current user or for all users.
 #include "kit/uDForm.h"
+#include "registry/uRegScope.h"
 
-// Where the window registers: the stored choice (section "Options", key
-// "RegisterScope", "User" or "All"), at first all users when the program
-// runs elevated. Without administrator rights a stored "All" is used as
-// "User", said once in the log.
-TRegScope RegisterScope();
-void SetRegisterScope(TRegScope Scope);
+// Reads the definitions file into the list. The window must never show rows
+// of an older list: it is closed and freed. While it runs a batch, the reload
+// waits until the batch has ended.
+void ReloadDefinitions(const std::string& FileName);
+// Empties the list and frees the window; while it runs a batch, once the
+// batch has stopped after the current definition.
+void ClearDefinitions();
 
 class TDView;
 class TPopupMenu;
@@ -84,6 +42,15 @@ class TfTypekeeper : public TDForm {
   TMenuItem* N3;
   TMenuItem* UndoLastChange1;
   TMenuItem* OpenDefaultApps1;
+
+  // What the window found out about a row of the list.
+  struct TRowState {
+    bool Registered = false;       // last result of the registry check
+    unsigned Scopes = 0;           // where it is registered (RegisteredScopes), when Registered
+    std::string OpensWith;         // the type Explorer uses (OpeningType)
+    bool ChoiceOverrides = false;  // registered, but the user's own choice opens another type
+  };
+  const TRowState& RowState(size_t Row) const { return FRows[Row]; }
 
   // Checks every definition against the registry and sets the caption.
   void UpdateRegistered();
@@ -118,10 +85,12 @@ class TfTypekeeper : public TDForm {
   void Layout();
   // Registers or unregisters the rows in the chosen scope, counting in the
   // caption; Escape stops it after the current definition.
-  void RunBatch(TRegJob Job, const std::vector<int>& Rows);
+  void RunBatch(TRegJob Job, const std::vector<size_t>& Rows);
+  class TCaptionProgress;
   // What waited for the batch: a reload, closing, a command.
   void AfterBatch();
 
+  std::vector<TRowState> FRows;  // of each definition of the list
   bool FBatchRunning = false;
   bool FStopBatch = false;
   bool FCloseAfterBatch = false;

@@ -8,11 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "registry/uReg.h"
-#include "registry/uRegLock.h"
+#include "app/uDefinitionList.h"
 #include "app/uTypekeeper.h"
 #include "config/uDIniFile.h"
 #include "kit/uDView.h"
+#include "registry/uRegLock.h"
+#include "registry/uRegWriter.h"
 #include "support/ProgramRun_win.h"
 #include "support/ScratchDir.h"
 #include "support/ScriptedPresenter.h"
@@ -288,12 +289,14 @@ TEST(Scripting, TheWindowWaitsForAnotherRunAndChangesNothingWhenItDoesNotEnd) {
   std::ofstream(dir.File("t.ini"), std::ios::binary) << "[Options]\r\nWindowLockWaitSeconds=1\r\n";
   TDIniFile ini(dir.File("t.ini"));
   MainIni = &ini;
-  ClearFileTypes();
-  AddFileType("tkwlock", "Lock test", "shell32.dll,1", {"Open"}, {"notepad.exe \"%1\""});
-  const TFileType type = FileTypes[0];
-  auto registered = [&] {
-    return IsDefinitionRegistered(type.Extension, type.Description, type.Icon, type.Actions, type.Commands);
-  };
+  ClearDefinitions();
+  TCheckedDefinition type;
+  type.Extension = "tkwlock";
+  type.Description = "Lock test";
+  type.Icon = "shell32.dll,1";
+  type.Actions = {{"Open", "notepad.exe \"%1\""}};
+  DefinitionList.push_back(type);
+  auto registered = [&] { return IsDefinitionRegistered(type); };
   ScriptedPresenter messages;
   const std::string told = "Another Typekeeper run is changing the registry. Try again when it has finished.";
 
@@ -331,9 +334,8 @@ TEST(Scripting, TheWindowWaitsForAnotherRunAndChangesNothingWhenItDoesNotEnd) {
   });
   ShowTypekeeper();
   step = nullptr;
-  for (TRegScope scope : {rsUser, rsAll})
-    UnregisterDefinition(type.Extension, type.Description, type.Icon, type.Actions, type.Commands, scope);
-  ClearFileTypes();
+  for (TRegScope scope : {rsUser, rsAll}) UnregisterDefinition(type, scope);
+  ClearDefinitions();
   MainIni = nullptr;
   SetElevationQuery({});
   SetRegRecordFolder("");

@@ -9,11 +9,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "registry/uReg.h"
+#include "app/uDefinitionList.h"
 #include "config/uDIniFile.h"
 #include "files/uWatch.h"
 #include "kit/uDForm.h"
 #include "kit/uDView.h"
+#include "registry/uElevation.h"
+#include "registry/uRegScope.h"
+#include "registry/uRegWriter.h"
 #include "support/ScratchDir.h"
 #include "support/ScriptedPresenter.h"
 #include "support/TestApplication_win.h"
@@ -33,26 +36,27 @@ class TypekeeperWindow : public ::testing::Test {
   }
   // What a reload of the definitions does: the list anew, the window freed.
   static void ReloadTestTypes() {
-    ClearFileTypes();
+    ClearDefinitions();
     for (int i = 0; i < 4; ++i) {
-      std::string ext = "tkwin" + std::to_string(i);
-      AddFileType(ext, "Window test " + std::to_string(i), "shell32.dll,1", {"Open"}, {"notepad.exe \"%1\""});
+      TCheckedDefinition d;
+      d.Extension = "tkwin" + std::to_string(i);
+      d.Description = "Window test " + std::to_string(i);
+      d.Icon = "shell32.dll,1";
+      d.Actions = {{"Open", "notepad.exe \"%1\""}};
+      DefinitionList.push_back(std::move(d));
     }
   }
   void TearDown() override {
     SetRegistryFault({});
     SetElevationQuery({});
     Unregister();
-    ClearFileTypes();
+    ClearDefinitions();
   }
   static void Unregister() {
-    for (const TFileType& t : FileTypes)
-      for (TRegScope scope : {rsUser, rsAll})
-        UnregisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands, scope);
+    for (const TCheckedDefinition& t : DefinitionList)
+      for (TRegScope scope : {rsUser, rsAll}) UnregisterDefinition(t, scope);
   }
-  static bool InRegistry(const TFileType& t) {
-    return IsDefinitionRegistered(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
-  }
+  static bool InRegistry(const TCheckedDefinition& t) { return IsDefinitionRegistered(t); }
   // Shows the window modally, runs Action from inside its modal loop, then
   // closes it with Escape in the grid.
   static void WhileShown(std::function<void(TfTypekeeper&)> Action) {
@@ -88,10 +92,10 @@ TEST_F(TypekeeperWindow, RegisterSelectedRowsThenAllThenUnregister) {
     grid.ClickCell(0, 3, ssCtrl);
     w.Register1->Click();
     EXPECT_EQ(w.Caption(), "Typekeeper 2 / 4");
-    EXPECT_FALSE(FileTypes[0].Registered);
-    EXPECT_TRUE(FileTypes[1].Registered);
-    EXPECT_FALSE(FileTypes[2].Registered);
-    EXPECT_TRUE(FileTypes[3].Registered);
+    EXPECT_FALSE(w.RowState(0).Registered);
+    EXPECT_TRUE(w.RowState(1).Registered);
+    EXPECT_FALSE(w.RowState(2).Registered);
+    EXPECT_TRUE(w.RowState(3).Registered);
 
     // The popup menu marks the focused row's state.
     w.PopupMenuTypekeeperPopup();
@@ -101,16 +105,16 @@ TEST_F(TypekeeperWindow, RegisterSelectedRowsThenAllThenUnregister) {
 
     w.RegisterAll1->Click();
     EXPECT_EQ(w.Caption(), "Typekeeper 4 / 4");
-    for (const TFileType& t : FileTypes) EXPECT_TRUE(InRegistry(t)) << t.Extension;
+    for (const TCheckedDefinition& t : DefinitionList) EXPECT_TRUE(InRegistry(t)) << t.Extension;
 
     w.Unregister1->Click();  // rows 1 and 3 are still selected
     EXPECT_EQ(w.Caption(), "Typekeeper 2 / 4");
-    EXPECT_FALSE(InRegistry(FileTypes[1]));
-    EXPECT_TRUE(InRegistry(FileTypes[2]));
+    EXPECT_FALSE(InRegistry(DefinitionList[1]));
+    EXPECT_TRUE(InRegistry(DefinitionList[2]));
 
     w.UnregisterAll1->Click();
     EXPECT_EQ(w.Caption(), "Typekeeper 0 / 4");
-    for (const TFileType& t : FileTypes) EXPECT_FALSE(InRegistry(t)) << t.Extension;
+    for (const TCheckedDefinition& t : DefinitionList) EXPECT_FALSE(InRegistry(t)) << t.Extension;
   });
   EXPECT_NE(fTypekeeper, nullptr);  // closing hides the window; it is kept
 }
@@ -120,12 +124,12 @@ TEST_F(TypekeeperWindow, RegisterWithoutSelectionOnlyRefreshes) {
     w.DViewTypekeeper->SelectNone();
     w.Register1->Click();
     EXPECT_EQ(w.Caption(), "Typekeeper 0 / 4");
-    for (const TFileType& t : FileTypes) EXPECT_FALSE(InRegistry(t));
+    for (const TCheckedDefinition& t : DefinitionList) EXPECT_FALSE(InRegistry(t));
   });
 }
 
 TEST_F(TypekeeperWindow, AnEmptyListShowsZeroOfZeroWithRegisterDisabled) {
-  ClearFileTypes();
+  ClearDefinitions();
   WhileShown([](TfTypekeeper& w) {
     EXPECT_EQ(w.Caption(), "Typekeeper 0 / 0");
     EXPECT_EQ(w.DViewTypekeeper->RowCount(), 0);
@@ -150,7 +154,7 @@ struct MainIniIn {
 void ReloadOnActivation(HWND Window, const std::string& FileName) {
   SendMessageA(Window, WM_ACTIVATEAPP, FALSE, 0);
   const int listener = TestApplication().AddActivateListener([FileName](bool Active) {
-    if (Active) ReadFileTypes(FileName);
+    if (Active) ReloadDefinitions(FileName);
   });
   SendMessageA(Window, WM_ACTIVATEAPP, TRUE, 0);
   TestApplication().RemoveActivateListener(listener);
@@ -168,8 +172,8 @@ TEST_F(TypekeeperWindow, AReloadWhileShownClosesTheWindowStoresItsLayoutAndFrees
     ReloadOnActivation(window, file);
     EXPECT_EQ(fTypekeeper, nullptr);
   });
-  ASSERT_EQ(FileTypeCount, 1);
-  EXPECT_EQ(FileTypes[0].Extension, "tknew");
+  ASSERT_EQ(DefinitionList.size(), 1u);
+  EXPECT_EQ(DefinitionList[0].Extension, "tknew");
   // Stored as closing the window by hand stores them.
   EXPECT_EQ(config.Ini.ReadString("fTypekeeper", "Left", ""), "60");
   EXPECT_EQ(config.Ini.ReadString("fTypekeeper", "Top", ""), "70");
@@ -253,7 +257,7 @@ std::vector<std::string> ScopeColumn(TfTypekeeper& w) {
   constexpr int scopeColumn = 5;
   if (!w.DViewTypekeeper->Columns[scopeColumn].Visible) return {"hidden"};
   std::vector<std::string> cells;
-  for (int row = 0; row < FileTypeCount; ++row) {
+  for (int row = 0; row < static_cast<int>(DefinitionList.size()); ++row) {
     std::string text;
     w.DViewTypekeeperGetData(text, scopeColumn, row, TDRect{});
     cells.push_back(text);
@@ -304,8 +308,8 @@ TEST_F(TypekeeperWindow, TheScopeColumnFollowsWhereEachDefinitionIsRegistered) {
     w.UnregisterAll1->Click();
     EXPECT_EQ(ScopeColumn(w), (std::vector<std::string>{"", "All Users", "All Users", ""}));
     EXPECT_EQ(w.Caption(), "Typekeeper 2 / 4");
-    EXPECT_FALSE(FileTypes[0].Registered);
-    EXPECT_TRUE(FileTypes[1].Registered);
+    EXPECT_FALSE(w.RowState(0).Registered);
+    EXPECT_TRUE(w.RowState(1).Registered);
 
     w.AllUsers1->Click();
     w.UnregisterAll1->Click();
@@ -343,7 +347,7 @@ TEST_F(TypekeeperWindow, RefusedWritesGiveOneMessageWithTheCountAndStayStruckThr
   WhileShown([&](TfTypekeeper& w) {
     w.RegisterAll1->Click();
     EXPECT_EQ(w.Caption(), "Typekeeper 0 / 4");
-    for (const TFileType& t : FileTypes) EXPECT_FALSE(t.Registered) << t.Extension;
+    for (size_t i = 0; i < DefinitionList.size(); ++i) EXPECT_FALSE(w.RowState(i).Registered) << i;
   });
   ASSERT_EQ(messages.Shown.size(), 1u);
   EXPECT_EQ(messages.Shown[0],
@@ -357,7 +361,7 @@ TEST_F(TypekeeperWindow, EscapeStopsABatchAfterTheCurrentDefinitionAndClosingWai
     PostMessageA(grid, WM_KEYDOWN, VK_ESCAPE, 0);
     w.RegisterAll1->Click();
     EXPECT_EQ(w.Caption(), "Typekeeper 1 / 4");
-    EXPECT_TRUE(FileTypes[0].Registered);
+    EXPECT_TRUE(w.RowState(0).Registered);
     EXPECT_EQ(w.ModalResult, mrNone);  // Escape stopped the batch, not the window
 
     // Closing during a batch waits for its end; the batch still stops on Escape.
@@ -375,22 +379,22 @@ TEST_F(TypekeeperWindow, AReloadDuringABatchWaitsUntilTheBatchHasEnded) {
   static std::string file;
   file = dir.Write("defs.csv", "tknew,New type,i,Open,cmd\n");
   SetElevationQuery([] { return true; });
-  const std::vector<TFileType> before = FileTypes;
+  const std::vector<TCheckedDefinition> before = DefinitionList;
   WhileShown([&](TfTypekeeper& w) {
     // Due by the time the batch first handles messages.
     SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR Id, DWORD) CALLBACK {
       KillTimer(nullptr, Id);
-      ReadFileTypes(file);
+      ReloadDefinitions(file);
     });
     Sleep(20);
     w.RegisterAll1->Click();
     EXPECT_EQ(fTypekeeper, nullptr);  // reloaded after the batch, which closed the window
   });
-  ASSERT_EQ(FileTypeCount, 1);
-  EXPECT_EQ(FileTypes[0].Extension, "tknew");
-  for (const TFileType& t : before) {
+  ASSERT_EQ(DefinitionList.size(), 1u);
+  EXPECT_EQ(DefinitionList[0].Extension, "tknew");
+  for (const TCheckedDefinition& t : before) {
     EXPECT_TRUE(InRegistry(t)) << t.Extension << ": the batch went on over the list it began with";
-    UnregisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsAll);
+    UnregisterDefinition(t, rsAll);
   }
 }
 
@@ -399,11 +403,11 @@ TEST_F(TypekeeperWindow, AReloadDuringABatchWaitsUntilTheBatchHasEnded) {
 // batch has stopped after the current definition.
 TEST_F(TypekeeperWindow, ClosingTheProgramOnAMessageInsideABatchWaitsForTheBatch) {
   SetElevationQuery([] { return true; });
-  const std::vector<TFileType> before = FileTypes;
+  const std::vector<TCheckedDefinition> before = DefinitionList;
   int countOnClosing = -1;
   ScriptedPresenter messages({{"OK", 0, [&] {
-                                 ClearFileTypes();
-                                 countOnClosing = FileTypeCount;
+                                 ClearDefinitions();
+                                 countOnClosing = static_cast<int>(DefinitionList.size());
                                }}});
   WhileShown([&](TfTypekeeper& w) {
     w.RegisterAll1->Click();
@@ -417,7 +421,7 @@ TEST_F(TypekeeperWindow, ClosingTheProgramOnAMessageInsideABatchWaitsForTheBatch
     EXPECT_EQ(fTypekeeper, nullptr);  // freed once the batch had ended
   });
   EXPECT_EQ(countOnClosing, 4);
-  EXPECT_EQ(FileTypeCount, 0);
+  EXPECT_TRUE(DefinitionList.empty());
   ASSERT_EQ(messages.Shown.size(), 1u);
   EXPECT_EQ(messages.Shown[0], "Can not delete key '\\tkwin1file\\shell\\Open' with subkeys.");
   // Stopped after the definition of the message: the later ones are still registered.
@@ -425,8 +429,7 @@ TEST_F(TypekeeperWindow, ClosingTheProgramOnAMessageInsideABatchWaitsForTheBatch
   EXPECT_TRUE(InRegistry(before[2]));
   EXPECT_TRUE(InRegistry(before[3]));
   RegDeleteKeyA(HKEY_CLASSES_ROOT, "tkwin1file\\shell\\Open\\ddeexec");
-  for (const TFileType& t : before)
-    UnregisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsAll);
+  for (const TCheckedDefinition& t : before) UnregisterDefinition(t, rsAll);
 }
 
 namespace {
@@ -456,8 +459,8 @@ TEST_F(TypekeeperWindow, RowsWithProblemsAreMarkedAndRegisteringRefusesTheFaulty
                                      // The quotes of an unquoted cell are dropped.
                                      "tkchk3,Unquoted,,Open,notepad.exe \"%1\"\n");
   ScriptedPresenter presenter;
-  ReadFileTypes(file);
-  ASSERT_EQ(FileTypeCount, 4);
+  ReloadDefinitions(file);
+  ASSERT_EQ(DefinitionList.size(), 4u);
   SetElevationQuery([] { return true; });
   WhileShown([&](TfTypekeeper& w) {
     TDView& grid = *w.DViewTypekeeper;
@@ -478,9 +481,9 @@ TEST_F(TypekeeperWindow, RowsWithProblemsAreMarkedAndRegisteringRefusesTheFaulty
               "Definitions refused: 2 of 4.\n"
               "Line 3, extension 'tkchk1': The program 'tk-gone.exe' does not exist.\n"
               "Line 4, extension '.tkchk2': Write the extension without its leading dot.");
-    EXPECT_TRUE(InRegistry(FileTypes[0]));
-    EXPECT_FALSE(InRegistry(FileTypes[1]));
-    EXPECT_TRUE(InRegistry(FileTypes[3]));  // a warning does not refuse
+    EXPECT_TRUE(InRegistry(DefinitionList[0]));
+    EXPECT_FALSE(InRegistry(DefinitionList[1]));
+    EXPECT_TRUE(InRegistry(DefinitionList[3]));  // a warning does not refuse
 
     // Unregistering needs only keys the extension can name.
     w.UnregisterAll1->Click();
@@ -511,7 +514,7 @@ TEST_F(TypekeeperWindow, UndoLastChangeWorksAfterARestartAndThenHasNothingLeft) 
     ASSERT_TRUE(w.UndoLastChange1->Enabled());
     w.UndoLastChange1->Click();
     EXPECT_EQ(w.Caption(), "Typekeeper 0 / 4");
-    for (const TFileType& t : FileTypes)
+    for (const TCheckedDefinition& t : DefinitionList)
       EXPECT_FALSE(ClassesHold(HKEY_CURRENT_USER, t.Extension + "file")) << t.Extension;
     w.PopupMenuTypekeeperPopup();
     EXPECT_FALSE(w.UndoLastChange1->Enabled());
@@ -538,12 +541,12 @@ TEST_F(TypekeeperWindow, OpensWithShowsTheUsersOwnChoiceAndMarksTheRowsItOverrid
     };
     // Not registered: the choice overrides nothing of ours yet.
     EXPECT_EQ(cell(1), "TkwinOtherApp");
-    EXPECT_FALSE(FileTypes[1].ChoiceOverrides);
+    EXPECT_FALSE(w.RowState(1).ChoiceOverrides);
     w.RegisterAll1->Click();
     EXPECT_EQ(cell(0), "tkwin0file");
     EXPECT_EQ(cell(1), "TkwinOtherApp");
-    EXPECT_FALSE(FileTypes[0].ChoiceOverrides);
-    EXPECT_TRUE(FileTypes[1].ChoiceOverrides);
+    EXPECT_FALSE(w.RowState(0).ChoiceOverrides);
+    EXPECT_TRUE(w.RowState(1).ChoiceOverrides);
     auto hintOf = [&w](int Column, int Row) {
       std::string hint;
       TColor mark = clRed;

@@ -14,8 +14,9 @@
 #include <map>
 #include <string_view>
 
-#include "registry/uReg.h"
+#include "app/uDefinitionList.h"
 #include "app/uTypekeeper.h"
+#include "registry/uRegWriter.h"
 #include "support/DesktopInput_win.h"
 #include "support/ProgramRun_win.h"
 #include "support/RunCommand.h"
@@ -34,8 +35,8 @@ TEST(EndToEnd, ANewUserRegistersEverySampleTypeWithThePopupMenu) {
   char path[32768] = {};
   GetEnvironmentVariableA("PATH", path, sizeof path);
   profile["PATH"] = dir.Path() + ";" + path;
-  ReadFileTypes(DistDir() + "Sample\\Typekeeper.csv");
-  const int count = FileTypeCount;
+  LoadDefinitionList(DistDir() + "Sample\\Typekeeper.csv");
+  const int count = static_cast<int>(DefinitionList.size());
   ASSERT_GT(count, 10);
   const std::string all = " " + std::to_string(count) + " / " + std::to_string(count);
 
@@ -81,8 +82,8 @@ TEST(EndToEnd, ANewUserRegistersEverySampleTypeWithThePopupMenu) {
   }
 
   // The system's own tools see every sample type.
-  for (const TFileType& t : FileTypes) {
-    EXPECT_TRUE(IsDefinitionRegistered(t.Extension, t.Description, t.Icon, t.Actions, t.Commands)) << t.Extension;
+  for (const TCheckedDefinition& t : DefinitionList) {
+    EXPECT_TRUE(IsDefinitionRegistered(t)) << t.Extension;
     std::string key = IsShellFolderType(t.Extension) ? t.Extension : "." + t.Extension;
     TCommandResult query = RunCommand("reg query \"HKCR\\" + key + "\"");
     EXPECT_EQ(query.ExitCode, 0u) << key << "\n" << query.Output;
@@ -99,7 +100,7 @@ TEST(EndToEnd, ANewUserRegistersEverySampleTypeWithThePopupMenu) {
   ASSERT_NE(main, nullptr);
   PostMessageA(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(again.WaitForExit(), 0);
-  ClearFileTypes();
+  DefinitionList.clear();
 }
 
 // A run of the program whose settings file the test writes, in a profile of

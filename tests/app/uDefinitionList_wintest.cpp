@@ -1,4 +1,4 @@
-#include "app/uTypekeeper.h"
+#include "app/uDefinitionList.h"
 
 #include <windows.h>
 
@@ -6,10 +6,10 @@
 
 #include <fstream>
 
-#include "registry/uReg.h"
 #include "files/uCSVFile.h"
 #include "files/uWatch.h"
 #include "platform/uEnvironment.h"
+#include "registry/uRegWriter.h"
 #include "support/ScratchDir.h"
 #include "support/ScriptedPresenter.h"
 #include "toolkit/uRegistry.h"
@@ -33,32 +33,32 @@ std::string Utf16(bool BigEndian, const std::u16string& Text) {
   return bytes;
 }
 
-TEST(ReadFileTypes, Utf8WithoutMarkReachesTheRegistryUnchanged) {
+TEST(LoadDefinitionList, Utf8WithoutMarkReachesTheRegistryUnchanged) {
   ScratchDir dir;
   // As today's editors save it: UTF-8 without a byte-order mark.
   std::string name = dir.Write("defs.csv",
                                "tkutf8,K\xC3\xA4se f\xC3\xBCr 5 \xE2\x82\xAC,,Open,"
                                "\"notepad.exe \"\"C:\\M\xC3\xBCll\\%1\"\"\"\r\n");
-  ReadFileTypes(name);
-  ASSERT_EQ(FileTypeCount, 1);
-  const TFileType& t = FileTypes[0];
-  RegisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
+  LoadDefinitionList(name);
+  ASSERT_EQ(DefinitionList.size(), 1u);
+  const TCheckedDefinition& t = DefinitionList[0];
+  RegisterDefinition(t);
   EXPECT_EQ(ClassesValue(L"tkutf8file"), L"K\u00E4se f\u00FCr 5 \u20AC");
   EXPECT_EQ(ClassesValue(L"tkutf8file\\shell\\Open\\command"), L"notepad.exe \"C:\\M\u00FCll\\%1\"");
-  UnregisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
-  ClearFileTypes();
+  UnregisterDefinition(t);
+  DefinitionList.clear();
 }
 
 // Each reading shows at most one message, and the activation that message
 // causes does not read the unchanged file again.
-TEST(ReadFileTypes, AFileThatCannotBeReadGivesOneMessage) {
+TEST(LoadDefinitionList, AFileThatCannotBeReadGivesOneMessage) {
   const std::u16string text = u"txt,Caf\u00E9,,Open,notepad.exe\r\nini,Settings,,Open,notepad.exe\r\n";
   std::string binary;
   for (int i = 0; i < 20; ++i) binary += std::string("\x01\x00junk,", 7) + std::to_string(i) + "\n";
   struct Case {
     const char* what;
     std::string bytes;
-    int definitions;
+    size_t definitions;
     std::string message;  // the start of the one message; "" for none
   };
   const Case cases[] = {
@@ -74,12 +74,12 @@ TEST(ReadFileTypes, AFileThatCannotBeReadGivesOneMessage) {
   for (const auto& c : cases) {
     std::string name = dir.Write("defs.csv", c.bytes);
     ScriptedPresenter presenter({{"OK", 0, [] { CheckWatchedFiles(); }}});
-    WatchFile(name, ReadFileTypes);
-    ReadFileTypes(name);
+    WatchFile(name, LoadDefinitionList);
+    LoadDefinitionList(name);
     CheckWatchedFiles();
-    EXPECT_EQ(FileTypeCount, c.definitions) << c.what;
-    if (FileTypeCount == 2) {
-      EXPECT_EQ(FileTypes[0].Description, "Caf\xE9") << c.what;
+    EXPECT_EQ(DefinitionList.size(), c.definitions) << c.what;
+    if (DefinitionList.size() == 2) {
+      EXPECT_EQ(DefinitionList[0].Description, "Caf\xE9") << c.what;
     }
     ASSERT_EQ(presenter.Shown.size(), c.message.empty() ? 0u : 1u) << c.what;
     std::string expected = c.message;
@@ -89,11 +89,11 @@ TEST(ReadFileTypes, AFileThatCannotBeReadGivesOneMessage) {
     }
     UnwatchFile(name);
   }
-  EXPECT_EQ(FileTypes[0].Extension, "txt");
-  ClearFileTypes();
+  EXPECT_EQ(DefinitionList[0].Extension, "txt");
+  DefinitionList.clear();
 }
 
-TEST(ReadFileTypes, OneDefinitionPerRowWithOneAction) {
+TEST(LoadDefinitionList, OneDefinitionPerRowWithOneAction) {
   ScratchDir dir;
   std::string name = dir.Write("defs.csv",
                                "# comment\n"
@@ -102,45 +102,41 @@ TEST(ReadFileTypes, OneDefinitionPerRowWithOneAction) {
                                "ini;Settings\n"
                                "txt,Again,i,Edit,e,extra\n"
                                "# trailing comment\n\n");
-  ReadFileTypes(name);
-  ASSERT_EQ(FileTypeCount, 3);
-  EXPECT_EQ(FileTypes[0].Extension, "txt");
-  EXPECT_EQ(FileTypes[0].Icon, "shell32.dll,70");
-  EXPECT_EQ(FileTypes[0].Actions, std::vector<std::string>{"Open"});
-  EXPECT_EQ(FileTypes[0].Commands, std::vector<std::string>{"notepad.exe \"%1\""});
-  EXPECT_FALSE(FileTypes[0].Registered);
+  LoadDefinitionList(name);
+  ASSERT_EQ(DefinitionList.size(), 3u);
+  EXPECT_EQ(DefinitionList[0].Extension, "txt");
+  EXPECT_EQ(DefinitionList[0].Icon, "shell32.dll,70");
+  EXPECT_EQ(DefinitionList[0].Actions, (std::vector<TDefinitionAction>{{"Open", "notepad.exe \"%1\""}}));
   // Fewer cells give empty fields; a duplicate extension is a definition of its own.
-  EXPECT_EQ(FileTypes[1].Description, "Settings");
-  EXPECT_EQ(FileTypes[1].Actions, std::vector<std::string>{""});
-  EXPECT_EQ(FileTypes[2].Description, "Again");
-  EXPECT_EQ(FileTypes[2].Commands, std::vector<std::string>{"e"});
-  ClearFileTypes();
-  EXPECT_EQ(FileTypeCount, 0);
-  EXPECT_TRUE(FileTypes.empty());
+  EXPECT_EQ(DefinitionList[1].Description, "Settings");
+  EXPECT_EQ(DefinitionList[1].Actions, (std::vector<TDefinitionAction>{{"", ""}}));
+  EXPECT_EQ(DefinitionList[2].Description, "Again");
+  EXPECT_EQ(DefinitionList[2].Actions, (std::vector<TDefinitionAction>{{"Edit", "e"}}));
+  DefinitionList.clear();
 }
 
-TEST(ReadFileTypes, TheShippedSampleReadsCompletely) {
-  ReadFileTypes(std::string(TK_DIST_DIR) + "/Sample/Typekeeper.csv");
-  ASSERT_GE(FileTypeCount, 12);
+TEST(LoadDefinitionList, TheShippedSampleReadsCompletely) {
+  LoadDefinitionList(std::string(TK_DIST_DIR) + "/Sample/Typekeeper.csv");
+  ASSERT_GE(DefinitionList.size(), 12u);
   bool folder = false, blanks = false, comma = false;
-  for (const TFileType& t : FileTypes) {
+  for (const TCheckedDefinition& t : DefinitionList) {
     EXPECT_FALSE(t.Extension.empty());
-    EXPECT_NE(t.Commands[0].find("\"%1\""), std::string::npos) << t.Extension;
+    EXPECT_NE(t.Actions[0].Command.find("\"%1\""), std::string::npos) << t.Extension;
     folder |= t.Extension == "Folder";
-    blanks |= t.Actions[0].find(' ') != std::string::npos;
+    blanks |= t.Actions[0].Name.find(' ') != std::string::npos;
     comma |= t.Icon.find(',') != std::string::npos;
     // Its programs and icon files are found (Wine has no Paint).
-    if (!t.Commands[0].starts_with("mspaint.exe")) {
+    if (!t.Actions[0].Command.starts_with("mspaint.exe")) {
       EXPECT_EQ(DefinitionReasons(t.Problems), "") << t.Extension;
     }
   }
   EXPECT_TRUE(folder && blanks && comma);
-  ClearFileTypes();
+  DefinitionList.clear();
 }
 
 // Programs as the shell finds them: along the search path, by an absolute
 // name after expanding variables, or by a registered path of the user.
-TEST(ReadFileTypes, ProgramsAreFoundAsTheShellFindsThemAndEachRowKeepsItsProblems) {
+TEST(LoadDefinitionList, ProgramsAreFoundAsTheShellFindsThemAndEachRowKeepsItsProblems) {
   const std::string appPath = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\tkapp.exe";
   TRegistry(raReadWrite, rkCurrentUser).CreateKey(appPath);
   ScratchDir dir;
@@ -150,15 +146,17 @@ TEST(ReadFileTypes, ProgramsAreFoundAsTheShellFindsThemAndEachRowKeepsItsProblem
                 "tkp1,,%SystemRoot%\\notepad.exe,Open,\"%SystemRoot%\\system32\\notepad.exe \"\"%1\"\"\"\n"
                 "tkp2,,,Open,\"tkapp \"\"%1\"\"\"\n"
                 "tkp3,,%SystemRoot%\\tk-gone.dll,Open,\"%TK_NO_SUCH_VARIABLE%\\x.exe \"\"%1\"\"\"\n");
-  ReadFileTypes(name);
+  LoadDefinitionList(name);
   TRegistry(raReadWrite, rkCurrentUser).DeleteKey(appPath);
-  ASSERT_EQ(FileTypeCount, 4);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(DefinitionReasons(FileTypes[i].Problems), "") << FileTypes[i].Extension;
-  EXPECT_EQ(DefinitionReasons(FileTypes[3].Problems), "The icon file '" + GetEnvVar("SystemRoot") +
-                                                          "\\tk-gone.dll' does not exist.\n"
-                                                          "The program '%TK_NO_SUCH_VARIABLE%\\x.exe' does not exist.");
-  EXPECT_EQ(FileTypes[3].Line, 4);
-  ClearFileTypes();
+  ASSERT_EQ(DefinitionList.size(), 4u);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(DefinitionReasons(DefinitionList[i].Problems), "") << DefinitionList[i].Extension;
+  EXPECT_EQ(DefinitionReasons(DefinitionList[3].Problems),
+            "The icon file '" + GetEnvVar("SystemRoot") +
+                "\\tk-gone.dll' does not exist.\n"
+                "The program '%TK_NO_SUCH_VARIABLE%\\x.exe' does not exist.");
+  EXPECT_EQ(DefinitionList[3].Line, 4);
+  DefinitionList.clear();
 }
 
 }  // namespace
