@@ -31,6 +31,7 @@ void FinishUnits() {
   FinishInstance();
   FinishWatch();
   FinishMenus();
+  FinishFunctions();
 }
 
 void Halt(int ExitCode) {
