@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 
 #include "diag/uMsg.h"
 #include "text/uTranslate.h"
@@ -95,36 +96,37 @@ std::string Verb(std::string Action) {
   return Action;
 }
 
-void CheckAction(const TDefinitionRow& Row, const TDefinitionProbe& Probe, std::vector<TDefinitionProblem>& Problems) {
-  const bool noAction = Row.Action.find_first_not_of(' ') == std::string::npos;
-  if (noAction && !Row.Command.empty())
+void CheckAction(const TDefinitionAction& Action, const TDefinitionProbe& Probe,
+                 std::vector<TDefinitionProblem>& Problems) {
+  const bool noAction = Action.Name.find_first_not_of(' ') == std::string::npos;
+  if (noAction && !Action.Command.empty())
     Add(Problems, dsError, dfAction, Translate("A command without an action name."));
-  else if (!noAction && Row.Command.empty())
+  else if (!noAction && Action.Command.empty())
     Add(Problems, dsError, dfCommand, Translate("An action without a command."));
   if (!noAction) {
-    if (HasControl(Row.Action))
+    if (HasControl(Action.Name))
       Add(Problems, dsError, dfAction, Translate("The action name holds a line break or another control character."));
-    else if (HasBackslash(Row.Action))
+    else if (HasBackslash(Action.Name))
       Add(Problems, dsError, dfAction, Translate("The action name cannot be a registry key name."));
-    else if (Verb(Row.Action).size() > MaxKeyName)
+    else if (Verb(Action.Name).size() > MaxKeyName)
       Add(Problems, dsError, dfAction,
           Translate("The action name has more than %1 characters without its blanks, more than a registry key name "
                     "may have."),
           {NumberArg(static_cast<int64_t>(MaxKeyName))});
   }
-  if (Row.Command.empty()) return;
+  if (Action.Command.empty()) return;
   // The shell runs the command as one command line: what follows a line
   // break would only be arguments of its program.
-  if (HasControlButTab(Row.Command)) {
+  if (HasControlButTab(Action.Command)) {
     Add(Problems, dsError, dfCommand, Translate("The command holds a line break or another control character."));
     return;
   }
-  const std::string program = ProgramOf(Probe.Expand(Row.Command));
+  const std::string program = ProgramOf(Probe.Expand(Action.Command));
   // "%1" as the program: the file runs itself.
   const bool fileItself = program == "%1" || program == "%L" || program == "%l";
   if (!program.empty() && !fileItself && !Probe.FileFound(program))
     Add(Problems, dsError, dfCommand, Translate("The program %1 does not exist."), {program});
-  if (HasUnquotedFileArgument(Row.Command))
+  if (HasUnquotedFileArgument(Action.Command))
     Add(Problems, dsWarning, dfCommand,
         Translate("The command's %1 is not in quotes: a file name with blanks would break it."), {"%1"});
 }
@@ -152,41 +154,63 @@ void CheckIcon(const std::string& Icon, const TDefinitionProbe& Probe, std::vect
     Add(Problems, dsError, dfIcon, Translate("The icon file %1 does not exist."), {file});
 }
 
-// Two rows of one extension write the same type key: the later description
-// and icon win without a word.
-void CheckDuplicates(const std::vector<TDefinitionRow>& Rows, std::vector<std::vector<TDefinitionProblem>>& Problems) {
+// Two definitions of one extension write the same type key: the later
+// description and icon win without a word.
+void CheckDuplicates(const std::vector<const TDefinition*>& Definitions,
+                     std::vector<std::vector<TDefinitionProblem>>& Problems) {
   std::unordered_map<std::string, size_t> first;
-  std::vector<bool> told(Rows.size(), false);
-  auto tell = [&](size_t Row, size_t Other) {
-    if (told[Row]) return;
-    told[Row] = true;
-    Add(Problems[Row], dsWarning, dfExtension,
-        Translate("The extension is on line %1 too, with another description or icon."), {NumberArg(Rows[Other].Line)});
+  std::vector<bool> told(Definitions.size(), false);
+  auto tell = [&](size_t Index, size_t Other) {
+    if (told[Index]) return;
+    told[Index] = true;
+    Add(Problems[Index], dsWarning, dfExtension,
+        Translate("The extension is on line %1 too, with another description or icon."),
+        {NumberArg(Definitions[Other]->Line)});
   };
-  for (size_t i = 0; i < Rows.size(); ++i) {
-    if (Rows[i].Extension.empty()) continue;
-    const auto [at, added] = first.emplace(Lower(Rows[i].Extension), i);
+  for (size_t i = 0; i < Definitions.size(); ++i) {
+    const TDefinition& d = *Definitions[i];
+    if (d.Extension.empty()) continue;
+    const auto [at, added] = first.emplace(Lower(d.Extension), i);
     if (added) continue;
-    const TDefinitionRow& a = Rows[at->second];
-    if (a.Description == Rows[i].Description && a.Icon == Rows[i].Icon) continue;
+    const TDefinition& a = *Definitions[at->second];
+    if (a.Description == d.Description && a.Icon == d.Icon) continue;
     tell(i, at->second);
     tell(at->second, i);
   }
 }
 
+std::vector<std::vector<TDefinitionProblem>> CheckAll(const std::vector<const TDefinition*>& Definitions,
+                                                      const TDefinitionProbe& Probe) {
+  std::vector<std::vector<TDefinitionProblem>> problems(Definitions.size());
+  for (size_t i = 0; i < Definitions.size(); ++i) {
+    const TDefinition& d = *Definitions[i];
+    CheckExtension(d.Extension, problems[i]);
+    CheckDescription(d.Description, problems[i]);
+    CheckIcon(d.Icon, Probe, problems[i]);
+    for (const TDefinitionAction& action : d.Actions) CheckAction(action, Probe, problems[i]);
+  }
+  CheckDuplicates(Definitions, problems);
+  return problems;
+}
+
+template <class T>
+std::vector<const TDefinition*> Pointers(const std::vector<T>& Definitions) {
+  std::vector<const TDefinition*> pointers;
+  pointers.reserve(Definitions.size());
+  for (const T& d : Definitions) pointers.push_back(&d);
+  return pointers;
+}
+
 }  // namespace
 
-std::vector<std::vector<TDefinitionProblem>> CheckDefinitions(const std::vector<TDefinitionRow>& Rows,
+std::vector<std::vector<TDefinitionProblem>> CheckDefinitions(const std::vector<TDefinition>& Definitions,
                                                               const TDefinitionProbe& Probe) {
-  std::vector<std::vector<TDefinitionProblem>> problems(Rows.size());
-  for (size_t i = 0; i < Rows.size(); ++i) {
-    CheckExtension(Rows[i].Extension, problems[i]);
-    CheckDescription(Rows[i].Description, problems[i]);
-    CheckIcon(Rows[i].Icon, Probe, problems[i]);
-    CheckAction(Rows[i], Probe, problems[i]);
-  }
-  CheckDuplicates(Rows, problems);
-  return problems;
+  return CheckAll(Pointers(Definitions), Probe);
+}
+
+void CheckDefinitions(std::vector<TCheckedDefinition>& Definitions, const TDefinitionProbe& Probe) {
+  auto problems = CheckAll(Pointers(Definitions), Probe);
+  for (size_t i = 0; i < Definitions.size(); ++i) Definitions[i].Problems = std::move(problems[i]);
 }
 
 bool HasDefinitionError(const std::vector<TDefinitionProblem>& Problems) {

@@ -9,16 +9,6 @@
 
 #include "definitions/uDefinition.h"
 
-// One definition as the file gives it: one action and its command.
-struct TDefinitionRow {
-  std::string Extension;
-  std::string Description;
-  std::string Icon;
-  std::string Action;
-  std::string Command;
-  int Line = 0;  // in the file
-};
-
 enum TDefinitionSeverity { dsWarning, dsError };
 
 // The cell a problem lies in, as the grid's columns count them.
@@ -37,14 +27,17 @@ struct TDefinitionProbe {
   std::function<bool(const std::string& Name)> FileFound;
 };
 
-// The problems of each row, in the order of Rows; none when it is sound.
-std::vector<std::vector<TDefinitionProblem>> CheckDefinitions(const std::vector<TDefinitionRow>& Rows,
-                                                              const TDefinitionProbe& Probe);
-
 // A definition with the problems its check found.
 struct TCheckedDefinition : TDefinition {
   std::vector<TDefinitionProblem> Problems;
 };
+
+// The problems of each definition, in the order of Definitions; none when it
+// is sound. Every action is checked.
+std::vector<std::vector<TDefinitionProblem>> CheckDefinitions(const std::vector<TDefinition>& Definitions,
+                                                              const TDefinitionProbe& Probe);
+// The same, each definition's problems put in its Problems.
+void CheckDefinitions(std::vector<TCheckedDefinition>& Definitions, const TDefinitionProbe& Probe);
 
 // Whether any of Problems is an error.
 bool HasDefinitionError(const std::vector<TDefinitionProblem>& Problems);

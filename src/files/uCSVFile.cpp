@@ -1,7 +1,6 @@
 #include "files/uCSVFile.h"
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 #include "files/uFile.h"
@@ -65,33 +64,22 @@ std::vector<std::string> SplitCSVLine(std::string_view Line, int ColumnCount) {
   return row;
 }
 
-TCSVFile::TCSVFile(int ColumnCount) : ColumnCount(ColumnCount), File(std::make_unique<TFile>()) {}
+TCSVText::TCSVText(std::string_view Text, int ColumnCount) : ColumnCount(ColumnCount), FText(Text) {}
 
-TCSVFile::~TCSVFile() { Close(); }
-
-bool TCSVFile::Open(const std::string& FileName) {
-  Pending.clear();
-  FLastLine = 0;
-  FRowLine = 0;
-  FQuoteOpen = false;
-  return File->Open(FileName, fmReadOnly, SequentialScan);
-}
-
-bool TCSVFile::NextLine(std::string& Line) {
-  if (!Pending.empty()) {
-    Line = std::move(Pending.front());
-    Pending.pop_front();
-  } else if (File->Eof() || !File->ReadLine(Line)) {
-    return false;
-  }
+bool TCSVText::NextLine(std::string& Line) {
+  if (Eof()) return false;
+  size_t end = FText.find('\n', FPos);
+  if (end == std::string_view::npos) end = FText.size();
+  Line.assign(FText.substr(FPos, end - FPos));
+  std::erase(Line, '\r');
+  FPos = end + 1;
   ++FLastLine;
   return true;
 }
 
-bool TCSVFile::ReadRow(std::vector<std::string>& Row) {
+bool TCSVText::ReadRow(std::vector<std::string>& Row) {
   Row.clear();
   FQuoteOpen = false;
-  if (!File->Opened()) return false;
   std::string line;
   do {
     if (!NextLine(line)) return false;
@@ -102,31 +90,59 @@ bool TCSVFile::ReadRow(std::vector<std::string>& Row) {
     return true;
   }
   // A line break inside quotes: the row goes on until a line closes them.
-  std::vector<std::string> lines{std::move(line)};
+  const size_t afterFirst = FPos;
+  const size_t firstLength = line.size();
+  std::string text = std::move(line);
   bool open = true;
   while (open && NextLine(line)) {
     open = QuoteOpenAfter(line, true);
-    lines.push_back(std::move(line));
+    text += '\n';
+    text += line;
   }
   if (open) {
     // The quote is a stray one: the lines after the row's first are rows
-    // of their own as they were meant. Everything has been read, so
-    // nothing else is pending.
+    // of their own as they were meant. No later line holds an odd number
+    // of quotes (one would have closed this one), so none of them scans
+    // to the end again.
     FQuoteOpen = true;
-    Pending.assign(std::make_move_iterator(lines.begin() + 1), std::make_move_iterator(lines.end()));
+    FPos = afterFirst;
     FLastLine = FRowLine;
-    Row = SplitCSVLine(lines.front(), ColumnCount);
-    return true;
+    text.resize(firstLength);
   }
-  std::string text = std::move(lines.front());
-  for (size_t i = 1; i < lines.size(); ++i) text += '\n' + lines[i];
   Row = SplitCSVLine(text, ColumnCount);
   return true;
 }
 
-bool TCSVFile::Eof() const { return !File->Opened() || (Pending.empty() && File->Eof()); }
+bool ReadCSVText(const std::string& FileName, std::string& Text) {
+  Text.clear();
+  TFile file;
+  if (!file.Open(FileName, fmReadOnly, SequentialScan)) return false;
+  std::string line;
+  while (!file.Eof() && file.ReadLine(line)) {
+    Text += line;
+    Text += '\n';
+  }
+  file.Close();
+  return true;
+}
+
+TCSVFile::TCSVFile(int ColumnCount) : ColumnCount(ColumnCount) {}
+
+bool TCSVFile::Open(const std::string& FileName) {
+  Close();
+  if (!ReadCSVText(FileName, FText)) return false;
+  FRows.emplace(FText, ColumnCount);
+  return true;
+}
+
+bool TCSVFile::ReadRow(std::vector<std::string>& Row) {
+  Row.clear();
+  if (!FRows) return false;
+  FRows->ColumnCount = ColumnCount;
+  return FRows->ReadRow(Row);
+}
 
 void TCSVFile::Close() {
-  Pending.clear();
-  if (File && File->Opened()) File->Close();
+  FRows.reset();
+  FText.clear();
 }
