@@ -93,28 +93,6 @@ TEST(LoadDefinitionList, AFileThatCannotBeReadGivesOneMessage) {
   DefinitionList.clear();
 }
 
-TEST(LoadDefinitionList, OneDefinitionPerRowWithOneAction) {
-  ScratchDir dir;
-  std::string name = dir.Write("defs.csv",
-                               "# comment\n"
-                               "txt,Text Document,\"shell32.dll,70\",Open,\"notepad.exe \"\"%1\"\"\"\n"
-                               "\n"
-                               "ini;Settings\n"
-                               "txt,Again,i,Edit,e,extra\n"
-                               "# trailing comment\n\n");
-  LoadDefinitionList(name);
-  ASSERT_EQ(DefinitionList.size(), 3u);
-  EXPECT_EQ(DefinitionList[0].Extension, "txt");
-  EXPECT_EQ(DefinitionList[0].Icon, "shell32.dll,70");
-  EXPECT_EQ(DefinitionList[0].Actions, (std::vector<TDefinitionAction>{{"Open", "notepad.exe \"%1\""}}));
-  // Fewer cells give empty fields; a duplicate extension is a definition of its own.
-  EXPECT_EQ(DefinitionList[1].Description, "Settings");
-  EXPECT_EQ(DefinitionList[1].Actions, (std::vector<TDefinitionAction>{{"", ""}}));
-  EXPECT_EQ(DefinitionList[2].Description, "Again");
-  EXPECT_EQ(DefinitionList[2].Actions, (std::vector<TDefinitionAction>{{"Edit", "e"}}));
-  DefinitionList.clear();
-}
-
 TEST(LoadDefinitionList, TheShippedSampleReadsCompletely) {
   LoadDefinitionList(std::string(TK_DIST_DIR) + "/Sample/Typekeeper.csv");
   ASSERT_GE(DefinitionList.size(), 12u);

@@ -32,7 +32,7 @@ TEST(ReadDefinitions, RowsBecomeDefinitionsWithTheLineTheyBeganOn) {
       "txt,Text,shell32.dll,Open,notepad.exe \"%1\"\r\n"
       "log;\"Log\nof the day\";;Edit;\"ed.exe \"\"%1\"\"\"\n"
       "nil\n"
-      "tk\t\"a;b\"\t\"i,3\"\tRun it\t\"%1\" %*");
+      "tk\t\"a;b\"\t\"i,3\"\tRun it\t\"%1\" %*\textra");  // a sixth cell is dropped
   EXPECT_EQ(Plain(read.Definitions), (std::vector<TDefinition>{
                                          Definition("txt", "Text", "shell32.dll", "Open", "notepad.exe %1", 3),
                                          Definition("log", "Log\nof the day", "", "Edit", "ed.exe \"%1\"", 4),
