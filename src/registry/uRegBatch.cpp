@@ -115,7 +115,7 @@ std::vector<std::string> RegTouchedKeys(TRegJob Job, TRegScope Scope, const TDef
       // As WriteFileType names it; a key the merged view lacks, the scope lacks too.
       ReadRegTypeName(Extension, typeName, rkClassesRoot, &missing);
       add(typeName.empty() ? Extension + "file" : typeName);
-      if (!missing) ReadRegTypeName(Extension, typeName, ScopeRoot(Scope));
+      if (!missing) ReadRegTypeName(Extension, typeName, RegScopeRoot(Scope));
       add(typeName);
     }
   }

@@ -8,7 +8,7 @@ std::string RecordFolder;  // "" keeps no record
 
 }  // namespace
 
-TRegRootKey ScopeRoot(TRegScope Scope) { return Scope == rsUser ? rkUserClasses : rkMachineClasses; }
+TRegRootKey RegScopeRoot(TRegScope Scope) { return Scope == rsUser ? rkUserClasses : rkMachineClasses; }
 
 void SetRegRecordFolder(const std::string& Folder) {
   RecordFolder = Folder;

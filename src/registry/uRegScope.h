@@ -16,7 +16,7 @@ enum : unsigned { rsfUser = 1u << rsUser, rsfAll = 1u << rsAll };
 enum class TRegJob { Register, Unregister };
 
 // The scope's classes as a root of the registry object.
-TRegRootKey ScopeRoot(TRegScope Scope);
+TRegRootKey RegScopeRoot(TRegScope Scope);
 
 // The folder of the registration record (the user data folder); "" keeps no
 // record, and unregistering then removes the keys as written.

@@ -93,7 +93,7 @@ std::string RegKeptText(const std::vector<std::string>& Kept);
 // keeps one for all its definitions.
 class TRegWriter {
  public:
-  TRegWriter(TRegScope Scope, TRegOutcome& Outcome) : FRoot(ScopeRoot(Scope)), FOutcome(Outcome) {}
+  TRegWriter(TRegScope Scope, TRegOutcome& Outcome) : FRoot(RegScopeRoot(Scope)), FOutcome(Outcome) {}
   // The definition's type step, then its actions; the first step that
   // fails ends the definition. Nothing is written when Kept's file exists
   // but cannot be read.
