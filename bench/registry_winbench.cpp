@@ -21,25 +21,25 @@
 
 #include <windows.h>
 
-#include "registry/uReg.h"
-#include "app/uTypekeeper.h"
+#include "definitions/uDefinition.h"
 #include "diag/uMsg.h"
+#include "registry/uRegBatch.h"
+#include "registry/uRegWriter.h"
 
 namespace {
 
 const std::string Action = "Open with bench", Verb = "Openwithbench";
 
-std::vector<TFileType> Definitions(int Count) {
-  std::vector<TFileType> types;
+std::vector<TDefinition> Definitions(int Count) {
+  std::vector<TDefinition> types;
   for (int i = 0; i < Count; ++i) {
     char ext[16];
     std::snprintf(ext, sizeof(ext), "tkb%04d", i);
-    TFileType t;
+    TDefinition t;
     t.Extension = ext;
     t.Description = "Benchmark type " + std::to_string(i);
     t.Icon = "C:\\Bench\\bench.exe," + std::to_string(i);
-    t.Actions = {Action};
-    t.Commands = {"\"C:\\Bench\\bench.exe\" \"%1\""};
+    t.Actions = {{Action, "\"C:\\Bench\\bench.exe\" \"%1\""}};
     types.push_back(std::move(t));
   }
   return types;
@@ -58,10 +58,10 @@ std::string RegString(const std::string& Text) {
 // The keys registering a new extension writes, in the layout of the writer,
 // under Root ("HKEY_CLASSES_ROOT", which puts new keys into all users' classes,
 // or "HKEY_CURRENT_USER\\Software\\Classes").
-void WriteRegFile(const char* FileName, const std::vector<TFileType>& Types, const std::string& Root) {
+void WriteRegFile(const char* FileName, const std::vector<TDefinition>& Types, const std::string& Root) {
   std::ofstream reg(FileName, std::ios::binary);
   reg << "REGEDIT4\r\n";
-  for (const TFileType& t : Types) {
+  for (const TDefinition& t : Types) {
     const std::string root = "[" + Root + "\\";
     const std::string type = t.Extension + "file";
     reg << "\r\n" << root << "." << t.Extension << "]\r\n@=" << RegString(type) << "\r\n";
@@ -69,32 +69,31 @@ void WriteRegFile(const char* FileName, const std::vector<TFileType>& Types, con
     reg << "\r\n" << root << type << "\\DefaultIcon]\r\n@=" << RegString(t.Icon) << "\r\n";
     reg << "\r\n" << root << type << "\\shell]\r\n";
     reg << "\r\n" << root << type << "\\shell\\" << Verb << "]\r\n@=" << RegString(Action) << "\r\n";
-    reg << "\r\n" << root << type << "\\shell\\" << Verb << "\\command]\r\n@=" << RegString(t.Commands[0]) << "\r\n";
+    reg << "\r\n"
+        << root << type << "\\shell\\" << Verb << "\\command]\r\n@=" << RegString(t.Actions[0].Command) << "\r\n";
   }
 }
 
 // The calls a phase times; only the check answers with what it found.
-bool Register(const TFileType& T, TRegScope Scope) {
-  RegisterDefinition(T.Extension, T.Description, T.Icon, T.Actions, T.Commands, Scope);
+bool Register(const TDefinition& T, TRegScope Scope) {
+  RegisterDefinition(T, Scope);
   return true;
 }
 
-bool Unregister(const TFileType& T, TRegScope Scope) {
-  UnregisterDefinition(T.Extension, T.Description, T.Icon, T.Actions, T.Commands, Scope);
+bool Unregister(const TDefinition& T, TRegScope Scope) {
+  UnregisterDefinition(T, Scope);
   return true;
 }
 
-bool Check(const TFileType& T, TRegScope) {
-  return IsDefinitionRegistered(T.Extension, T.Description, T.Icon, T.Actions, T.Commands);
-}
+bool Check(const TDefinition& T, TRegScope) { return IsDefinitionRegistered(T); }
 
 // Runs Call over every definition; returns the milliseconds taken and counts
 // the definitions the calls answered with true.
-double Phase(bool (*Call)(const TFileType&, TRegScope), const std::vector<TFileType>& Types, int& TrueCount,
+double Phase(bool (*Call)(const TDefinition&, TRegScope), const std::vector<TDefinition>& Types, int& TrueCount,
              TRegScope Scope = rsAll) {
   TrueCount = 0;
   const auto start = std::chrono::steady_clock::now();
-  for (const TFileType& t : Types) TrueCount += Call(t, Scope);
+  for (const TDefinition& t : Types) TrueCount += Call(t, Scope);
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -105,18 +104,18 @@ void Print(const char* Name, double Ms, int Count) {
 // One batch as the window runs it, with the registration record and the
 // backup: planning and backup, the definitions, and the end (record and
 // notification); milliseconds of each in Ms.
-void TimeBatch(TRegJob Mode, const std::vector<TFileType>& Types, TRegScope Scope, double Ms[3]) {
+void TimeBatch(TRegJob Mode, const std::vector<TDefinition>& Types, TRegScope Scope, double Ms[3]) {
   using clock = std::chrono::steady_clock;
   auto since = [](clock::time_point Start) {
     return std::chrono::duration<double, std::milli>(clock::now() - Start).count();
   };
   auto start = clock::now();
   TRegBatch batch(Mode, Scope);
-  for (const TFileType& t : Types) batch.Plan(t.Extension, t.Actions);
+  for (const TDefinition& t : Types) batch.Plan(t);
   batch.BackUp();
   Ms[0] = since(start);
   start = clock::now();
-  for (const TFileType& t : Types) batch.Run(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
+  for (const TDefinition& t : Types) batch.Run(t);
   Ms[1] = since(start);
   start = clock::now();
   batch.Finish();
@@ -129,7 +128,7 @@ const char* ScopeName(TRegScope Scope) { return Scope == rsUser ? "user" : "all"
 
 // Best of Rounds for each phase in one scope; false when a round left the
 // definitions not all registered, or some behind.
-bool TimeScope(TRegScope Scope, const std::vector<TFileType>& Types, int Rounds, double Best[3]) {
+bool TimeScope(TRegScope Scope, const std::vector<TDefinition>& Types, int Rounds, double Best[3]) {
   const int count = static_cast<int>(Types.size());
   int ok = 0, registered = count, left = 0;
   Best[0] = Best[1] = Best[2] = 1e300;
@@ -153,7 +152,7 @@ bool TimeScope(TRegScope Scope, const std::vector<TFileType>& Types, int Rounds,
 // The same through batches as the window runs them, keeping the registration
 // record (and its backups) in the current folder: best of Rounds for the
 // whole of each batch, whose parts are printed. False as for TimeScope.
-bool TimeBatches(TRegScope Scope, const std::vector<TFileType>& Types, int Rounds, double Best[2]) {
+bool TimeBatches(TRegScope Scope, const std::vector<TDefinition>& Types, int Rounds, double Best[2]) {
   char folder[MAX_PATH];
   GetCurrentDirectoryA(MAX_PATH, folder);
   SetRegRecordFolder(folder);
@@ -193,7 +192,7 @@ int main(int argc, char** argv) {
   const bool removeImported = argc > 1 && std::strcmp(argv[1], "--remove-imported") == 0;
   const int first = removeImported ? 2 : 1;
   const int count = argc > first ? std::atoi(argv[first]) : 1000;
-  const std::vector<TFileType> types = Definitions(count);
+  const std::vector<TDefinition> types = Definitions(count);
   int ok = 0;
 
   if (removeImported) {

@@ -1,11 +1,10 @@
 #include "app/uShortcuts.h"
 
-#include <windows.h>
 #include <objidl.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include "app/uFolders.h"
-#include "registry/uReg.h"
 #include "files/uFiles.h"
 #include "files/uProjectInfo.h"
 #include "platform/uCodePage.h"
@@ -37,12 +36,9 @@ std::string QuickLaunchFolder() {
 
 std::string FolderOf(TShortcutKind Kind, bool Common) {
   switch (Kind) {
-    case skStartMenu:
-      return StartMenuFolder();
-    case skDesktop:
-      return GetShellFolder(Common ? "Common Desktop" : "Desktop", Common);
-    default:
-      return QuickLaunchFolder();
+    case skStartMenu: return StartMenuFolder();
+    case skDesktop: return GetShellFolder(Common ? "Common Desktop" : "Desktop", Common);
+    default: return QuickLaunchFolder();
   }
 }
 
@@ -86,6 +82,14 @@ class TComPtr {
 
 }  // namespace
 
+std::string GetShellFolder(const std::string& Name, bool Common) {
+  TRegistry reg(raRead, Common ? rkLocalMachine : rkCurrentUser);
+  if (!reg.OpenKeyReadOnly("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\\")) return {};
+  std::string folder = reg.ReadString(Name);
+  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  return folder;
+}
+
 std::string ShortcutFileName(TShortcutKind Kind) {
   const std::string folder = FolderOf(Kind, true);
   return folder.empty() ? std::string() : folder + LinkName();
@@ -97,8 +101,7 @@ bool ShellShortcut(TShortcutKind Kind, TShortcutMode Mode) {
   // stands in for it, so the Desktop option means one of the two.
   const std::string userLink = Kind == skDesktop ? FolderOf(skDesktop, false) + LinkName() : std::string();
   switch (Mode) {
-    case smExists:
-      return (!link.empty() && FileExists(link)) || (!userLink.empty() && FileExists(userLink));
+    case smExists: return (!link.empty() && FileExists(link)) || (!userLink.empty() && FileExists(userLink));
     case smCreate:
       if (Kind == skDesktop) {
         if (DirExists(FolderOf(skDesktop, true)) && CreateProgramLink(link)) return true;

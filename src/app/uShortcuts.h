@@ -13,6 +13,10 @@ enum TShortcutMode { smExists, smCreate, smRemove };
 // The Desktop link goes to the all-users Desktop, or to the user's own when
 // that cannot be written; checking and removing look at both.
 bool ShellShortcut(TShortcutKind Kind, TShortcutMode Mode);
+// A folder of the shell ("Start Menu", "Common Desktop" …) with a trailing
+// backslash; the common one when Common is true. "" when unknown.
+std::string GetShellFolder(const std::string& Name, bool Common);
+
 // The link file of a kind (for the Desktop, the all-users one).
 std::string ShortcutFileName(TShortcutKind Kind);
 

@@ -15,6 +15,7 @@
 #include "platform/uCodePage.h"
 #include "platform/uPlatformFile.h"
 #include "platform/uSysError.h"
+#include "registry/uShellNotify.h"
 #include "text/uStrings.h"
 #include "toolkit/uRegistry.h"
 
@@ -638,7 +639,7 @@ bool SaveRegBackup(TRegScope Scope, const std::vector<std::string>& Keys, std::s
   if (folder.empty()) return true;
   if (!DirExists(folder) && !CreateDirAll(folder)) return false;
   TRegFile file;
-  const TRegRootKey root = Scope == rsUser ? rkUserClasses : rkMachineClasses;
+  const TRegRootKey root = RegScopeRoot(Scope);
   for (const std::string& key : Keys) file.AddKeyTree(root, key);
   // The record tells unregistering what to put back; undoing must bring back the record of that state too.
   file.Notes.push_back(std::string(ScopeNote) + (Scope == rsUser ? "User" : "All"));
@@ -662,7 +663,7 @@ bool SaveRegBackupResult(const std::string& FileName, TRegScope Scope, const std
   TRegFile file;
   if (!file.Load(FileName)) return false;
   file.After.clear();
-  const TRegRootKey root = Scope == rsUser ? rkUserClasses : rkMachineClasses;
+  const TRegRootKey root = RegScopeRoot(Scope);
   for (const std::string& key : Keys) AddKeyTreeTo(file.After, root, key);
   return file.Save(FileName);
 }

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "registry/uReg.h"
+#include "registry/uRegScope.h"
 #include "toolkit/uRegistry.h"
 
 // One value line; Data as the registry object reads it (strings in the ANSI

@@ -4,19 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "app/uFolders.h"
-#include "registry/uReg.h"
 #include "files/uProjectInfo.h"
 #include "support/ScratchDir.h"
 
 // After the program's headers: its colour functions share names with macros of windows.h.
-#include <windows.h>
 #include <objidl.h>
 #include <shlobj.h>
+#include <windows.h>
 
 namespace {
 
@@ -156,6 +156,42 @@ TEST_F(Shortcuts, TheAutostartValueIsTheQuotedProgramAndItsParameters) {
   EXPECT_TRUE(RemoveAutostart());
   EXPECT_FALSE(AutostartExists());
   EXPECT_FALSE(RemoveAutostart());
+}
+
+TEST(GetShellFolder, ReadsTheUsersOrTheCommonFolderWithATrailingBackslash) {
+  const char* key = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+  struct Root {
+    HKEY Handle;
+    bool Common;
+    const char* Value;
+    bool Created = false;
+  };
+  Root roots[] = {{HKEY_CURRENT_USER, false, "C:\\Tkr User"}, {HKEY_LOCAL_MACHINE, true, "C:\\Tkr Common\\"}};
+  for (Root& r : roots) {
+    HKEY k;
+    DWORD disposition = 0;
+    ASSERT_EQ(RegCreateKeyExA(r.Handle, key, 0, nullptr, 0, KEY_WRITE, nullptr, &k, &disposition), ERROR_SUCCESS);
+    r.Created = disposition == REG_CREATED_NEW_KEY;
+    RegSetValueExA(k, "Tkr Test Folder", 0, REG_SZ, reinterpret_cast<const BYTE*>(r.Value),
+                   static_cast<DWORD>(strlen(r.Value) + 1));
+    RegCloseKey(k);
+  }
+
+  EXPECT_EQ(GetShellFolder("Tkr Test Folder", false), "C:\\Tkr User\\");
+  EXPECT_EQ(GetShellFolder("Tkr Test Folder", true), "C:\\Tkr Common\\");
+  EXPECT_EQ(GetShellFolder("Tkr Missing Folder", false), "");
+
+  for (const Root& r : roots) {
+    if (r.Created) {
+      RegDeleteKeyA(r.Handle, key);
+    } else {
+      HKEY k;
+      if (RegOpenKeyExA(r.Handle, key, 0, KEY_SET_VALUE, &k) == ERROR_SUCCESS) {
+        RegDeleteValueA(k, "Tkr Test Folder");
+        RegCloseKey(k);
+      }
+    }
+  }
 }
 
 }  // namespace

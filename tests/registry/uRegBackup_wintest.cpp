@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include "registry/uReg.h"
-#include "app/uTypekeeper.h"
 #include "files/uFile.h"
 #include "files/uFiles.h"
+#include "registry/uOpeningType.h"
+#include "registry/uRegBatch.h"
+#include "registry/uRegWriter.h"
+#include "registry/uShellNotify.h"
 #include "support/RunCommand.h"
 #include "support/ScratchDir.h"
 #include "support/ScriptedPresenter.h"
@@ -88,17 +90,12 @@ void PrintTo(const TRegFileKey& Key, std::ostream* Out) {
 
 namespace {
 
-struct TTestDefinition {
-  std::string Extension, Description, Icon;
-  std::vector<std::string> Actions, Commands;
-};
-
 // One batch in the current user's scope, as the window runs it.
-bool RunBatch(TRegJob Mode, const std::vector<TTestDefinition>& Definitions) {
+bool RunBatch(TRegJob Mode, const std::vector<TDefinition>& Definitions) {
   TRegBatch batch(Mode, rsUser);
-  for (const TTestDefinition& d : Definitions) batch.Plan(d.Extension, d.Actions);
+  for (const TDefinition& d : Definitions) batch.Plan(d);
   if (!batch.BackUp()) return false;
-  for (const TTestDefinition& d : Definitions) batch.Run(d.Extension, d.Description, d.Icon, d.Actions, d.Commands);
+  for (const TDefinition& d : Definitions) batch.Run(d);
   batch.Finish();
   return true;
 }
@@ -118,8 +115,9 @@ class RegBackup : public ::testing::Test {
   int Notifications = 0;
 };
 
-const TTestDefinition Foreign{"tkbfor", "Ours", "ours.ico", {"open", "Edit it"}, {"ours.exe \"%1\"", "ours.exe /e \"%1\""}};
-const TTestDefinition Fresh{"tkbnew", "New", "%SystemRoot%\\new.ico", {"open"}, {"new.exe \"%1\""}};
+const TDefinition Foreign{
+    "tkbfor", "Ours", "ours.ico", {{"open", "ours.exe \"%1\""}, {"Edit it", "ours.exe /e \"%1\""}}};
+const TDefinition Fresh{"tkbnew", "New", "%SystemRoot%\\new.ico", {{"open", "new.exe \"%1\""}}};
 
 // Another program's keys under .tkbfor, with values of every kind.
 void WriteForeignKeys() {
@@ -141,7 +139,7 @@ TEST_F(RegBackup, UndoPutsBackEveryKeyValueAndTypeOfTheBatchAndRegImportReadsThe
   struct Case {
     const char* Name;
     TRegJob Mode;
-    std::vector<TTestDefinition> Definitions;
+    std::vector<TDefinition> Definitions;
     bool RegisteredBefore;
   };
   const Case cases[] = {
@@ -624,14 +622,15 @@ TEST(RegTouchedKeys, FolderTypesAndRecordedRemovals) {
     return std::find(Keys.begin(), Keys.end(), Key) != Keys.end();
   };
   TRegRecord record;
-  const std::vector<std::string> folder = RegTouchedKeys(TRegJob::Register, rsUser, "Folder", {"Open"}, record);
+  const std::vector<std::string> folder =
+      RegTouchedKeys(TRegJob::Register, rsUser, {"Folder", "", "", {{"Open", ""}}}, record);
   EXPECT_TRUE(has(folder, "Folder"));
   EXPECT_TRUE(has(folder, ".Folder"));
 
+  const TDefinition touch{"tkbtouch", "", "", {{"open", ""}}};
   record.Parse("definition\ttkbtouch\topen\ncreated-key\ttkbtouchfile\\\\shell\\\\open\n");
-  EXPECT_EQ(RegTouchedKeys(TRegJob::Unregister, rsUser, "tkbtouch", {"open"}, record),
-            std::vector<std::string>{"tkbtouchfile"});
-  const std::vector<std::string> registering = RegTouchedKeys(TRegJob::Register, rsUser, "tkbtouch", {"open"}, record);
+  EXPECT_EQ(RegTouchedKeys(TRegJob::Unregister, rsUser, touch, record), std::vector<std::string>{"tkbtouchfile"});
+  const std::vector<std::string> registering = RegTouchedKeys(TRegJob::Register, rsUser, touch, record);
   EXPECT_TRUE(has(registering, ".tkbtouch"));
   EXPECT_TRUE(has(registering, "tkbtouchfile"));
 }
@@ -655,7 +654,7 @@ TEST(OpeningType, TheUsersOwnChoiceWinsOverTheRegisteredType) {
     RegDeleteTreeA(HKEY_CURRENT_USER, choiceKey.c_str());
     RegDeleteKeyA(HKEY_CURRENT_USER, choiceKey.c_str());
     ScriptedPresenter messages;
-    RegisterDefinition("tkbchoice", "Choice", "", {"open"}, {"c.exe \"%1\""}, rsUser);
+    RegisterDefinition({"tkbchoice", "Choice", "", {{"open", "c.exe \"%1\""}}}, rsUser);
     if (c.Choice) {
       HKEY key;
       ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, (choiceKey + "\\UserChoice").c_str(), 0, nullptr, 0, KEY_WRITE,

@@ -26,9 +26,10 @@
 
 #include <gtest/gtest.h>
 
-#include "registry/uReg.h"
 #include "registry/uRegBackup.h"
+#include "registry/uRegBatch.h"
 #include "registry/uRegLock.h"
+#include "registry/uShellNotify.h"
 #include "support/ProgramRun_win.h"
 #include "support/RegClassesTree_win.h"
 #include "support/ScratchDir.h"
@@ -40,23 +41,18 @@
 
 namespace {
 
-struct TDef {
-  std::string Extension, Description, Icon;
-  std::vector<std::string> Actions, Commands;
-};
-
 // Ours: two definitions on another program's type, one on its extension
 // with other commands, one on a machine's type, one on an extension key
 // without type name, two sharing a new type, one without actions.
-const std::vector<TDef> Defs = {
-    {"tkfa", "Ours A", "oursa.ico", {"open", "Print This"}, {"oursa.exe \"%1\"", "oursa.exe /p \"%1\""}},
-    {"tkfa", "Ours A", "oursa.ico", {"Edit"}, {"oursa.exe /e \"%1\""}},
-    {"tkfb", "", "", {"open"}, {"oursb.exe \"%1\""}},
-    {"tkfm", "Ours M", "%SystemRoot%\\oursm.ico", {"open", "Print This"}, {"oursm.exe \"%1\"", "oursm.exe /p %1"}},
-    {"tkfc", "Ours C", "oursc.ico", {"open"}, {"oursc.exe \"%1\""}},
-    {"tkfn", "Ours N", "%SystemRoot%\\oursn.ico", {"open", "Print This"}, {"oursn.exe \"%1\"", "oursn.exe /p %1"}},
-    {"tkfn", "Ours N", "%SystemRoot%\\oursn.ico", {"Edit"}, {"oursn.exe /e \"%1\""}},
-    {"tkfp", "Ours P", "", {}, {}},
+const std::vector<TDefinition> Defs = {
+    {"tkfa", "Ours A", "oursa.ico", {{"open", "oursa.exe \"%1\""}, {"Print This", "oursa.exe /p \"%1\""}}},
+    {"tkfa", "Ours A", "oursa.ico", {{"Edit", "oursa.exe /e \"%1\""}}},
+    {"tkfb", "", "", {{"open", "oursb.exe \"%1\""}}},
+    {"tkfm", "Ours M", "%SystemRoot%\\oursm.ico", {{"open", "oursm.exe \"%1\""}, {"Print This", "oursm.exe /p %1"}}},
+    {"tkfc", "Ours C", "oursc.ico", {{"open", "oursc.exe \"%1\""}}},
+    {"tkfn", "Ours N", "%SystemRoot%\\oursn.ico", {{"open", "oursn.exe \"%1\""}, {"Print This", "oursn.exe /p %1"}}},
+    {"tkfn", "Ours N", "%SystemRoot%\\oursn.ico", {{"Edit", "oursn.exe /e \"%1\""}}},
+    {"tkfp", "Ours P", "", {}},
 };
 
 // Every key either side may write below, in both scopes, removed before and
@@ -229,12 +225,9 @@ bool RunLockedBatch(TRegJob Mode, TRegScope Scope, const std::vector<int>& Index
   TRegChangeLock lock(WindowLockWaitMs);
   if (!lock.Held()) return false;
   TRegBatch batch(Mode, Scope);
-  for (int i : Indexes) batch.Plan(Defs[i].Extension, Defs[i].Actions);
+  for (int i : Indexes) batch.Plan(Defs[i]);
   if (!batch.BackUp()) return false;
-  for (int i : Indexes) {
-    const TDef& d = Defs[i];
-    batch.Run(d.Extension, d.Description, d.Icon, d.Actions, d.Commands);
-  }
+  for (int i : Indexes) batch.Run(Defs[i]);
   batch.Finish();
   return true;
 }
@@ -354,7 +347,7 @@ class TSafetyModel {
   // (another definition of the extension may have written it, and it
   // stays while either is registered).
   static TWrites WritesOf(int Index, TRegScope Scope) {
-    const TDef& d = Defs[Index];
+    const TDefinition& d = Defs[Index];
     bool userKey = false, machineKey = false, ownKey = false;
     std::string type = ExtensionName(HKEY_CURRENT_USER, d.Extension, userKey);
     if (!userKey) type = ExtensionName(HKEY_LOCAL_MACHINE, d.Extension, machineKey);
@@ -378,12 +371,12 @@ class TSafetyModel {
       value(type + "\\DefaultIcon", "", d.Icon,
             d.Icon.find("%SystemRoot%") != std::string::npos ? REG_EXPAND_SZ : REG_SZ);
     key(type + "\\shell");
-    for (size_t i = 0; i < d.Actions.size(); ++i) {
-      std::string verb = d.Actions[i];
+    for (const TDefinitionAction& a : d.Actions) {
+      std::string verb = a.Name;
       verb.erase(std::remove(verb.begin(), verb.end(), ' '), verb.end());
       const std::string verbKey = type + "\\shell\\" + verb;
-      if (verb != d.Actions[i]) value(verbKey, "", d.Actions[i]);
-      value(verbKey + "\\command", "", d.Commands[i]);
+      if (verb != a.Name) value(verbKey, "", a.Name);
+      value(verbKey + "\\command", "", a.Command);
     }
     return w;
   }
@@ -535,7 +528,7 @@ class TSafetyModel {
             " TK_SAFETY_RUNS=1 TK_SAFETY_STEPS=" + std::to_string(FSteps) + "\ndefinitions:";
     for (size_t i = 0; i < Defs.size(); ++i) {
       text += "\n  " + std::to_string(i) + " " + Defs[i].Extension + " {";
-      for (const std::string& a : Defs[i].Actions) text += (a == Defs[i].Actions[0] ? "" : ", ") + a;
+      for (const TDefinitionAction& a : Defs[i].Actions) text += (&a == &Defs[i].Actions[0] ? "" : ", ") + a.Name;
       text += "}";
     }
     text += "\nsteps:";
@@ -680,7 +673,7 @@ class TSafetyModel {
           std::vector<std::string> actions(fields.begin() + 2, fields.end());
           if (fields.size() >= 2 && SameTextAscii(fields[1], Defs[i].Extension) &&
               std::equal(actions.begin(), actions.end(), Defs[i].Actions.begin(), Defs[i].Actions.end(),
-                         [](const std::string& a, const std::string& b) { return SameTextAscii(a, b); }))
+                         [](const std::string& a, const TDefinitionAction& b) { return SameTextAscii(a, b.Name); }))
             owner = static_cast<int>(i);
         }
       } else if (line.starts_with("#")) {
@@ -765,7 +758,7 @@ class TSafetyModel {
     TRecordLines r = ReadRecord(scope);
     const auto at = std::find(r.Owner.begin(), r.Owner.end(), def);
     std::string header = "definition\t" + Defs[def].Extension;
-    for (const std::string& a : Defs[def].Actions) header += "\t" + a;
+    for (const TDefinitionAction& a : Defs[def].Actions) header += "\t" + a.Name;
     if (at != r.Owner.end()) {
       // Below the definition's own line, among its notes.
       const size_t line = r.Starts[static_cast<size_t>(at - r.Owner.begin())];
@@ -1009,16 +1002,13 @@ TEST(RegSafetyChild, RunsTheBatchItIsGiven) {
     ASSERT_TRUE(lock.Held());
     result += std::string("saw ") + (FileThere(folder + "child-" + job.After + ".done") ? "1" : "0") + "\n";
     TRegBatch batch(job.Mode, job.Scope);
-    for (int i : job.Defs) batch.Plan(Defs[i].Extension, Defs[i].Actions);
+    for (int i : job.Defs) batch.Plan(Defs[i]);
     const std::vector<std::string> before = RegBackupFiles();
     ASSERT_TRUE(batch.BackUp());
     const std::vector<std::string> after = RegBackupFiles();
     if (!after.empty() && (before.empty() || after.back() != before.back())) result += "backup " + after.back() + "\n";
     WriteBytes(folder + "child-" + job.Tag + ".txt", result);
-    for (int i : job.Defs) {
-      const TDef& d = Defs[i];
-      batch.Run(d.Extension, d.Description, d.Icon, d.Actions, d.Commands);
-    }
+    for (int i : job.Defs) batch.Run(Defs[i]);
     batch.Finish();
     WriteBytes(folder + "child-" + job.Tag + ".done", "");
   }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "registry/uReg.h"
+#include "registry/uRegScope.h"
 
 struct TTreeValue {
   std::string Name;  // as the registry spells it; "" for the default value

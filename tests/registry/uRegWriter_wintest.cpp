@@ -1,6 +1,6 @@
 // The file-type writer against the real registry of the test's Wine prefix.
 // Every test works on extension and type names of its own and removes them.
-#include "registry/uReg.h"
+#include "registry/uRegWriter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,10 +14,11 @@
 #include <gtest/gtest.h>
 
 #include "definitions/uRegRecord.h"
-#include "app/uTypekeeper.h"
 #include "diag/uMsg.h"
 #include "files/uFile.h"
 #include "files/uFiles.h"
+#include "registry/uRegBatch.h"
+#include "registry/uShellNotify.h"
 #include "support/RunCommand.h"
 #include "support/ScratchDir.h"
 #include "support/ScriptedPresenter.h"
@@ -145,21 +146,19 @@ class TScratchKeys {
   std::vector<std::string> Keys;
 };
 
-void Register(const TFileType& T) { RegisterDefinition(T.Extension, T.Description, T.Icon, T.Actions, T.Commands); }
+void Register(const TDefinition& T) { RegisterDefinition(T); }
 
-void Unregister(const TFileType& T) { UnregisterDefinition(T.Extension, T.Description, T.Icon, T.Actions, T.Commands); }
+void Unregister(const TDefinition& T) { UnregisterDefinition(T); }
 
-bool IsRegistered(const TFileType& T) {
-  return IsDefinitionRegistered(T.Extension, T.Description, T.Icon, T.Actions, T.Commands);
-}
+bool IsRegistered(const TDefinition& T) { return IsDefinitionRegistered(T); }
 
 TEST(RegisterFileType, WritesTheWholeLayoutOfANewExtensionAndRemovesItAgain) {
   TScratchKeys keys{".tkrlayout", "tkrlayoutfile"};
   ScriptedPresenter messages;
   // clang-format off
-  const TFileType t{"tkrlayout", "Typekeeper layout test", "C:\\Tools\\tkr.exe,1", false,
-                    {"Open with editor", "print"},
-                    {"\"C:\\Tools\\tkr.exe\" \"%1\"", "notepad.exe /p \"%1\""}};
+  const TDefinition t{"tkrlayout", "Typekeeper layout test", "C:\\Tools\\tkr.exe,1",
+                      {{"Open with editor", "\"C:\\Tools\\tkr.exe\" \"%1\""},
+                       {"print", "notepad.exe /p \"%1\""}}};
   // clang-format on
 
   EXPECT_FALSE(IsRegistered(t));
@@ -196,7 +195,7 @@ TEST(RegisterFileType, FolderActionGoesUnderTheShellsOwnTypeWithEditFlags) {
   ASSERT_TRUE(KeyExists("Folder"));
   TScratchKeys keys{"Folder\\shell\\TkrFolderAction", ".Folder", "Folderfile"};
   ScriptedPresenter messages;
-  const TFileType t{"Folder", "Typekeeper folder test", "", false, {"Tkr Folder Action"}, {"tkr.exe \"%1\""}};
+  const TDefinition t{"Folder", "Typekeeper folder test", "", {{"Tkr Folder Action", "tkr.exe \"%1\""}}};
 
   EXPECT_FALSE(IsRegistered(t));
   Register(t);
@@ -230,7 +229,7 @@ TEST(RegisterFileType, ReusesTheTypeAnExtensionAlreadyNames) {
   SetString("TkrReuseType\\DefaultIcon", "", "old.ico");
   SetString("TkrReuseType\\shell\\open\\command", "", "old.exe \"%1\"");
   ScriptedPresenter messages;
-  const TFileType t{"tkrreuse", "New description", "new.ico", false, {"edit"}, {"new.exe \"%1\""}};
+  const TDefinition t{"tkrreuse", "New description", "new.ico", {{"edit", "new.exe \"%1\""}}};
 
   EXPECT_FALSE(IsRegistered(t));
   Register(t);
@@ -257,7 +256,7 @@ TEST(RegisterFileType, ReusesTheTypeAnExtensionAlreadyNames) {
 TEST(RegisterFileType, AnExtensionKeyWithoutTypeNameGetsTheProgramsOwn) {
   TScratchKeys keys{".tkrnoname", "tkrnonamefile"};
   SetString(".tkrnoname", "", "");
-  const TFileType t{"tkrnoname", "No name yet", "", false, {"open"}, {"x.exe"}};
+  const TDefinition t{"tkrnoname", "No name yet", "", {{"open", "x.exe"}}};
 
   EXPECT_FALSE(IsRegistered(t));
   Register(t);
@@ -270,8 +269,8 @@ TEST(RegisterFileType, UnregisteringKeepsTheTypeWhileAnotherActionRemains) {
   TScratchKeys keys{".tkrshared", "tkrsharedfile"};
   ScriptedPresenter messages;
   // Two lines of the definitions file with the same extension, without icons.
-  const TFileType open{"tkrshared", "Shared", "", false, {"open"}, {"a.exe"}};
-  const TFileType edit{"tkrshared", "Shared", "", false, {"Edit it"}, {"b.exe"}};
+  const TDefinition open{"tkrshared", "Shared", "", {{"open", "a.exe"}}};
+  const TDefinition edit{"tkrshared", "Shared", "", {{"Edit it", "b.exe"}}};
   Register(open);
   Register(edit);
   EXPECT_FALSE(KeyExists("tkrsharedfile\\DefaultIcon"));
@@ -291,7 +290,7 @@ TEST(RegisterFileType, UnregisteringKeepsTheTypeWhileAnotherActionRemains) {
 
 TEST(RegisterFileType, ADefinitionWithoutActionsIsRegisteredOnceItsTypeExists) {
   TScratchKeys keys{".tkrnoact", "tkrnoactfile"};
-  const TFileType t{"tkrnoact", "No actions", "", false, {}, {}};
+  const TDefinition t{"tkrnoact", "No actions", "", {}};
 
   EXPECT_FALSE(IsRegistered(t));
   Register(t);
@@ -305,7 +304,7 @@ TEST(RegisterFileType, ADefinitionWithoutActionsIsRegisteredOnceItsTypeExists) {
 
 TEST(RegisterFileType, ATypeKeyWithForeignSubkeysIsKeptAndNamedInAWarning) {
   TScratchKeys keys{".tkrforeign", "tkrforeignfile"};
-  const TFileType t{"tkrforeign", "Foreign", "f.ico", false, {"open"}, {"f.exe"}};
+  const TDefinition t{"tkrforeign", "Foreign", "f.ico", {{"open", "f.exe"}}};
   Register(t);
   SetString("tkrforeignfile\\ShellEx\\PropertySheetHandlers", "", "");
   ScriptedPresenter messages;
@@ -332,7 +331,7 @@ TEST(RegisterFileType, UnregisteringWithoutANoteDeletesOnlyKeysHoldingExactlyThe
     std::vector<std::string> Left;        // keys left afterwards
     std::vector<std::string> Named;       // in the warning
   };
-  const TFileType t{"tkrnonote", "Ours", "ours.ico", false, {"open", "Edit"}, {"ours.exe \"%1\"", "edit.exe"}};
+  const TDefinition t{"tkrnonote", "Ours", "ours.ico", {{"open", "ours.exe \"%1\""}, {"Edit", "edit.exe"}}};
   const std::vector<TForeignValue> ours{{".tkrnonote", "", "tkrnonotefile"},
                                         {"tkrnonotefile", "", "Ours"},
                                         {"tkrnonotefile\\DefaultIcon", "", "ours.ico"},
@@ -380,7 +379,7 @@ TEST(RegisterFileType, UnregisteringWithoutANoteDeletesOnlyKeysHoldingExactlyThe
     ScriptedPresenter messages;
     TRegOutcome outcome;
 
-    UnregisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsAll, &outcome);
+    UnregisterDefinition(t, rsAll, &outcome);
 
     for (const std::string& key : places)
       EXPECT_EQ(KeyExists(key), std::find(c.Left.begin(), c.Left.end(), key) != c.Left.end()) << key;
@@ -405,10 +404,10 @@ TEST(RegisterFileType, AKeyThatMayNotBeWrittenStopsTheDefinitionAndTheBatchSaysS
     ~Unlock() { SetKeyAccess(".tkrlocked", "D:P(A;;KA;;;WD)"); }
   } unlock;
   ScriptedPresenter messages;
-  const TFileType t{"tkrlocked", "Locked", "", false, {"open"}, {"x.exe"}};
+  const TDefinition t{"tkrlocked", "Locked", "", {{"open", "x.exe"}}};
 
   TRegOutcome outcome;
-  RegisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsAll, &outcome);
+  RegisterDefinition(t, rsAll, &outcome);
   EXPECT_EQ(outcome.Error, static_cast<uint32_t>(ERROR_ACCESS_DENIED));
   EXPECT_FALSE(outcome.Changed);
   EXPECT_EQ(Dump(".tkrlocked"), std::vector<std::string>{".tkrlocked"});
@@ -417,8 +416,8 @@ TEST(RegisterFileType, AKeyThatMayNotBeWrittenStopsTheDefinitionAndTheBatchSaysS
   EXPECT_TRUE(messages.Shown.empty());  // a single definition tells its caller only
 
   TRegBatch batch(TRegJob::Register, rsAll);
-  batch.Run(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
-  batch.Run(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
+  batch.Run(t);
+  batch.Run(t);
   batch.Finish();
   ASSERT_EQ(messages.Shown.size(), 1u);
   EXPECT_EQ(messages.ShownRecords[0].Level, mlWarning);
@@ -429,20 +428,19 @@ TEST(RegisterFileType, AKeyThatMayNotBeWrittenStopsTheDefinitionAndTheBatchSaysS
 TEST(RegisterFileType, RejectedDefinitionsWarnCountAsRegisteredAndTouchNothing) {
   TScratchKeys keys{".tkrbad", "tkrbadfile"};
   struct Case {
-    TFileType Type;
+    TDefinition Type;
     const char* Warning;
   };
   const Case cases[] = {
-      {{"tkrbad", "", "", false, {"open"}, {}}, "Illegal filetype parameters."},
-      {{"", "Empty", "", false, {"open"}, {"x.exe"}}, "Illegal file extension."},
+      {{"", "Empty", "", {{"open", "x.exe"}}}, "Illegal file extension."},
       // Names become parts of key paths: a backslash would reach other keys.
-      {{"tkrbad\\shell", "", "", false, {"open"}, {"x.exe"}}, "Illegal file extension."},
-      {{"tkrbad", "", "", false, {"open\\command"}, {"x.exe"}}, "Illegal filetype parameters."},
+      {{"tkrbad\\shell", "", "", {{"open", "x.exe"}}}, "Illegal file extension."},
+      {{"tkrbad", "", "", {{"open\\command", "x.exe"}}}, "Illegal filetype parameters."},
   };
-  const std::pair<const char*, std::function<void(const TFileType&)>> calls[] = {
+  const std::pair<const char*, std::function<void(const TDefinition&)>> calls[] = {
       {"register", Register},
       {"unregister", Unregister},
-      {"check", [](const TFileType& T) { EXPECT_TRUE(IsRegistered(T)); }},
+      {"check", [](const TDefinition& T) { EXPECT_TRUE(IsRegistered(T)); }},
   };
   for (const Case& c : cases) {
     for (const auto& [name, call] : calls) {
@@ -464,7 +462,7 @@ TEST(RegisterFileType, NamesFromOtherKeysOrOfBlanksReachNoOtherKey) {
   // Another program's extension key naming a path instead of a type.
   SetString(".tkrescape", "", "tkrtarget\\inner");
   SetString("tkrtarget\\inner", "", "");
-  const TFileType escape{"tkrescape", "Desc", "i.ico", false, {"open"}, {"x.exe"}};
+  const TDefinition escape{"tkrescape", "Desc", "i.ico", {{"open", "x.exe"}}};
   Register(escape);
   EXPECT_EQ(Dump("tkrtarget"), Sorted({"tkrtarget", "tkrtarget\\inner"}));
   EXPECT_FALSE(IsRegistered(escape));
@@ -472,7 +470,7 @@ TEST(RegisterFileType, NamesFromOtherKeysOrOfBlanksReachNoOtherKey) {
   EXPECT_EQ(Dump(".tkrescape"), Sorted({".tkrescape", ".tkrescape : @ = REG_SZ \"tkrtarget\\inner\""}));
 
   // An action name of blanks only has no verb: its command would land in the shell key.
-  const TFileType blank{"tkrblank", "", "", false, {"   "}, {"x.exe"}};
+  const TDefinition blank{"tkrblank", "", "", {{"   ", "x.exe"}}};
   Register(blank);
   EXPECT_EQ(Dump("tkrblankfile"), Sorted({"tkrblankfile", "tkrblankfile\\shell"}));
 
@@ -493,7 +491,7 @@ TEST(RegisterFileType, ShellFolderTypesAreTheTwoExactWords) {
 TEST(RegisterFileType, TheSystemsOwnToolsSeeTheSameTypeAndCommand) {
   TScratchKeys keys{".tkrtools", "tkrtoolsfile"};
   const std::string command = "\"C:\\Program Files\\Tkr Tools\\tkr.exe\" \"%1\"";
-  Register({"tkrtools", "Tools test", "", false, {"open"}, {command}});
+  Register({"tkrtools", "Tools test", "", {{"open", command}}});
 
   const TCommandResult assoc = RunCommand("cmd.exe /c assoc .tkrtools");
   ASSERT_TRUE(assoc.Started);
@@ -530,7 +528,7 @@ TEST_F(RegRecord, UnregisteringLeavesTheRegistryAsItWasBefore) {
     const char* Name;
     std::vector<std::string> Keys;
     std::vector<TForeign> Before;
-    std::vector<TFileType> Types;
+    std::vector<TDefinition> Types;
     bool RegisteredWithoutRecord = false;
   };
   const Case cases[] = {
@@ -538,36 +536,35 @@ TEST_F(RegRecord, UnregisteringLeavesTheRegistryAsItWasBefore) {
        {".tkrcmd", "tkrcmdfile"},
        {{".tkrcmd", "", REG_SZ, "tkrcmdfile"},
         {"tkrcmdfile\\shell\\open\\command", "", REG_SZ, "\"C:\\windows\\system32\\notepad.exe\" \"%1\""}},
-       {{"tkrcmd", "Command test", "shell32.dll,70", false, {"Open"}, {"notepad.exe \"%1\""}}}},
+       {{"tkrcmd", "Command test", "shell32.dll,70", {{"Open", "notepad.exe \"%1\""}}}}},
       {"another program's icon, of its own value type",
        {".tkricon", "tkriconfile"},
        {{".tkricon", "", REG_SZ, "tkriconfile"},
         {"tkriconfile", "", REG_SZ, "Icon test type"},
         {"tkriconfile\\DefaultIcon", "", REG_EXPAND_SZ, "%SystemRoot%\\system32\\imageres.dll,-102"}},
-       {{"tkricon", "New description", "new.ico", false, {"open"}, {"new.exe"}}}},
+       {{"tkricon", "New description", "new.ico", {{"open", "new.exe"}}}}},
       {"an extension key naming another type",
        {".tkrext", "TkrOtherType", "tkrextfile"},
        {{".tkrext", "", REG_SZ, "TkrOtherType"},
         {"TkrOtherType", "", REG_SZ, "Other\ttype \xE9\r\nsecond line"},
         {"TkrOtherType\\shell\\edit\\command", "", REG_SZ, "other.exe \"%1\""}},
-       {{"tkrext", "Ext test", "e.ico", false, {"Open with Tkr"}, {"tkr.exe \"%1\""}}}},
+       {{"tkrext", "Ext test", "e.ico", {{"Open with Tkr", "tkr.exe \"%1\""}}}}},
       {"an extension key without type name",
        {".tkrbare", "tkrbarefile"},
        {{".tkrbare", "Content Type", REG_SZ, "text/x-tkr"}},
-       {{"tkrbare", "Bare", "b.ico", false, {"open"}, {"b.exe"}}}},
+       {{"tkrbare", "Bare", "b.ico", {{"open", "b.exe"}}}}},
       {"nothing: every key is the program's",
        {".tkrnew", "tkrnewfile"},
        {},
-       {{"tkrnew", "New", "n.ico", false, {"Open with editor", "print"}, {"n.exe \"%1\"", "n.exe /p \"%1\""}}}},
+       {{"tkrnew", "New", "n.ico", {{"Open with editor", "n.exe \"%1\""}, {"print", "n.exe /p \"%1\""}}}}},
       {"two definitions of one type",
        {".tkrpair", "tkrpairfile"},
        {},
-       {{"tkrpair", "Pair", "p.ico", false, {"open"}, {"p.exe"}},
-        {"tkrpair", "Pair", "p.ico", false, {"Edit it"}, {"q.exe"}}}},
+       {{"tkrpair", "Pair", "p.ico", {{"open", "p.exe"}}}, {"tkrpair", "Pair", "p.ico", {{"Edit it", "q.exe"}}}}},
       {"a definition registered before the record was kept",
        {".tkrold", "tkroldfile"},
        {},
-       {{"tkrold", "Old", "o.ico", false, {"open"}, {"o.exe"}}},
+       {{"tkrold", "Old", "o.ico", {{"open", "o.exe"}}}},
        true},
   };
   for (const Case& c : cases) {
@@ -581,14 +578,14 @@ TEST_F(RegRecord, UnregisteringLeavesTheRegistryAsItWasBefore) {
 
       if (c.RegisteredWithoutRecord) SetRegRecordFolder("");
       for (int r = 0; r < rounds; ++r)
-        for (const TFileType& t : c.Types) Register(t);
+        for (const TDefinition& t : c.Types) Register(t);
       SetRegRecordFolder(Folder.Path());
-      for (const TFileType& t : c.Types) EXPECT_TRUE(IsRegistered(t)) << t.Actions[0];
+      for (const TDefinition& t : c.Types) EXPECT_TRUE(IsRegistered(t)) << t.Actions[0].Name;
 
-      for (const TFileType& t : c.Types) Unregister(t);
+      for (const TDefinition& t : c.Types) Unregister(t);
       for (size_t i = 0; i < c.Keys.size(); ++i) EXPECT_EQ(Dump(c.Keys[i]), before[i]);
       // What was put back is another program's: the grid counts it as not registered.
-      for (const TFileType& t : c.Types) EXPECT_FALSE(IsRegistered(t)) << t.Actions[0];
+      for (const TDefinition& t : c.Types) EXPECT_FALSE(IsRegistered(t)) << t.Actions[0].Name;
       TRegRecord record;
       ASSERT_TRUE(record.Load(RegRecordFileName()));
       EXPECT_TRUE(record.Definitions().empty());
@@ -601,11 +598,10 @@ TEST_F(RegRecord, UnregisteringLeavesTheRegistryAsItWasBefore) {
 // registered again with more to write gets a second section there.
 TEST_F(RegRecord, NotesOfALaterRegisteringJoinTheDefinitionsEarlierOnes) {
   TScratchKeys keys{".tkrlate", "tkrlatefile"};
-  TFileType t;
+  TDefinition t;
   t.Extension = "tkrlate";
   t.Description = "Late";
-  t.Actions = {"open"};
-  t.Commands = {"l.exe"};
+  t.Actions = {{"open", "l.exe"}};
   Register(t);
   t.Icon = "l.ico";
   Register(t);
@@ -628,8 +624,8 @@ TEST_F(RegRecord, NotesOfALaterRegisteringJoinTheDefinitionsEarlierOnes) {
 // first wrote and notes nothing of it; it keeps the key while registered,
 // in either order of unregistering.
 TEST_F(RegRecord, TheExtensionKeyStaysWhileAnotherDefinitionOfTheExtensionIsRegistered) {
-  const TFileType open{"tkrpair", "Pair", "", false, {"open"}, {"a.exe"}};
-  const TFileType edit{"tkrpair", "Pair", "", false, {"Edit"}, {"b.exe"}};
+  const TDefinition open{"tkrpair", "Pair", "", {{"open", "a.exe"}}};
+  const TDefinition edit{"tkrpair", "Pair", "", {{"Edit", "b.exe"}}};
   for (const bool openFirst : {true, false}) {
     SCOPED_TRACE(openFirst ? "the first registered goes first" : "the second registered goes first");
     TScratchKeys keys{".tkrpair", "tkrpairfile"};
@@ -651,7 +647,7 @@ TEST_F(RegRecord, TheExtensionKeyStaysWhileAnotherDefinitionOfTheExtensionIsRegi
 // either way, and the user is told.
 TEST_F(RegRecord, AFolderInPlaceOfTheRecordChangesNothing) {
   TScratchKeys keys{".tkrfold", "tkrfoldfile"};
-  const TFileType t{"tkrfold", "Fold", "", false, {"open"}, {"f.exe"}};
+  const TDefinition t{"tkrfold", "Fold", "", {{"open", "f.exe"}}};
   Register(t);
   const std::vector<std::string> registered = Dump("tkrfoldfile");
   ASSERT_TRUE(DeleteFileA(RegRecordFileName().c_str()));
@@ -661,7 +657,7 @@ TEST_F(RegRecord, AFolderInPlaceOfTheRecordChangesNothing) {
   Unregister(t);
   EXPECT_EQ(Dump("tkrfoldfile"), registered);
   TScratchKeys other{".tkrfold2", "tkrfold2file"};
-  Register({"tkrfold2", "Fold 2", "", false, {"open"}, {"f.exe"}});
+  Register({"tkrfold2", "Fold 2", "", {{"open", "f.exe"}}});
   EXPECT_FALSE(KeyExists(".tkrfold2"));
   ASSERT_EQ(messages.ShownRecords.size(), 2u);
   EXPECT_EQ(messages.ShownRecords[0].Text,
@@ -671,7 +667,7 @@ TEST_F(RegRecord, AFolderInPlaceOfTheRecordChangesNothing) {
 
 TEST_F(RegRecord, RemovalStopsAtAKeyWithForeignSubkeysAndAnotherAttemptFinishesIt) {
   TScratchKeys keys{".tkrstop", "tkrstopfile"};
-  const TFileType t{"tkrstop", "Stop", "s.ico", false, {"open"}, {"s.exe"}};
+  const TDefinition t{"tkrstop", "Stop", "s.ico", {{"open", "s.exe"}}};
   Register(t);
   SetString("tkrstopfile\\shell\\open\\ddeexec", "", "foreign");
   ScriptedPresenter messages;
@@ -699,14 +695,14 @@ TEST_F(RegRecord, ARefusedUnregisteringKeepsItsNotesForTheNextAttempt) {
   SetString(".tkrdeny", "", "tkrdenyfile");
   SetString("tkrdenyfile\\shell\\open\\command", "", "notepad.exe \"%1\"");
   const std::vector<std::string> before = Dump("tkrdenyfile");
-  const TFileType t{"tkrdeny", "Deny", "", false, {"open"}, {"ours.exe \"%1\""}};
+  const TDefinition t{"tkrdeny", "Deny", "", {{"open", "ours.exe \"%1\""}}};
   Register(t);
   const std::vector<std::string> registered = Dump("tkrdenyfile");
   ScriptedPresenter messages;
 
   SetRegistryFault([](TRegRootKey, const std::string&) { return uint32_t(ERROR_ACCESS_DENIED); });
   TRegBatch batch(TRegJob::Unregister, rsAll);
-  batch.Run(t.Extension, t.Description, t.Icon, t.Actions, t.Commands);
+  batch.Run(t);
   batch.Finish();
   SetRegistryFault({});
   ASSERT_EQ(messages.Shown.size(), 1u);
@@ -715,7 +711,7 @@ TEST_F(RegRecord, ARefusedUnregisteringKeepsItsNotesForTheNextAttempt) {
   EXPECT_EQ(Dump("tkrdenyfile"), registered);
   TRegRecord record;
   ASSERT_TRUE(record.Load(RegRecordFileName()));
-  EXPECT_NE(record.Find(t.Extension, t.Actions), nullptr);
+  EXPECT_NE(record.Find(t.Extension, t.ActionNames()), nullptr);
 
   Unregister(t);
   EXPECT_EQ(Dump("tkrdenyfile"), before);
@@ -733,7 +729,7 @@ TEST_F(RegRecord, UnregisteringChangesOnlyWhatStillHoldsWhatTheProgramWrote) {
     std::vector<TForeign> After;          // what unregistering leaves, besides Later
     const char* EditedCommand = nullptr;  // the definition's command when it is unregistered
   };
-  const TFileType t{"tkrheld", "Held", "h.ico", false, {"open"}, {"ours.exe \"%1\""}};
+  const TDefinition t{"tkrheld", "Held", "h.ico", {{"open", "ours.exe \"%1\""}}};
   const char* claims =
       "definition\ttkrheld\topen\n"
       "created-key\ttkrheldfile\n"
@@ -787,8 +783,8 @@ TEST_F(RegRecord, UnregisteringChangesOnlyWhatStillHoldsWhatTheProgramWrote) {
     const std::vector<std::string> claimed = Dump("tkrheldfile");
     ScriptedPresenter messages;
 
-    TFileType unregistered = t;
-    if (c.EditedCommand) unregistered.Commands = {c.EditedCommand};
+    TDefinition unregistered = t;
+    if (c.EditedCommand) unregistered.Actions[0].Command = c.EditedCommand;
     Unregister(unregistered);
     if (!c.Registered) {
       EXPECT_EQ(Dump("tkrheldfile"), claimed);
@@ -827,19 +823,12 @@ TEST_F(RegRecord, LinesOfADamagedRecordAreLeftOutAndNamed) {
       "created-key\ttkrcutfile\\\\shell\\\\open\\\\command\\\\deep\n"
       "new-value\ttkrcutfile\\\\shell\t\n"
       "new-value\ttkrcutfile\tFriendly";
-  TRegRecord record;
-  record.Parse(text);
-  EXPECT_EQ(record.LeftOutLines(), (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
-  ASSERT_EQ(record.Definitions().size(), 1u);
-  ASSERT_EQ(record.Definitions()[0].Entries.size(), 1u);
-  EXPECT_EQ(record.Definitions()[0].Entries[0].Data, (std::vector<uint8_t>{'o', 'k', 0}));
-
   // Another program's empty key, which such a note claims, stays.
   TScratchKeys other{"tkrcutfile"};
   SetString("tkrcutfile\\shell\\print", "", "");
   ASSERT_TRUE(WriteStringToFile(RegRecordFileName(), text, false, fcAnsi));
   ScriptedPresenter messages;
-  Unregister({"tkrcut", "", "", false, {"open"}, {"x.exe"}});
+  Unregister({"tkrcut", "", "", {{"open", "x.exe"}}});
   ASSERT_EQ(messages.ShownRecords.size(), 1u);
   EXPECT_EQ(messages.ShownRecords[0].Text, "The registration record %1 is damaged. Lines left out: %2");
   EXPECT_EQ(messages.ShownRecords[0].Args,
@@ -850,48 +839,13 @@ TEST_F(RegRecord, LinesOfADamagedRecordAreLeftOutAndNamed) {
   // one, which stays left out.
   ASSERT_TRUE(WriteStringToFile(RegRecordFileName(), text, false, fcAnsi));
   TScratchKeys keys{".tkrafter", "tkrafterfile"};
-  Register({"tkrafter", "After", "", false, {"open"}, {"a.exe"}});
+  Register({"tkrafter", "After", "", {{"open", "a.exe"}}});
+  TRegRecord record;
   ASSERT_TRUE(record.Load(RegRecordFileName()));
   EXPECT_EQ(record.LeftOutLines(), (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
   const TDefinitionRecord* after = record.Find("tkrafter", {"open"});
   ASSERT_NE(after, nullptr);
   EXPECT_FALSE(after->Entries.empty());
-}
-
-TEST(GetShellFolder, ReadsTheUsersOrTheCommonFolderWithATrailingBackslash) {
-  const char* key = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-  struct Root {
-    HKEY Handle;
-    bool Common;
-    const char* Value;
-    bool Created = false;
-  };
-  Root roots[] = {{HKEY_CURRENT_USER, false, "C:\\Tkr User"}, {HKEY_LOCAL_MACHINE, true, "C:\\Tkr Common\\"}};
-  for (Root& r : roots) {
-    HKEY k;
-    DWORD disposition = 0;
-    ASSERT_EQ(RegCreateKeyExA(r.Handle, key, 0, nullptr, 0, KEY_WRITE, nullptr, &k, &disposition), ERROR_SUCCESS);
-    r.Created = disposition == REG_CREATED_NEW_KEY;
-    RegSetValueExA(k, "Tkr Test Folder", 0, REG_SZ, reinterpret_cast<const BYTE*>(r.Value),
-                   static_cast<DWORD>(strlen(r.Value) + 1));
-    RegCloseKey(k);
-  }
-
-  EXPECT_EQ(GetShellFolder("Tkr Test Folder", false), "C:\\Tkr User\\");
-  EXPECT_EQ(GetShellFolder("Tkr Test Folder", true), "C:\\Tkr Common\\");
-  EXPECT_EQ(GetShellFolder("Tkr Missing Folder", false), "");
-
-  for (const Root& r : roots) {
-    if (r.Created) {
-      RegDeleteKeyA(r.Handle, key);
-    } else {
-      HKEY k;
-      if (RegOpenKeyExA(r.Handle, key, 0, KEY_SET_VALUE, &k) == ERROR_SUCCESS) {
-        RegDeleteValueA(k, "Tkr Test Folder");
-        RegCloseKey(k);
-      }
-    }
-  }
 }
 
 }  // namespace
@@ -944,8 +898,8 @@ TEST(RegisterFileType, EachScopeWritesOnlyItsOwnClassesAndTheMergedViewSeesIt) {
        {Case{rsUser, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}, Case{rsAll, HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}}) {
     SCOPED_TRACE(c.Scope == rsUser ? "user" : "all users");
     TScratchKeys keys{".tkrscope", "tkrscopefile"};
-    const TFileType t{"tkrscope", "Scope test", "tkr.exe,0", false, {"open"}, {"tkr.exe \"%1\""}};
-    RegisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands, c.Scope);
+    const TDefinition t{"tkrscope", "Scope test", "tkr.exe,0", {{"open", "tkr.exe \"%1\""}}};
+    RegisterDefinition(t, c.Scope);
 
     for (const char* key : {".tkrscope", "tkrscopefile\\DefaultIcon", "tkrscopefile\\shell\\open\\command"}) {
       EXPECT_TRUE(ScopeKeyExists(c.Own, key)) << key;
@@ -958,9 +912,9 @@ TEST(RegisterFileType, EachScopeWritesOnlyItsOwnClassesAndTheMergedViewSeesIt) {
     else
       std::printf("note: this system's HKEY_CLASSES_ROOT shows no per-user classes\n");
     EXPECT_TRUE(IsRegistered(t));
-    EXPECT_EQ(RegisteredScopes(t.Extension, t.Actions, t.Commands), c.Scope == rsUser ? rsfUser : rsfAll);
+    EXPECT_EQ(RegisteredScopes(t), c.Scope == rsUser ? rsfUser : rsfAll);
 
-    UnregisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands, c.Scope);
+    UnregisterDefinition(t, c.Scope);
     EXPECT_FALSE(ScopeKeyExists(c.Own, ".tkrscope"));
     EXPECT_FALSE(ScopeKeyExists(c.Own, "tkrscopefile"));
     EXPECT_FALSE(IsRegistered(t));
@@ -969,36 +923,37 @@ TEST(RegisterFileType, EachScopeWritesOnlyItsOwnClassesAndTheMergedViewSeesIt) {
 
 TEST(RegisterFileType, ADefinitionInBothScopesStaysRegisteredWhenOneIsUnregistered) {
   TScratchKeys keys{".tkrboth", "tkrbothfile"};
-  const TFileType t{"tkrboth", "Both scopes", "", false, {"open"}, {"tkr.exe \"%1\""}};
+  const TDefinition t{"tkrboth", "Both scopes", "", {{"open", "tkr.exe \"%1\""}}};
   auto run = [&](TRegJob Mode, TRegScope Scope) {
     if (Mode == TRegJob::Register)
-      RegisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands, Scope);
+      RegisterDefinition(t, Scope);
     else
-      UnregisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands, Scope);
+      UnregisterDefinition(t, Scope);
   };
   run(TRegJob::Register, rsAll);
   run(TRegJob::Register, rsUser);
-  EXPECT_EQ(RegisteredScopes(t.Extension, t.Actions, t.Commands), rsfUser | rsfAll);
+  EXPECT_EQ(RegisteredScopes(t), rsfUser | rsfAll);
 
   run(TRegJob::Unregister, rsUser);
   EXPECT_TRUE(IsRegistered(t));
-  EXPECT_EQ(RegisteredScopes(t.Extension, t.Actions, t.Commands), rsfAll);
+  EXPECT_EQ(RegisteredScopes(t), rsfAll);
   EXPECT_FALSE(ScopeKeyExists(HKEY_CURRENT_USER, "tkrbothfile"));
   EXPECT_TRUE(ScopeKeyExists(HKEY_LOCAL_MACHINE, "tkrbothfile\\shell\\open\\command"));
 
   run(TRegJob::Register, rsUser);
   run(TRegJob::Unregister, rsAll);
   EXPECT_TRUE(IsRegistered(t));
-  EXPECT_EQ(RegisteredScopes(t.Extension, t.Actions, t.Commands), rsfUser);
+  EXPECT_EQ(RegisteredScopes(t), rsfUser);
   EXPECT_FALSE(ScopeKeyExists(HKEY_LOCAL_MACHINE, ".tkrboth"));
 }
 
 TEST(RegisterFileType, IconsAndCommandsWithAnEnvironmentVariableAreExpandable) {
   TScratchKeys keys{".tkrexpand", "tkrexpandfile"};
   ScriptedPresenter messages;
-  const TFileType t{
-      "tkrexpand", "Expand test",     "%SystemRoot%\\system32\\shell32.dll,70",
-      false,       {"open", "print"}, {"\"%ProgramFiles%\\tkr.exe\" \"%1\"", "tkr.exe /p \"%1\" \"%2\" %L %*"}};
+  const TDefinition t{"tkrexpand",
+                      "Expand test",
+                      "%SystemRoot%\\system32\\shell32.dll,70",
+                      {{"open", "\"%ProgramFiles%\\tkr.exe\" \"%1\""}, {"print", "tkr.exe /p \"%1\" \"%2\" %L %*"}}};
   Register(t);
   EXPECT_EQ(TypeName(ValueType("tkrexpandfile\\DefaultIcon")), "REG_EXPAND_SZ");
   EXPECT_EQ(TypeName(ValueType("tkrexpandfile\\shell\\open\\command")), "REG_EXPAND_SZ");
@@ -1034,7 +989,7 @@ TEST(RegBatch, TellsTheShellOnceAfterABatchThatChangedSomethingAndNeverOtherwise
   TShellNotifications notified;
   auto batch = [](TRegJob Mode, TRegScope Scope) {
     TRegBatch b(Mode, Scope);
-    for (const char* ext : {"tkrnote0", "tkrnote1"}) b.Run(ext, "Note", "", {"open"}, {"x.exe"});
+    for (const char* ext : {"tkrnote0", "tkrnote1"}) b.Run({ext, "Note", "", {{"open", "x.exe"}}});
     b.Finish();
     b.Finish();  // once only
     return b.Changed();
@@ -1079,13 +1034,13 @@ TEST_F(RegRecord, ATypeNamedByTheOtherScopeIsTakenOutOfTheUsersKeysAgain) {
   SetString(".tkrmix", "", "TkrMixType");
   SetString("TkrMixType", "", "Machine's");
   const std::vector<std::string> machine = Dump("TkrMixType");
-  const TFileType t{"tkrmix", "Mixed", "m.ico", false, {"Open it"}, {"m.exe \"%1\""}};
-  RegisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsUser);
+  const TDefinition t{"tkrmix", "Mixed", "m.ico", {{"Open it", "m.exe \"%1\""}}};
+  RegisterDefinition(t, rsUser);
   ASSERT_TRUE(ScopeKeyExists(HKEY_CURRENT_USER, ".tkrmix"));
   ASSERT_TRUE(ScopeKeyExists(HKEY_CURRENT_USER, "TkrMixType\\shell\\Openit\\command"));
   ScriptedPresenter messages;
 
-  UnregisterDefinition(t.Extension, t.Description, t.Icon, t.Actions, t.Commands, rsUser);
+  UnregisterDefinition(t, rsUser);
   EXPECT_FALSE(ScopeKeyExists(HKEY_CURRENT_USER, ".tkrmix"));
   EXPECT_FALSE(ScopeKeyExists(HKEY_CURRENT_USER, "TkrMixType"));
   EXPECT_TRUE(ScopeKeyExists(HKEY_LOCAL_MACHINE, ".tkrmix"));
