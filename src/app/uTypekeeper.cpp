@@ -295,14 +295,13 @@ class TfTypekeeper::TCaptionProgress : public TRegBatchProgress {
   bool Step(size_t Done, size_t Count) override {
     constexpr DWORD ShowEvery = 100;  // ms between progress captions and message handling
     // The first definition shows at once that something runs.
-    if (Done == 1 || GetTickCount() - FShown >= ShowEvery) {
+    if (Done == 1 || (Done > 0 && GetTickCount() - FShown >= ShowEvery)) {
       FWindow.SetCaption(FText + NumToStr(int32_t(Done), 2) + " / " + NumToStr(int32_t(Count), 2));
       Application->ProcessMessages();
       FShown = GetTickCount();
     }
-    return !Stopped();
+    return !FWindow.FStopBatch && !Application->Terminated();
   }
-  bool Stopped() const override { return FWindow.FStopBatch || Application->Terminated(); }
   void Ended() override {
     FWindow.UpdateRegistered();
     FWindow.DViewTypekeeper->Invalidate();

@@ -12,6 +12,7 @@
 #include "app/uTypekeeper.h"
 #include "config/uDIniFile.h"
 #include "kit/uDView.h"
+#include "registry/uElevation.h"
 #include "registry/uRegLock.h"
 #include "registry/uRegWriter.h"
 #include "support/ProgramRun_win.h"

@@ -10,7 +10,6 @@
 #include "app/uCommonMenu.h"
 #include "app/uFolders.h"
 #include "app/uMain.h"
-#include "registry/uReg.h"
 #include "app/uWebUpdate.h"
 #include "config/uProjectVersion.h"
 #include "config/uStart.h"
@@ -53,7 +52,7 @@ class UpdateMenu : public FunctionLibrariesTest {
     AppTempDir = Dir.File("temp\\");
     CreateDirectoryA(AppTempDir.c_str(), nullptr);
     RunCount = 2;  // no first run: nothing is copied
-    Dir.Write(GetProjectInfo(piInternalName) + ".csv", "");
+    DefinitionsFileName = Dir.Write(GetProjectInfo(piInternalName) + ".csv", "");
     Previous = SetPackageOpener([this](const std::string& Address) { Opened.push_back(Address); });
     Form = new TfMain(nullptr);
     // The item is there only with an address to check.
@@ -66,8 +65,8 @@ class UpdateMenu : public FunctionLibrariesTest {
     ForgetCommonMenu();
     delete Form;
     SetPackageOpener(Previous);
-    // The window pointed these at the scratch folder, which goes now.
-    SetRegRecordFolder("");
+    // These pointed at the scratch folder, which goes now.
+    DefinitionsFileName.clear();
     UpdateAddress.clear();
     UserDataDir.clear();
     AppTempDir.clear();

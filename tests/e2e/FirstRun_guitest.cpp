@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "app/uDefinitionList.h"
-#include "app/uTypekeeper.h"
+#include "app/uShortcuts.h"
 #include "registry/uRegWriter.h"
 #include "support/DesktopInput_win.h"
 #include "support/ProgramRun_win.h"
