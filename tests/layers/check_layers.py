@@ -7,7 +7,8 @@ and of the layers below it, never above. Portable layers never reach windows.h
 the Windows-only layers, not even declared ahead: what works on windows and
 controls is declared a layer up. The unit table of src/README.md lists every
 unit (a .h/.cpp pair or a lone file directly in a layer folder) once, and only
-units that exist. Prints one line per breach, naming the file and line, and
+units that exist. The units of the program that work without a window (the
+scripted run's) reach no window header, not even through other headers. Prints one line per breach, naming the file and line, and
 exits 1 when there is any.
 """
 import pathlib
@@ -21,6 +22,11 @@ PORTABLE = 8
 SYSTEM_HEADERS = re.compile(r"<(windows|windowsx|commctrl|commdlg|shellapi|shlobj|shlwapi|wininet|mmsystem|"
                             r"uxtheme|winuser|wingdi|winbase|winreg|objbase|ole2|psapi|tlhelp32|intrin)\.h>",
                             re.IGNORECASE)
+# Units of the program that work without a window: the scripted run includes
+# them, so no header they reach, directly or through other headers, may be
+# one of the windows' layers or a window of the program.
+WINDOWLESS = ["app/uScript", "app/uDefinitionList", "app/uRegisterScope"]
+WINDOW_HEADERS = re.compile(r"^(kit|windows)/|^app/u(Main|Typekeeper)\.h$")
 INCLUDE = re.compile(r'^\s*#\s*include\s+(?:"([^"]+)"|(<[^>]+>))')
 
 
@@ -151,6 +157,40 @@ def check_unit_table(src):
     return breaches
 
 
+def local_includes(path):
+    """The project headers a source includes, as written."""
+    found = []
+    for line in path.read_text(errors="replace").splitlines():
+        match = INCLUDE.match(line)
+        if match and match.group(1):
+            found.append(match.group(1))
+    return found
+
+
+def check_windowless(src):
+    """A windowless unit that reaches a window header."""
+    breaches = []
+    for unit in WINDOWLESS:
+        for suffix in (".h", ".cpp"):
+            start = src / (unit + suffix)
+            if not start.is_file():
+                continue
+            # Every header reached, with the chain that reached it.
+            seen = {}
+            pending = [(name, [name]) for name in local_includes(start)]
+            while pending:
+                name, chain = pending.pop()
+                if name in seen or not (src / name).is_file():
+                    continue
+                seen[name] = chain
+                if WINDOW_HEADERS.search(name):
+                    breaches.append(f"src/{unit}{suffix}: works without a window, yet reaches {name} "
+                                    f"({' -> '.join(chain)})")
+                    continue
+                pending += [(other, chain + [other]) for other in local_includes(src / name)]
+    return breaches
+
+
 def check(src):
     breaches = []
     files = [path for path in sorted(src.rglob("*")) if path.suffix in (".h", ".cpp")]
@@ -178,7 +218,7 @@ def check(src):
                     breaches.append(f"{where}: portable unit includes the Windows backend {local}")
             elif system and own < PORTABLE and not win32_backend and SYSTEM_HEADERS.search(system):
                 breaches.append(f"{where}: portable unit includes {system}")
-    return breaches + check_unit_table(src)
+    return breaches + check_windowless(src) + check_unit_table(src)
 
 
 def main():
