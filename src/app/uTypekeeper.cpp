@@ -179,6 +179,11 @@ void TfTypekeeper::FormKeyDown(unsigned& Key, unsigned Shift) {
   }
 }
 
+const TfTypekeeper::TRowState& TfTypekeeper::RowState(size_t Row) const {
+  static const TRowState Unchecked;
+  return Row < FRows.size() ? FRows[Row] : Unchecked;
+}
+
 void TfTypekeeper::UpdateRegistered() {
   int registered = 0;
   bool anyScope = false;
@@ -211,9 +216,9 @@ void TfTypekeeper::UpdateRegistered() {
 }
 
 void TfTypekeeper::DViewTypekeeperGetData(std::string& Text, int Column, int Row, const TDRect& Rect) {
-  if (Row < 0 || static_cast<size_t>(Row) >= FRows.size()) return;
+  if (Row < 0 || static_cast<size_t>(Row) >= DefinitionList.size()) return;
   const TCheckedDefinition& d = DefinitionList[static_cast<size_t>(Row)];
-  const TRowState& t = FRows[static_cast<size_t>(Row)];
+  const TRowState& t = RowState(static_cast<size_t>(Row));
   DViewTypekeeper->SetCellStrikeOut(Column == ciExtension && !t.Registered);
   switch (Column) {
     case ciExtension: Text = d.Extension; break;
@@ -239,8 +244,8 @@ void TfTypekeeper::DViewTypekeeperGetData(std::string& Text, int Column, int Row
 
 void TfTypekeeper::DViewTypekeeperGetHint(int Column, int Row, std::string& Hint, TColor& Mark) {
   static_assert(int(dfExtension) == ciExtension && int(dfCommand) == ciActionFilename, "problem fields are columns");
-  if (Row < 0 || static_cast<size_t>(Row) >= FRows.size()) return;
-  const TRowState& t = FRows[static_cast<size_t>(Row)];
+  if (Row < 0 || static_cast<size_t>(Row) >= DefinitionList.size()) return;
+  const TRowState& t = RowState(static_cast<size_t>(Row));
   if (Column == ciOpensWith) {
     // Not a fault of the definition: the user's own choice wins over it.
     if (!t.ChoiceOverrides) return;
@@ -265,7 +270,7 @@ void TfTypekeeper::BatchClick(TRegJob Job, TBatchRows Rows) {
   const bool all = Rows == TBatchRows::All;
   const std::vector<bool>& selected = DViewTypekeeper->Selected();
   std::vector<size_t> rows;
-  for (size_t i = 0; i < FRows.size(); ++i)
+  for (size_t i = 0; i < DefinitionList.size(); ++i)
     if (all || (i < selected.size() && selected[i])) rows.push_back(i);
   RunBatch(Job, rows);
   AfterBatch();
@@ -375,10 +380,10 @@ void TfTypekeeper::OpenDefaultApps1Click() { ShellOpen(DefaultAppsSettings); }
 
 void TfTypekeeper::PopupMenuTypekeeperPopup() {
   int row = DViewTypekeeper->FocusedRow();
-  const bool valid = row >= 0 && static_cast<size_t>(row) < FRows.size();
+  const bool valid = row >= 0 && static_cast<size_t>(row) < DefinitionList.size();
   Register1->SetEnabled(valid);
   Unregister1->SetEnabled(valid);
-  const bool registered = valid && FRows[static_cast<size_t>(row)].Registered;
+  const bool registered = valid && RowState(static_cast<size_t>(row)).Registered;
   Register1->SetChecked(valid && registered);
   Unregister1->SetChecked(valid && !registered);
   RegisterAll1->SetEnabled(true);
@@ -388,7 +393,7 @@ void TfTypekeeper::PopupMenuTypekeeperPopup() {
   AllUsers1->SetCaption(Translate(elevated ? "&All Users" : "&All Users (needs administrator rights)"));
   AllUsers1->SetEnabled(elevated);
   UndoLastChange1->SetEnabled(!RegBackupFiles().empty());
-  OpenDefaultApps1->SetEnabled(valid && FRows[static_cast<size_t>(row)].ChoiceOverrides);
+  OpenDefaultApps1->SetEnabled(valid && RowState(static_cast<size_t>(row)).ChoiceOverrides);
   CurrentUser1->SetChecked(scope == rsUser);
   AllUsers1->SetChecked(scope == rsAll);
 }

@@ -50,7 +50,8 @@ class TfTypekeeper : public TDForm {
     std::string OpensWith;         // the type Explorer uses (OpeningType)
     bool ChoiceOverrides = false;  // registered, but the user's own choice opens another type
   };
-  const TRowState& RowState(size_t Row) const { return FRows[Row]; }
+  // A row not checked yet is not registered anywhere.
+  const TRowState& RowState(size_t Row) const;
 
   // Checks every definition against the registry and sets the caption.
   void UpdateRegistered();
