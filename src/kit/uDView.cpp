@@ -126,7 +126,8 @@ void TDView::SetColumn(int Index, const std::string& Caption, int Width, TAlignm
 
 void TDView::AddColumn(const std::string& Caption, int Width, TAlignment Alignment, bool Sortable, bool OwnerDraw) {
   SetColumnCount(ColumnCount() + 1);
-  SetColumn(ColumnCount() - 1, Caption, Width, Alignment, Sortable, OwnerDraw);
+  SetColumn(ColumnCount() - 1, Caption, Width > 0 ? std::max(Width, HeaderWidthFor(Caption)) : Width, Alignment,
+            Sortable, OwnerDraw);
 }
 
 int TDView::ColumnWidthFor(const std::string& Caption) {

@@ -47,7 +47,8 @@ class TDView : public TDImage {
  public:
   // Data arrives empty. Rect is the cell's inner rectangle in Bitmap while
   // painting, an empty rectangle otherwise.
-  using TOnGetData = std::function<void(TComponent* Sender, std::string& Data, int ColIndex, int RowIndex, const TDRect& Rect)>;
+  using TOnGetData =
+      std::function<void(TComponent* Sender, std::string& Data, int ColIndex, int RowIndex, const TDRect& Rect)>;
   using TOnGetRowCount = std::function<int(TComponent* Sender)>;
   // A custom sort: reorders RowOrder[0..ShownRowCount-1] by SortingColumn.
   using TColumnClickEvent = std::function<void(TComponent* Sender, TColumn& Column)>;
@@ -65,10 +66,13 @@ class TDView : public TDImage {
   void SetColumnCount(int N);
   void SetColumn(int Index, const std::string& Caption, int Width, TAlignment Alignment = taLeftJustify,
                  bool Sortable = true, bool OwnerDraw = false);
+  // A column of a given width is at least as wide as its header (HeaderWidthFor).
   void AddColumn(const std::string& Caption, int Width, TAlignment Alignment = taLeftJustify, bool Sortable = true,
                  bool OwnerDraw = false);
   // A width that fits Caption in the plain bitmap font: at least 3.
   int ColumnWidthFor(const std::string& Caption);
+  // The width a header caption needs, with room for the sort mark.
+  int HeaderWidthFor(const std::string& Caption) { return ColumnWidthFor("^2 " + Caption); }
   void LayoutColumns();
   void HideEmptyColumns();
 

@@ -68,7 +68,7 @@ void TranslateComponent(TComponent* C) {
     // (room for the sort mark included).
     for (TColumn& column : view->Columns) {
       column.Caption = Translate(column.Caption);
-      if (column.Width > 0) column.Width = std::max(column.Width, view->ColumnWidthFor("^2 " + column.Caption));
+      if (column.Width > 0) column.Width = std::max(column.Width, view->HeaderWidthFor(column.Caption));
     }
     view->LayoutColumns();
     view->Invalidate();

@@ -91,7 +91,18 @@ TfSounds::TfSounds(TComponent* Owner) : TDForm(Owner, "fSounds") {
   // The settings read again (changed outside): the copies were reloaded.
   OnSoundsRead = [this] { DViewSounds->DataChanged(); };
   TranslateForm(this);
+  FitFileNameColumn();
   FormResize();
+}
+
+void TfSounds::FitFileNameColumn() {
+  int used = 0;
+  for (const TColumn& column : DViewSounds->Columns) used += column.Width;
+  const int room = ScaleToScreen(458 - 16);
+  TColumn& file = DViewSounds->Columns[scFileName];
+  if (used <= room) return;
+  file.Width = std::max(file.Width - (used - room), 64);
+  DViewSounds->LayoutColumns();
 }
 
 TfSounds::~TfSounds() {

@@ -40,6 +40,10 @@ class TfSounds : public TDForm {
   void RWOptions(bool Save);
   void FormShow();
   void FormResize();
+  // Headers as wide as their captions (translated ones too) may push the
+  // columns past the grid: the file name gives up that room, so that every
+  // column stays in view.
+  void FitFileNameColumn();
   void PopupMenuSoundsPopup();
   void Apply();
   // A file chosen for a copy: false when the user cancelled.

@@ -436,6 +436,9 @@ namespace {
 
 // The grid's hint with the mouse resting on a cell, as painted by the message loop.
 std::string HintAt(TDView& Grid, int Column, int DisplayRow) {
+  // The mouse reaches only the columns in view: the window grows to show them all.
+  if (auto* form = dynamic_cast<TForm*>(Grid.Owner()); form && form->ClientRect().Width() < 1000)
+    form->SetClientSize(1000, form->ClientRect().Height());
   int x = 0;
   for (int p = 0; p < Grid.ColumnCount() && Grid.ColumnOrder[static_cast<size_t>(p)] != Column; ++p)
     if (Grid.Columns[static_cast<size_t>(Grid.ColumnOrder[static_cast<size_t>(p)])].Visible)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config/uDIniFile.h"
+#include "config/uDictionary.h"
 #include "config/uSound.h"
 #include "kit/uDButton.h"
 #include "kit/uDView.h"
@@ -101,6 +102,26 @@ TEST_F(SoundsWindow, ListsTheEventsWithTheirSwitchFileAndLength) {
   EXPECT_EQ(Cell(0, 1), "BUp");
   EXPECT_FALSE(DialogSounds[1].FileExists);  // no BUp.wav in this folder
   EXPECT_EQ(DialogSounds[1].Length, 0);
+}
+
+// Every header shows whole, and every column is in view without scrolling,
+// also with German's longer captions.
+TEST_F(SoundsWindow, EveryHeaderFitsItsColumnAndEveryColumnIsInView) {
+  for (const char* language : {"English", "German"}) {
+    SCOPED_TRACE(language);
+    TDictionary german(std::string(TK_DIST_DIR) + "/Languages", nullptr, "German");
+    if (std::string(language) == "German") Dictionary = &german;
+    Open();
+    TDView& grid = *Window->DViewSounds;
+    int used = 0;
+    for (const TColumn& column : grid.Columns) {
+      EXPECT_GE(column.Width, grid.HeaderWidthFor(column.Caption)) << column.Caption;
+      used += column.Width;
+    }
+    EXPECT_LE(used, grid.ClientRect().Width());
+    Window.reset();
+    Dictionary = nullptr;
+  }
 }
 
 TEST_F(SoundsWindow, ApplyKeepsTheChangesAndCancelDropsThem) {
