@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/ScratchDir.h"
+
 namespace {
 
 constexpr uint32_t Sz = 1;      // REG_SZ
@@ -160,23 +162,10 @@ TEST(RegRecord, APlaceAnotherDefinitionHoldsIsFoundThere) {
 // A record cut off or edited: what cannot be read back byte for byte is
 // left out.
 TEST(RegRecord, LinesOfADamagedRecordAreLeftOut) {
-  const std::string text =
-      "# header\n"
-      "definition\ttkrcut\topen\n"
-      "old-value\ttkrcutfile\\\\DefaultIcon\t\t1\tok\\000\n"
-      "old-value\ttkrcutfile\t\t1\tbad\\q\n"
-      "old-value\ttkrcutfile\t\t1\tshort\\00\n"
-      "created-key\ttkrcutfile\\\\..\n"
-      "new-value\ttkrcutfile\\\\\\\\x\t\n"
-      "created-key\t\\\\\n"
-      "future-kind\tx\n"
-      // Places registering the definition never writes.
-      "created-key\t.tkrother\n"
-      "created-key\ttkrcutfile\\\\shell\\\\print\n"
-      "new-value\ttkrcutfile\\\\shellex\t\n"
-      "created-key\ttkrcutfile\\\\shell\\\\open\\\\command\\\\deep\n"
-      "new-value\ttkrcutfile\\\\shell\t\n"
-      "new-value\ttkrcutfile\tFriendly";
+  // Lines 4 - 9 cannot be read back byte for byte or are of an unknown kind;
+  // lines 10 - 15 name places registering the definition never writes; the
+  // last line has no line end.
+  const std::string text = ScratchDir::Read(std::string(TK_TEST_DATA_DIR) + "/damaged-record.undo");
   TRegRecord record;
   record.Parse(text);
   EXPECT_EQ(record.LeftOutLines(), (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
