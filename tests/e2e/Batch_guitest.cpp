@@ -16,6 +16,7 @@
 #include "definitions/uRegRecord.h"
 #include "support/DesktopInput_win.h"
 #include "support/ProgramRun_win.h"
+#include "support/RegClassesTree_win.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -31,14 +32,6 @@ const std::initializer_list<const char*> Keys = {".tkeok",      "tkeokfile", ".t
 void RemoveKeys() {
   for (const char* k : Keys) RegDeleteTreeA(HKEY_CURRENT_USER, (std::string("Software\\Classes\\") + k).c_str());
   for (const char* k : Keys) RegDeleteKeyA(HKEY_CURRENT_USER, (std::string("Software\\Classes\\") + k).c_str());
-}
-
-bool UserKeyExists(const std::string& Key) {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, ("Software\\Classes\\" + Key).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return false;
-  RegCloseKey(key);
-  return true;
 }
 
 // Opens the grid's popup menu with a right click and chooses the entry

@@ -17,6 +17,7 @@
 #include "registry/uRegBatch.h"
 #include "registry/uRegWriter.h"
 #include "registry/uShellNotify.h"
+#include "support/RegClassesTree_win.h"
 #include "support/RunCommand.h"
 #include "support/ScratchDir.h"
 #include "support/ScriptedPresenter.h"
@@ -255,14 +256,6 @@ std::string ValueOf(const std::string& Key, const std::string& Name) {
       ERROR_SUCCESS)
     return "";
   return std::to_string(type) + ":" + data;
-}
-
-bool UserKeyExists(const std::string& Key) {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, ("Software\\Classes\\" + Key).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return false;
-  RegCloseKey(key);
-  return true;
 }
 
 std::string FileText(const std::string& Name) {

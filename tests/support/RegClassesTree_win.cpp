@@ -94,3 +94,11 @@ bool SetClassesKeyAccess(TRegScope Scope, const std::string& Key, const char* Sd
   LocalFree(sd);
   return done;
 }
+
+bool UserKeyExists(const std::string& Key) {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, ("Software\\Classes\\" + Key).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return false;
+  RegCloseKey(key);
+  return true;
+}

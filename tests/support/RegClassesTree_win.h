@@ -31,6 +31,8 @@ TRegTree ReadClassesTree(const std::vector<std::string>& Tops);
 // A value for messages: type and text or bytes.
 std::string ValueText(const TTreeValue* Value);
 
+// Whether the key exists below the current user's own classes.
+bool UserKeyExists(const std::string& Key);
 // Removes the keys with everything below them from both scopes' classes.
 void DeleteClassesKeys(const std::vector<std::string>& Keys);
 // Sets a key's access list in the system's text form ("D:P(A;;KR;;;WD)":
