@@ -82,3 +82,7 @@ std::string WideToUtf8(std::u16string_view Wide) {
 
 std::string AnsiToUtf8(std::string_view Text) { return WideToUtf8(AnsiToWide(Text)); }
 std::string Utf8ToAnsi(std::string_view Text) { return WideToAnsi(Utf8ToWide(Text)); }
+
+std::u16string TextToWide(std::string_view Text) { return AnsiToWide(Text); }
+
+std::string WideToText(std::u16string_view Wide) { return WideToAnsi(Wide); }

@@ -17,3 +17,9 @@ std::string WideToUtf8(std::u16string_view Wide);
 
 std::string AnsiToUtf8(std::string_view Text);
 std::string Utf8ToAnsi(std::string_view Text);
+
+// The program's own text: one form inside (today the ANSI code page's), the
+// system's wide (UTF-16) form at its edge. Every call of a wide function of
+// the system converts here, so that the inner form can change in one place.
+std::u16string TextToWide(std::string_view Text);
+std::string WideToText(std::u16string_view Wide);
