@@ -2,6 +2,7 @@
 
 #include "platform/uLocale.h"
 #include "platform/win32/uClock_win32.h"
+#include "platform/win32/uWideText_win32.h"
 
 namespace {
 
@@ -22,35 +23,47 @@ LCTYPE ItemType(TLocaleItem Item) {
   return 0;
 }
 
-// The result of one of the ...FormatA calls, which return the length with the NUL.
-std::optional<std::string> Result(const char* Buffer, int Length) {
-  if (Length <= 0) return std::nullopt;
-  return std::string(Buffer, size_t(Length - 1));
+// The text one of the locale's calls writes: each takes a buffer and its
+// size in characters, answers the size it needs when given none, and counts
+// the NUL in what it returns.
+template <class TCall>
+std::optional<std::string> Ask(TCall Call) {
+  std::wstring buffer;
+  int n = Call(nullptr, 0);
+  while (n > 0 && static_cast<size_t>(n) > buffer.size()) {
+    buffer.assign(static_cast<size_t>(n), L'\0');
+    n = Call(buffer.data(), n);
+  }
+  if (n <= 0) return std::nullopt;
+  buffer.resize(static_cast<size_t>(n) - 1);
+  return Narrow(buffer);
 }
 
 }  // namespace
 
 std::optional<std::string> LocaleItem(TLocaleItem Item) {
-  char Buffer[128];
-  return Result(Buffer, GetLocaleInfoA(LOCALE_USER_DEFAULT, ItemType(Item), Buffer, sizeof Buffer));
+  return Ask(
+      [Item](LPWSTR Buffer, int Size) { return GetLocaleInfoW(LOCALE_USER_DEFAULT, ItemType(Item), Buffer, Size); });
 }
 
 std::optional<std::string> LocaleDateText(const TDateTimeParts& P) {
   SYSTEMTIME S;
   PartsToSystemTime(P, S);
-  char Buffer[128];
-  return Result(Buffer, GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &S, nullptr, Buffer, sizeof Buffer));
+  return Ask([&S](LPWSTR Buffer, int Size) {
+    return GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &S, nullptr, Buffer, Size);
+  });
 }
 
 std::optional<std::string> LocaleTimeText(const TDateTimeParts& P) {
   SYSTEMTIME S;
   PartsToSystemTime(P, S);
-  char Buffer[128];
-  return Result(Buffer, GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &S, nullptr, Buffer, sizeof Buffer));
+  return Ask(
+      [&S](LPWSTR Buffer, int Size) { return GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &S, nullptr, Buffer, Size); });
 }
 
 std::string SystemLanguageName() {
-  char Buffer[128];
-  return Result(Buffer, GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_SENGLISHLANGUAGENAME, Buffer, sizeof Buffer))
+  return Ask([](LPWSTR Buffer, int Size) {
+           return GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_SENGLISHLANGUAGENAME, Buffer, Size);
+         })
       .value_or("English");
 }

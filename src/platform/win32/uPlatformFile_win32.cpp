@@ -5,18 +5,18 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/win32/uWideText_win32.h"
+
 namespace {
 
 HANDLE H(TFileHandle Handle) { return reinterpret_cast<HANDLE>(Handle); }
 
-TFileTime ToFileTime(const FILETIME& T) {
-  return (static_cast<TFileTime>(T.dwHighDateTime) << 32) | T.dwLowDateTime;
-}
+TFileTime ToFileTime(const FILETIME& T) { return (static_cast<TFileTime>(T.dwHighDateTime) << 32) | T.dwLowDateTime; }
 
 uint32_t Result(BOOL Ok) { return Ok ? 0 : GetLastError(); }
 
 DWORD Attributes(const std::string& Name) {
-  return Name.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(Name.c_str());
+  return Name.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(Wide(Name).c_str());
 }
 
 // Set by tests only (SetFileWriteError).
@@ -30,7 +30,8 @@ uint32_t FileOpen(const std::string& Name, TFileAccess Access, TFileShare Share,
                  : Access == TFileAccess::Write ? GENERIC_WRITE
                                                 : GENERIC_READ | GENERIC_WRITE;
   DWORD share = Share == TFileShare::ReadWrite ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
-  HANDLE h = CreateFileA(Name.c_str(), access, share, nullptr, CreateNew ? CREATE_NEW : OPEN_EXISTING, Flags, nullptr);
+  HANDLE h =
+      CreateFileW(Wide(Name).c_str(), access, share, nullptr, CreateNew ? CREATE_NEW : OPEN_EXISTING, Flags, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     Handle = InvalidFileHandle;
     return GetLastError();
@@ -96,7 +97,7 @@ uint32_t FileTouch(TFileHandle Handle) {
 
 uint32_t PathGetTimes(const std::string& Name, TFileTimes& Times) {
   // Backup semantics let the same call read the times of a folder.
-  HANDLE h = CreateFileA(Name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+  HANDLE h = CreateFileW(Wide(Name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                          FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return GetLastError();
   FILETIME c, a, w;
@@ -135,66 +136,79 @@ bool FileReadOnly(const std::string& Name) {
 
 std::string FullPathName(const std::string& Name) {
   if (Name.empty()) return Name;
-  char buffer[MAX_PATH * 4];
-  DWORD n = GetFullPathNameA(Name.c_str(), sizeof buffer, buffer, nullptr);
-  return n > 0 && n < sizeof buffer ? std::string(buffer, n) : Name;
+  const std::wstring name = Wide(Name);
+  std::wstring buffer;
+  DWORD n = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  while (n > buffer.size()) {
+    buffer.assign(n, L'\0');
+    n = GetFullPathNameW(name.c_str(), n, buffer.data(), nullptr);
+  }
+  if (n == 0) return Name;
+  buffer.resize(n);
+  return Narrow(buffer);
 }
 
 std::string CurrentFolder() {
-  char buffer[MAX_PATH * 4];
-  DWORD n = GetCurrentDirectoryA(sizeof buffer, buffer);
-  std::string dir = n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
+  // Asked for its size, the call counts the NUL; else it does not.
+  std::wstring buffer;
+  DWORD n = GetCurrentDirectoryW(0, nullptr);
+  while (n > buffer.size()) {
+    buffer.assign(n, L'\0');
+    n = GetCurrentDirectoryW(n, buffer.data());
+  }
+  buffer.resize(n);
+  std::string dir = Narrow(buffer);
   // The root of a drive comes with its backslash.
   if (dir.size() > 1 && dir.back() == '\\') dir.pop_back();
   return dir;
 }
 
 uint32_t FileCopy(const std::string& Source, const std::string& Dest, bool FailIfExists) {
-  return Result(CopyFileA(Source.c_str(), Dest.c_str(), FailIfExists));
+  return Result(CopyFileW(Wide(Source).c_str(), Wide(Dest).c_str(), FailIfExists));
 }
 
 uint32_t FileMove(const std::string& Source, const std::string& Dest, bool Replace) {
-  return Result(MoveFileExA(Source.c_str(), Dest.c_str(), Replace ? MOVEFILE_REPLACE_EXISTING : 0));
+  return Result(MoveFileExW(Wide(Source).c_str(), Wide(Dest).c_str(), Replace ? MOVEFILE_REPLACE_EXISTING : 0));
 }
 
-uint32_t FileDelete(const std::string& Name) { return Result(DeleteFileA(Name.c_str())); }
+uint32_t FileDelete(const std::string& Name) { return Result(DeleteFileW(Wide(Name).c_str())); }
 
 uint32_t FileSetArchiveOnly(const std::string& Name) {
-  return Result(SetFileAttributesA(Name.c_str(), FILE_ATTRIBUTE_ARCHIVE));
+  return Result(SetFileAttributesW(Wide(Name).c_str(), FILE_ATTRIBUTE_ARCHIVE));
 }
 
-uint32_t DirCreate(const std::string& Name) { return Result(CreateDirectoryA(Name.c_str(), nullptr)); }
+uint32_t DirCreate(const std::string& Name) { return Result(CreateDirectoryW(Wide(Name).c_str(), nullptr)); }
 
 uint32_t DirList(const std::string& Folder, std::vector<TDirEntry>& Entries) {
   std::string pattern = Folder;
   if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
   pattern += "*.*";
-  WIN32_FIND_DATAA data;
-  HANDLE h = FindFirstFileA(pattern.c_str(), &data);
+  WIN32_FIND_DATAW data;
+  HANDLE h = FindFirstFileW(Wide(pattern).c_str(), &data);
   if (h == INVALID_HANDLE_VALUE) {
     DWORD e = GetLastError();
     return e == ERROR_NO_MORE_FILES ? 0 : e;
   }
   uint32_t error = 0;
   do {
-    std::string name = data.cFileName;
+    std::string name = Narrow(data.cFileName);
     if (name == "." || name == "..") continue;
     TDirEntry entry;
     entry.Name = name;
     entry.IsDir = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     entry.Hidden = (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
     Entries.push_back(std::move(entry));
-  } while (FindNextFileA(h, &data));
+  } while (FindNextFileW(h, &data));
   error = GetLastError();
   FindClose(h);
   return error == ERROR_NO_MORE_FILES ? 0 : error;
 }
 
 bool FindFileName(const std::string& Path, std::string& Name) {
-  WIN32_FIND_DATAA data;
-  HANDLE h = FindFirstFileA(Path.c_str(), &data);
+  WIN32_FIND_DATAW data;
+  HANDLE h = FindFirstFileW(Wide(Path).c_str(), &data);
   if (h == INVALID_HANDLE_VALUE) return false;
-  Name = data.cFileName;
+  Name = Narrow(data.cFileName);
   FindClose(h);
   return true;
 }
@@ -217,6 +231,8 @@ TDateTimeParts FileTimeToLocal(TFileTime Time) {
 }
 
 int CompareNames(const std::string& A, const std::string& B) {
-  return CompareStringA(LOCALE_USER_DEFAULT, SORT_STRINGSORT, A.data(), static_cast<int>(A.size()), B.data(),
-                        static_cast<int>(B.size())) - CSTR_EQUAL;
+  const std::wstring a = Wide(A), b = Wide(B);
+  return CompareStringW(LOCALE_USER_DEFAULT, SORT_STRINGSORT, a.data(), static_cast<int>(a.size()), b.data(),
+                        static_cast<int>(b.size())) -
+         CSTR_EQUAL;
 }

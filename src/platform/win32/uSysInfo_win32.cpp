@@ -4,7 +4,11 @@
 #include <winperf.h>
 
 #include <cstring>
+#include <cwchar>
+#include <iterator>
 #include <vector>
+
+#include "platform/win32/uWideText_win32.h"
 
 namespace {
 
@@ -24,7 +28,7 @@ bool ReadPerformanceIdle(TCPUTimes& Times) {
   LONG result;
   for (;;) {
     DWORD size = static_cast<DWORD>(data.size());
-    result = RegQueryValueExA(HKEY_PERFORMANCE_DATA, "238", nullptr, nullptr, data.data(), &size);
+    result = RegQueryValueExW(HKEY_PERFORMANCE_DATA, L"238", nullptr, nullptr, data.data(), &size);
     if (result != ERROR_MORE_DATA || data.size() >= (64u << 20)) {
       if (result == ERROR_SUCCESS) data.resize(size);
       break;
@@ -78,15 +82,14 @@ TOSVersion ReadOSVersion() {
   OSVERSIONINFOW info{};
   info.dwOSVersionInfoSize = sizeof(info);
   auto rtlGetVersion = reinterpret_cast<TRtlGetVersion>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "RtlGetVersion")));
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
   if (!rtlGetVersion || rtlGetVersion(&info) != 0) return v;
   v.Major = info.dwMajorVersion;
   v.Minor = info.dwMinorVersion;
   v.Build = info.dwBuildNumber;
   v.PlatformId = info.dwPlatformId;
-  char pack[256] = {};
-  WideCharToMultiByte(CP_ACP, 0, info.szCSDVersion, -1, pack, sizeof(pack) - 1, nullptr, nullptr);
-  v.ServicePack = pack;
+  v.ServicePack =
+      Narrow(std::wstring_view(info.szCSDVersion, wcsnlen(info.szCSDVersion, std::size(info.szCSDVersion))));
   return v;
 }
 
