@@ -10,17 +10,19 @@
 #include "files/uFiles.h"
 #include "files/uProjectInfo.h"
 #include "platform/uEnvironment.h"
+#include "platform/win32/uWideText_win32.h"
 #include "toolkit/uThread.h"
 
 namespace {
 
 // Starts the system's text editor on FileName: 0, or the system's error code.
 uint32_t StartTextEditor(const std::string& FileName) {
-  std::string commandLine = TextEditorCommandLine(FileName);
-  STARTUPINFOA startup{};
+  // The system may write into the command line it is given.
+  std::wstring commandLine = Wide(TextEditorCommandLine(FileName));
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
     return GetLastError();
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
@@ -38,9 +40,10 @@ class TShellExecute : public TNewThread {
   void Execute() override {
     for (;;) {
       const std::string expanded = ExpandEnvVars(FFileName);
-      const std::string file = "\"" + expanded + "\"";
-      auto result = reinterpret_cast<intptr_t>(ShellExecuteA(
-          nullptr, "open", file.c_str(), FParameters.empty() ? nullptr : FParameters.c_str(), nullptr, SW_SHOWNORMAL));
+      const std::wstring file = Wide("\"" + expanded + "\"");
+      const std::wstring parameters = Wide(FParameters);
+      auto result = reinterpret_cast<intptr_t>(ShellExecuteW(
+          nullptr, L"open", file.c_str(), parameters.empty() ? nullptr : parameters.c_str(), nullptr, SW_SHOWNORMAL));
       if (result > 32) return;
       auto code = static_cast<uint32_t>(ShellResultToErrorCode(result));
       if (FEditorFallback && IsMissingAssociation(result)) {
@@ -107,9 +110,9 @@ std::string QuoteArgument(const std::string& Argument) {
 }
 
 std::string TextEditorCommandLine(const std::string& FileName) {
-  char folder[MAX_PATH] = {};
-  const UINT n = GetSystemDirectoryA(folder, MAX_PATH);
-  std::string editor = (n > 0 && n < MAX_PATH ? std::string(folder, n) : WindowsFolder() + "\\system32");
+  wchar_t folder[MAX_PATH] = {};
+  const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
+  std::string editor = (n > 0 && n < MAX_PATH ? Narrow(std::wstring_view(folder, n)) : WindowsFolder() + "\\system32");
   if (!editor.empty() && editor.back() != '\\') editor += '\\';
   return QuoteArgument(editor + "notepad.exe") + " " + QuoteArgument(FileName);
 }

@@ -7,8 +7,8 @@
 #include "app/uFolders.h"
 #include "files/uFiles.h"
 #include "files/uProjectInfo.h"
-#include "platform/uCodePage.h"
 #include "platform/uPlatformFile.h"
+#include "platform/win32/uWideText_win32.h"
 #include "toolkit/uRegistry.h"
 
 namespace {
@@ -112,7 +112,7 @@ bool ShellShortcut(TShortcutKind Kind, TShortcutMode Mode) {
       bool deleted = !link.empty() && DeleteIfExists(link);
       if (!userLink.empty() && DeleteIfExists(userLink)) deleted = true;
       // Only an empty folder goes; anything the user put there stays.
-      if (Kind == skStartMenu && !link.empty()) RemoveDirectoryA(ExtractFilePath(link).c_str());
+      if (Kind == skStartMenu && !link.empty()) RemoveDirectoryW(Wide(ExtractFilePath(link)).c_str());
       return deleted;
     }
   }
@@ -122,21 +122,20 @@ bool CreateShellLink(const std::string& LinkFile, const std::string& Target, con
                      int IconIndex, const std::string& IconFile, const std::string& Description, uint16_t HotKey,
                      const std::string& WorkingFolder) {
   TComScope com;
-  TComPtr<IShellLinkA> link;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+  TComPtr<IShellLinkW> link;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                               reinterpret_cast<void**>(link.Receive()))))
     return false;
-  link->SetArguments(Arguments.c_str());
-  link->SetPath(Target.c_str());
-  link->SetWorkingDirectory(WorkingFolder.c_str());
-  link->SetDescription(Description.c_str());
-  link->SetIconLocation(IconFile.c_str(), IconIndex);
+  link->SetArguments(Wide(Arguments).c_str());
+  link->SetPath(Wide(Target).c_str());
+  link->SetWorkingDirectory(Wide(WorkingFolder).c_str());
+  link->SetDescription(Wide(Description).c_str());
+  link->SetIconLocation(Wide(IconFile).c_str(), IconIndex);
   link->SetHotkey(HotKey);
   TComPtr<IPersistFile> file;
   if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Receive())))) return false;
   if (!CreateDirChecked(ExtractFilePath(LinkFile))) return false;
-  const std::u16string name = AnsiToWide(LinkFile);
-  return SUCCEEDED(file->Save(reinterpret_cast<LPCOLESTR>(name.c_str()), TRUE));
+  return SUCCEEDED(file->Save(Wide(LinkFile).c_str(), TRUE));
 }
 
 std::string AutostartCommand(const std::string& Parameters) {

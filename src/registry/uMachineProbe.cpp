@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/uPlatformFile.h"
+#include "platform/win32/uWideText_win32.h"
 #include "toolkit/uRegistry.h"
 
 namespace {
@@ -24,23 +26,27 @@ bool HasAppPath(const std::string& Name) {
 TDefinitionProbe MachineProbe() {
   TDefinitionProbe probe;
   probe.Expand = [](const std::string& Text) {
-    const DWORD size = ExpandEnvironmentStringsA(Text.c_str(), nullptr, 0);
-    if (size == 0) return Text;
-    std::string out(size, '\0');
-    const DWORD got = ExpandEnvironmentStringsA(Text.c_str(), out.data(), size);
-    if (got == 0 || got > size) return Text;
-    out.resize(got - 1);
-    return out;
+    const std::wstring text = Wide(Text);
+    DWORD size = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
+    // Asked again when a variable grew meanwhile.
+    for (std::wstring out; size != 0;) {
+      out.assign(size, L'\0');
+      const DWORD got = ExpandEnvironmentStringsW(text.c_str(), out.data(), size);
+      if (got != 0 && got <= size) return Narrow(std::wstring_view(out.data(), got - 1));
+      size = got;
+    }
+    return Text;
   };
   auto found = std::make_shared<std::unordered_map<std::string, bool>>();
   probe.FileFound = [found](const std::string& Name) {
     if (const auto known = found->find(Name); known != found->end()) return known->second;
     const bool absolute =
         (Name.size() > 2 && Name[1] == ':' && (Name[2] == '\\' || Name[2] == '/')) || Name.rfind("\\\\", 0) == 0;
-    char path[MAX_PATH];
+    // Only whether it is found counts: a longer path still answers nonzero.
+    wchar_t path[MAX_PATH];
     const bool exists =
         absolute ? FileExists(Name)
-                 : SearchPathA(nullptr, Name.c_str(), ".exe", MAX_PATH, path, nullptr) != 0 || HasAppPath(Name);
+                 : SearchPathW(nullptr, Wide(Name).c_str(), L".exe", MAX_PATH, path, nullptr) != 0 || HasAppPath(Name);
     found->emplace(Name, exists);
     return exists;
   };

@@ -15,6 +15,7 @@
 #include "platform/uCodePage.h"
 #include "platform/uPlatformFile.h"
 #include "platform/uSysError.h"
+#include "platform/win32/uWideText_win32.h"
 #include "registry/uShellNotify.h"
 #include "text/uStrings.h"
 #include "toolkit/uRegistry.h"
@@ -40,23 +41,22 @@ constexpr TRootName RootNames[] = {{rkUserClasses, "HKEY_CURRENT_USER\\Software\
 
 bool IsStringType(uint32_t Type) { return Type == REG_SZ || Type == REG_EXPAND_SZ || Type == REG_MULTI_SZ; }
 
-// The file holds strings as UTF-16LE, the registry object reads them as ANSI.
-std::vector<uint8_t> AnsiBytesToWide(const std::vector<uint8_t>& Data) {
-  const std::u16string wide = AnsiToWide(std::string_view(reinterpret_cast<const char*>(Data.data()), Data.size()));
+// The file holds strings as UTF-16LE, the registry object gives them in the program's text.
+std::vector<uint8_t> TextBytesToWide(const std::vector<uint8_t>& Data) {
+  const std::wstring wide = Wide(std::string_view(reinterpret_cast<const char*>(Data.data()), Data.size()));
   std::vector<uint8_t> bytes;
-  for (char16_t c : wide) {
+  for (wchar_t c : wide) {
     bytes.push_back(static_cast<uint8_t>(c & 0xFF));
     bytes.push_back(static_cast<uint8_t>(c >> 8));
   }
   return bytes;
 }
 
-std::vector<uint8_t> WideBytesToAnsi(const std::vector<uint8_t>& Bytes) {
-  std::u16string wide;
-  for (size_t i = 0; i + 1 < Bytes.size(); i += 2)
-    wide.push_back(static_cast<char16_t>(Bytes[i] | (Bytes[i + 1] << 8)));
-  const std::string ansi = WideToAnsi(wide);
-  return {ansi.begin(), ansi.end()};
+std::vector<uint8_t> WideBytesToText(const std::vector<uint8_t>& Bytes) {
+  std::wstring wide;
+  for (size_t i = 0; i + 1 < Bytes.size(); i += 2) wide.push_back(static_cast<wchar_t>(Bytes[i] | (Bytes[i + 1] << 8)));
+  const std::string text = Narrow(std::wstring_view(wide));
+  return {text.begin(), text.end()};
 }
 
 std::string Quoted(std::string_view Text) {
@@ -93,7 +93,7 @@ std::string ValueText(const TRegFileValue& V) {
     std::snprintf(buffer, sizeof(buffer), "hex(%x):", V.Type);
     line += buffer;
   }
-  const std::vector<uint8_t> bytes = IsStringType(V.Type) ? AnsiBytesToWide(V.Data) : V.Data;
+  const std::vector<uint8_t> bytes = IsStringType(V.Type) ? TextBytesToWide(V.Data) : V.Data;
   for (size_t i = 0; i < bytes.size(); ++i) {
     std::snprintf(buffer, sizeof(buffer), i == 0 ? "%02x" : ",%02x", bytes[i]);
     line += buffer;
@@ -187,7 +187,7 @@ bool ParseValue(std::string_view Line, TRegFileValue& V) {
     return false;
   }
   if (!ParseHexBytes(data.substr(colon + 1), V.Data)) return false;
-  if (IsStringType(V.Type)) V.Data = WideBytesToAnsi(V.Data);
+  if (IsStringType(V.Type)) V.Data = WideBytesToText(V.Data);
   return true;
 }
 
@@ -410,11 +410,11 @@ bool TRegFile::Parse(std::string_view Text) {
 bool TRegFile::Load(const std::string& FileName) {
   std::u16string wide;
   if (!ReadFileToWide(FileName, wide)) return false;
-  return Parse(WideToAnsi(wide));
+  return Parse(WideToText(wide));
 }
 
 bool TRegFile::Save(const std::string& FileName) const {
-  const std::u16string wide = AnsiToWide(Text());
+  const std::u16string wide = TextToWide(Text());
   std::string bytes = "\xFF\xFE";
   for (char16_t c : wide) {
     bytes += static_cast<char>(c & 0xFF);

@@ -7,12 +7,14 @@
 #include <charconv>
 #include <condition_variable>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "diag/uMsg.h"
+#include "platform/win32/uWideText_win32.h"
 #include "text/uStrings.h"
 
 namespace {
@@ -83,26 +85,28 @@ constexpr DWORD ReceiveTimeOut = 30000;
 
 [[noreturn]] void Fail(DWORD Code) {
   // WinINet keeps the texts of its own codes.
-  char text[512];
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                GetModuleHandleA("wininet.dll"), Code, 0, text, sizeof text, nullptr);
+  wchar_t text[512];
+  DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                GetModuleHandleW(L"wininet.dll"), Code, 0, text, std::size(text), nullptr);
   if (length == 0) throw EHttpError(ErrorCodeToStr(Code));
-  throw EHttpError("Error Code " + std::to_string(Code) + " - " + TrimBlanks(std::string_view(text, length)));
+  throw EHttpError("Error Code " + std::to_string(Code) + " - " + TrimBlanks(Narrow(std::wstring_view(text, length))));
 }
 
 std::string QueryText(HINTERNET Request, DWORD Info) {
-  std::vector<char> text(256);
+  // Sizes in bytes here, not characters.
+  std::vector<wchar_t> text(256);
   for (;;) {
-    DWORD size = static_cast<DWORD>(text.size());
-    if (HttpQueryInfoA(Request, Info, text.data(), &size, nullptr)) return std::string(text.data(), size);
-    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size <= text.size()) return {};
-    text.resize(size + 1);
+    DWORD size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    if (HttpQueryInfoW(Request, Info, text.data(), &size, nullptr))
+      return Narrow(std::wstring_view(text.data(), size / sizeof(wchar_t)));
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size <= text.size() * sizeof(wchar_t)) return {};
+    text.resize(size / sizeof(wchar_t) + 1);
   }
 }
 
 DWORD QueryStatus(HINTERNET Request) {
   DWORD status = 0, size = sizeof status;
-  if (!HttpQueryInfoA(Request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
+  if (!HttpQueryInfoW(Request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
     Fail(GetLastError());
   return status;
 }
@@ -113,14 +117,15 @@ bool IsRedirection(DWORD Status) {
 
 // Location may be relative to the address that answered with it.
 std::string RedirectionTarget(const std::string& Base, const std::string& Location) {
-  std::vector<char> target(Base.size() + Location.size() + 256);
+  const std::wstring base = Wide(Base), location = Wide(Location);
+  std::vector<wchar_t> target(base.size() + location.size() + 256);
   DWORD size = static_cast<DWORD>(target.size());
-  if (!InternetCombineUrlA(Base.c_str(), Location.c_str(), target.data(), &size, ICU_NO_ENCODE)) Fail(GetLastError());
-  return std::string(target.data(), size);
+  if (!InternetCombineUrlW(base.c_str(), location.c_str(), target.data(), &size, ICU_NO_ENCODE)) Fail(GetLastError());
+  return Narrow(std::wstring_view(target.data(), size));
 }
 
 void SetTimeOut(HINTERNET Handle, DWORD Option, DWORD Milliseconds) {
-  InternetSetOptionA(Handle, Option, &Milliseconds, sizeof Milliseconds);
+  InternetSetOptionW(Handle, Option, &Milliseconds, sizeof Milliseconds);
 }
 
 // The time-outs of the next call: each its own, but none beyond the
@@ -159,7 +164,7 @@ void Fetch(const std::string& Address, const THttpGet& Options, THandles& handle
            const std::function<void(const char* Data, size_t Size)>& Sink) {
   const TClock clock(Options);
   clock.Check();
-  HINTERNET session = InternetOpenA(Options.UserAgent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  HINTERNET session = InternetOpenW(Wide(Options.UserAgent).c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
   if (!session) Fail(GetLastError());
   if (!handles.SetSession(session)) clock.Check();
 
@@ -170,7 +175,7 @@ void Fetch(const std::string& Address, const THttpGet& Options, THandles& handle
   std::string address = Address;
   for (int redirections = 0;; ++redirections) {
     clock.BoundSession(session);
-    HINTERNET opened = InternetOpenUrlA(session, address.c_str(), nullptr, 0, flags, 0);
+    HINTERNET opened = InternetOpenUrlW(session, Wide(address).c_str(), nullptr, 0, flags, 0);
     if (!opened) clock.Failed(GetLastError());
     if (!handles.SetRequest(opened)) clock.Check();
     HINTERNET request = opened;

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 #include <utility>
+
+#include "platform/win32/uWideText_win32.h"
 
 namespace {
 
@@ -50,16 +54,16 @@ std::string RootPath(TRegRootKey Root, const std::string& Path) {
 // user's key is looked for first here.
 LONG OpenClassesKey(const std::string& Path, REGSAM Access, HKEY& Key) {
   if (!Path.empty()) {  // the root itself is the merged one
-    LONG rc = RegOpenKeyExA(HKEY_CURRENT_USER, RootPath(rkUserClasses, Path).c_str(), 0, Access, &Key);
+    LONG rc = RegOpenKeyExW(HKEY_CURRENT_USER, Wide(RootPath(rkUserClasses, Path)).c_str(), 0, Access, &Key);
     if (rc != ERROR_FILE_NOT_FOUND) return rc;
   }
-  return RegOpenKeyExA(HKEY_CLASSES_ROOT, Path.c_str(), 0, Access, &Key);
+  return RegOpenKeyExW(HKEY_CLASSES_ROOT, Wide(Path).c_str(), 0, Access, &Key);
 }
 
 // Opens an existing key for reading, through the merged view for the classes root.
 LONG OpenForReading(TRegRootKey Root, const std::string& Path, REGSAM Access, HKEY& Key) {
   if (Root == rkClassesRoot) return OpenClassesKey(Path, Access, Key);
-  return RegOpenKeyExA(RootHandle(Root), RootPath(Root, Path).c_str(), 0, Access, &Key);
+  return RegOpenKeyExW(RootHandle(Root), Wide(RootPath(Root, Path)).c_str(), 0, Access, &Key);
 }
 
 struct TKeyCounts {
@@ -70,10 +74,27 @@ struct TKeyCounts {
 // Both 0 when the key may not be queried.
 TKeyCounts KeyCounts(HKEY Key) {
   TKeyCounts counts;
-  if (RegQueryInfoKeyA(Key, nullptr, nullptr, nullptr, &counts.SubKeys, nullptr, nullptr, &counts.Values, nullptr,
+  if (RegQueryInfoKeyW(Key, nullptr, nullptr, nullptr, &counts.SubKeys, nullptr, nullptr, &counts.Values, nullptr,
                        nullptr, nullptr, nullptr) != ERROR_SUCCESS)
     return {};
   return counts;
+}
+
+// The types the system keeps as UTF-16 text, and the object gives in the
+// program's text: with their terminators, so a value copied through it comes
+// back as it was.
+bool IsTextType(DWORD Type) { return Type == REG_SZ || Type == REG_EXPAND_SZ || Type == REG_MULTI_SZ; }
+
+// The value's wide text (Size bytes; an odd last byte is no character) in the program's text.
+std::vector<uint8_t> TextOfWide(const uint8_t* Data, size_t Size) {
+  std::wstring wide(Size / sizeof(wchar_t), L'\0');
+  if (!wide.empty()) std::memcpy(wide.data(), Data, wide.size() * sizeof(wchar_t));
+  const std::string text = Narrow(std::wstring_view(wide));
+  return {text.begin(), text.end()};
+}
+
+std::wstring WideOfText(const void* Data, size_t Size) {
+  return Wide(std::string_view(static_cast<const char*>(Data), Size));
 }
 
 }  // namespace
@@ -114,11 +135,11 @@ bool TRegistry::OpenKey(const std::string& Key, bool CanCreate) {
   // A read-only object never creates: creating needs no rights on the new key.
   if (FAccess == raRead) CanCreate = false;
   if (FAccess != raRead && Refused(path)) return false;
-  const std::string full = RootPath(FRootKey, path);
-  LONG rc = CanCreate ? RegCreateKeyExA(RootHandle(FRootKey), full.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+  const std::wstring full = Wide(RootPath(FRootKey, path));
+  LONG rc = CanCreate ? RegCreateKeyExW(RootHandle(FRootKey), full.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                         AccessMask(FAccess), nullptr, &key, nullptr)
             : FAccess == raRead ? OpenForReading(FRootKey, path, KEY_READ, key)
-                                : RegOpenKeyExA(RootHandle(FRootKey), full.c_str(), 0, AccessMask(FAccess), &key);
+                                : RegOpenKeyExW(RootHandle(FRootKey), full.c_str(), 0, AccessMask(FAccess), &key);
   if (!Result(rc)) return false;
   FCurrentKey.Reset(key);
   FCurrentPath = std::move(path);
@@ -143,8 +164,8 @@ bool TRegistry::CreateKey(const std::string& Key, bool* Created) {
   HKEY key = nullptr;
   DWORD disposition = 0;
   // Creating needs no rights on the new key itself.
-  LONG rc = RegCreateKeyExA(RootHandle(FRootKey), RootPath(FRootKey, path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                            KEY_QUERY_VALUE, nullptr, &key, &disposition);
+  LONG rc = RegCreateKeyExW(RootHandle(FRootKey), Wide(RootPath(FRootKey, path)).c_str(), 0, nullptr,
+                            REG_OPTION_NON_VOLATILE, KEY_QUERY_VALUE, nullptr, &key, &disposition);
   if (!Result(rc)) return false;
   TRegKey created(key);
   if (Created) *Created = disposition == REG_CREATED_NEW_KEY;
@@ -155,8 +176,8 @@ bool TRegistry::DeleteKey(const std::string& Key) {
   std::string path = KeyPath(Key);
   if (path.empty()) return false;  // never the root itself
   if (Refused(path)) return false;
-  // RegDeleteKeyA refuses a key with subkeys, so nothing below it is lost.
-  return Result(RegDeleteKeyA(RootHandle(FRootKey), RootPath(FRootKey, path).c_str()));
+  // RegDeleteKeyW refuses a key with subkeys, so nothing below it is lost.
+  return Result(RegDeleteKeyW(RootHandle(FRootKey), Wide(RootPath(FRootKey, path)).c_str()));
 }
 
 void TRegistry::CloseKey() {
@@ -166,7 +187,7 @@ void TRegistry::CloseKey() {
 
 bool TRegistry::ValueExists(const std::string& Name) const {
   if (!FCurrentKey) return false;
-  return RegQueryValueExA(FCurrentKey.Get(), Name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+  return RegQueryValueExW(FCurrentKey.Get(), Wide(Name).c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 bool TRegistry::ReadData(const std::string& Name, uint32_t& Type, std::vector<uint8_t>& Data) const {
@@ -174,18 +195,20 @@ bool TRegistry::ReadData(const std::string& Name, uint32_t& Type, std::vector<ui
   if (!FCurrentKey) return false;
   // Most values fit the first buffer; a longer one (or one that grew meanwhile)
   // is asked for again with the size the registry gave.
+  const std::wstring name = Wide(Name);
   Data.resize(256);
   DWORD type = 0, size = static_cast<DWORD>(Data.size());
-  LONG rc = RegQueryValueExA(FCurrentKey.Get(), Name.c_str(), nullptr, &type, Data.data(), &size);
+  LONG rc = RegQueryValueExW(FCurrentKey.Get(), name.c_str(), nullptr, &type, Data.data(), &size);
   while (rc == ERROR_MORE_DATA) {
     Data.resize(size);
-    rc = RegQueryValueExA(FCurrentKey.Get(), Name.c_str(), nullptr, &type, Data.data(), &size);
+    rc = RegQueryValueExW(FCurrentKey.Get(), name.c_str(), nullptr, &type, Data.data(), &size);
   }
   if (rc != ERROR_SUCCESS) {
     Data.clear();
     return false;
   }
   Data.resize(size);
+  if (IsTextType(type)) Data = TextOfWide(Data.data(), Data.size());
   Type = type;
   return true;
 }
@@ -230,13 +253,19 @@ bool TRegistry::WriteBinaryData(const std::string& Name, const void* Data, size_
 
 bool TRegistry::WriteData(const std::string& Name, uint32_t Type, const void* Data, size_t Size) {
   if (!FCurrentKey || Refused(FCurrentPath)) return false;
-  return Result(RegSetValueExA(FCurrentKey.Get(), Name.c_str(), 0, Type, static_cast<const BYTE*>(Data),
+  std::wstring text;
+  if (IsTextType(Type)) {
+    text = WideOfText(Data, Size);
+    Data = text.data();
+    Size = text.size() * sizeof(wchar_t);
+  }
+  return Result(RegSetValueExW(FCurrentKey.Get(), Wide(Name).c_str(), 0, Type, static_cast<const BYTE*>(Data),
                                static_cast<DWORD>(Size)));
 }
 
 bool TRegistry::DeleteValue(const std::string& Name) {
   if (!FCurrentKey || Refused(FCurrentPath)) return false;
-  return Result(RegDeleteValueA(FCurrentKey.Get(), Name.c_str()));
+  return Result(RegDeleteValueW(FCurrentKey.Get(), Wide(Name).c_str()));
 }
 
 bool TRegistry::HasSubKeys() const { return FCurrentKey && KeyCounts(FCurrentKey.Get()).SubKeys > 0; }
@@ -245,7 +274,7 @@ bool TRegistry::HasValues() const { return FCurrentKey && KeyCounts(FCurrentKey.
 
 bool TRegistry::CountEntries(uint32_t& SubKeys, uint32_t& Values) const {
   DWORD subKeys = 0, values = 0;
-  if (!FCurrentKey || RegQueryInfoKeyA(FCurrentKey.Get(), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr,
+  if (!FCurrentKey || RegQueryInfoKeyW(FCurrentKey.Get(), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr,
                                        &values, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
     return false;
   SubKeys = subKeys;
@@ -256,12 +285,11 @@ bool TRegistry::CountEntries(uint32_t& SubKeys, uint32_t& Values) const {
 std::vector<std::string> TRegistry::GetKeyNames() const {
   std::vector<std::string> names;
   if (!FCurrentKey) return names;
-  char name[256];  // key names are at most 255 characters
+  wchar_t name[256];  // key names are at most 255 characters
   for (DWORD i = 0;; ++i) {
-    DWORD size = sizeof(name);
-    if (RegEnumKeyExA(FCurrentKey.Get(), i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-      break;
-    names.emplace_back(name, size);
+    DWORD size = static_cast<DWORD>(std::size(name));
+    if (RegEnumKeyExW(FCurrentKey.Get(), i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    names.push_back(Narrow(std::wstring_view(name, size)));
   }
   return names;
 }
@@ -271,14 +299,15 @@ bool TRegistry::ReadContent(std::vector<TRegValue>& Values, std::vector<std::str
   SubKeys.clear();
   if (!FCurrentKey) return false;
   DWORD keyCount = 0, maxKeyName = 0, valueCount = 0, maxValueName = 0, maxData = 0;
-  if (RegQueryInfoKeyA(FCurrentKey.Get(), nullptr, nullptr, nullptr, &keyCount, &maxKeyName, nullptr, &valueCount,
+  // Name lengths in characters, without the terminator; data in bytes.
+  if (RegQueryInfoKeyW(FCurrentKey.Get(), nullptr, nullptr, nullptr, &keyCount, &maxKeyName, nullptr, &valueCount,
                        &maxValueName, &maxData, nullptr, nullptr) != ERROR_SUCCESS)
     return false;
-  std::string name(std::max(maxKeyName, maxValueName) + 1, '\0');
+  std::wstring name(std::max(maxKeyName, maxValueName) + 1, L'\0');
   std::vector<uint8_t> data(std::max<DWORD>(maxData, 1));
   for (DWORD i = 0; i < valueCount;) {
     DWORD nameSize = static_cast<DWORD>(name.size()), dataSize = static_cast<DWORD>(data.size()), type = 0;
-    const LONG rc = RegEnumValueA(FCurrentKey.Get(), i, name.data(), &nameSize, nullptr, &type, data.data(), &dataSize);
+    const LONG rc = RegEnumValueW(FCurrentKey.Get(), i, name.data(), &nameSize, nullptr, &type, data.data(), &dataSize);
     if (rc == ERROR_MORE_DATA) {
       // The value grew meanwhile: again with room for the longest name and its bytes.
       name.resize(std::max<size_t>(name.size(), 16384));
@@ -286,15 +315,16 @@ bool TRegistry::ReadContent(std::vector<TRegValue>& Values, std::vector<std::str
       continue;
     }
     if (rc != ERROR_SUCCESS) break;  // values went meanwhile
-    Values.push_back(
-        {std::string(name.data(), nameSize), type, std::vector<uint8_t>(data.begin(), data.begin() + dataSize)});
+    Values.push_back({Narrow(std::wstring_view(name.data(), nameSize)), type,
+                      IsTextType(type) ? TextOfWide(data.data(), dataSize)
+                                       : std::vector<uint8_t>(data.begin(), data.begin() + dataSize)});
     ++i;
   }
   for (DWORD i = 0; i < keyCount; ++i) {
     DWORD size = static_cast<DWORD>(name.size());
-    if (RegEnumKeyExA(FCurrentKey.Get(), i, name.data(), &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+    if (RegEnumKeyExW(FCurrentKey.Get(), i, name.data(), &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
       break;  // keys went meanwhile
-    SubKeys.emplace_back(name.data(), size);
+    SubKeys.push_back(Narrow(std::wstring_view(name.data(), size)));
   }
   return true;
 }
@@ -303,15 +333,15 @@ std::vector<std::string> TRegistry::GetValueNames() const {
   std::vector<std::string> names;
   if (!FCurrentKey) return names;
   DWORD maxLength = 0;
-  if (RegQueryInfoKeyA(FCurrentKey.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &maxLength,
+  if (RegQueryInfoKeyW(FCurrentKey.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &maxLength,
                        nullptr, nullptr, nullptr) != ERROR_SUCCESS)
     return names;
-  std::string name(maxLength + 1, '\0');
+  std::wstring name(maxLength + 1, L'\0');
   for (DWORD i = 0;; ++i) {
     DWORD size = static_cast<DWORD>(name.size());
-    if (RegEnumValueA(FCurrentKey.Get(), i, name.data(), &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+    if (RegEnumValueW(FCurrentKey.Get(), i, name.data(), &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
       break;
-    names.emplace_back(name.data(), size);
+    names.push_back(Narrow(std::wstring_view(name.data(), size)));
   }
   return names;
 }

@@ -76,8 +76,10 @@ class TRegistry {
   // The raw bytes of a value of any type; false when it is missing.
   bool ReadBinaryData(const std::string& Name, std::vector<uint8_t>& Data) const;
   bool WriteBinaryData(const std::string& Name, const void* Data, size_t Size);
-  // A value's registry type (REG_SZ, REG_BINARY ...) and bytes, as stored:
-  // copies a value of any type exactly. Read is false when it is missing.
+  // A value's registry type (REG_SZ, REG_BINARY ...) and bytes, as stored,
+  // but the text types (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) in the program's
+  // text with whatever terminators they carry: copies a value of any type
+  // exactly. Read is false when it is missing.
   bool ReadData(const std::string& Name, uint32_t& Type, std::vector<uint8_t>& Data) const;
   bool WriteData(const std::string& Name, uint32_t Type, const void* Data, size_t Size);
   bool DeleteValue(const std::string& Name);
