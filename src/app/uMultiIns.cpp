@@ -9,6 +9,7 @@
 #include "files/uFiles.h"
 #include "kit/uDForm.h"
 #include "platform/uEnvironment.h"
+#include "platform/win32/uWideText_win32.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uForm.h"
 #include "toolkit/uHandles.h"
@@ -29,9 +30,10 @@ LRESULT CALLBACK InstanceWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LPara
       if (form) ShowAndActivate(form);
     }
     ATOM atom = static_cast<ATOM>(WParam);
-    char text[MAX_PATH] = {};
-    if (GlobalGetAtomNameA(atom, text, MAX_PATH) > 0) {
-      MainLogAdd(std::string("Command line of another instance: ") + text, mlDebug);
+    wchar_t name[MAX_PATH] = {};
+    if (const UINT length = GlobalGetAtomNameW(atom, name, MAX_PATH); length > 0) {
+      const std::string text = Narrow(std::wstring_view(name, length));
+      MainLogAdd("Command line of another instance: " + text, mlDebug);
       ReadCommandLine(text);
       GlobalDeleteAtom(atom);
     } else {
@@ -54,17 +56,17 @@ std::string InstanceName(const std::string& ProgramPath) {
 bool InitInstance() {
   // The module's own path, not the command line as typed: "Typekeeper",
   // ".\Typekeeper.exe" and the full path must all name one instance.
-  std::string name = InstanceName(ExecutablePath());
-  InstanceMessage = RegisterWindowMessageA(name.c_str());
+  const std::wstring name = Wide(InstanceName(ExecutablePath()));
+  InstanceMessage = RegisterWindowMessageW(name.c_str());
   // Creating the mutex is the test: of two starts at the same moment only one
   // creates it.
-  InstanceMutex.Reset(CreateMutexA(nullptr, FALSE, name.c_str()));
+  InstanceMutex.Reset(CreateMutexW(nullptr, FALSE, name.c_str()));
   if (InstanceMutex && GetLastError() == ERROR_ALREADY_EXISTS) {
     InstanceMutex.Reset();
     // Hand the whole command line to the running instance.
-    ATOM atom = GlobalAddAtomA(GetCommandLineA());
+    ATOM atom = GlobalAddAtomW(GetCommandLineW());
     DWORD recipients = BSM_APPLICATIONS;
-    BroadcastSystemMessageA(BSF_IGNORECURRENTTASK | BSF_POSTMESSAGE, &recipients, InstanceMessage, atom, 0);
+    BroadcastSystemMessageW(BSF_IGNORECURRENTTASK | BSF_POSTMESSAGE, &recipients, InstanceMessage, atom, 0);
     return false;
   }
   if (!InstanceMutex) ErrorCodeMsg(GetLastError());
@@ -78,7 +80,7 @@ bool InitInstance() {
 }
 
 bool OtherInstanceRuns() {
-  TKernelHandle mutex(OpenMutexA(SYNCHRONIZE, FALSE, InstanceName(ExecutablePath()).c_str()));
+  TKernelHandle mutex(OpenMutexW(SYNCHRONIZE, FALSE, Wide(InstanceName(ExecutablePath())).c_str()));
   return static_cast<bool>(mutex);
 }
 

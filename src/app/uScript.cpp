@@ -18,6 +18,7 @@
 #include "diag/uMsg.h"
 #include "files/uProjectInfo.h"
 #include "platform/uEnvironment.h"
+#include "platform/win32/uWideText_win32.h"
 #include "registry/uRegBatch.h"
 #include "registry/uRegLock.h"
 #include "registry/uRegWriter.h"
@@ -54,16 +55,22 @@ HANDLE ConsoleOutput() {
     HANDLE given = GetStdHandle(STD_OUTPUT_HANDLE);
     if (given && given != INVALID_HANDLE_VALUE && GetFileType(given) != FILE_TYPE_UNKNOWN) return given;
     if (!AttachConsole(ATTACH_PARENT_PROCESS)) return INVALID_HANDLE_VALUE;
-    return CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    return CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                        OPEN_EXISTING, 0, nullptr);
   }();
   return Output;
 }
 
+// A console is given wide text, which it shows whatever its code page; a file
+// or pipe gets the program's own bytes.
 void ConsoleText(const std::string& Text) {
   HANDLE output = ConsoleOutput();
   if (output == INVALID_HANDLE_VALUE) return;
-  DWORD written = 0;
+  DWORD written = 0, mode = 0;
+  if (GetFileType(output) == FILE_TYPE_CHAR && GetConsoleMode(output, &mode)) {
+    const std::wstring text = Wide(Text);
+    if (WriteConsoleW(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr)) return;
+  }
   WriteFile(output, Text.data(), static_cast<DWORD>(Text.size()), &written, nullptr);
 }
 
@@ -234,7 +241,8 @@ int RunRequest() {
     // Started from a shortcut or Explorer there is no console to print on:
     // the help shows in a box of the system instead.
     if (ConsoleOutput() == INVALID_HANDLE_VALUE)
-      MessageBoxA(nullptr, ParametersText().c_str(), GetProjectInfo(piProductName).c_str(), MB_OK | MB_ICONINFORMATION);
+      MessageBoxW(nullptr, Wide(ParametersText()).c_str(), Wide(GetProjectInfo(piProductName)).c_str(),
+                  MB_OK | MB_ICONINFORMATION);
     else
       ConsoleText(ParametersText(true) + "\r\n");
     return secDone;

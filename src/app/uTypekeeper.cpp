@@ -119,7 +119,7 @@ TfTypekeeper::TfTypekeeper(TComponent* Owner) : TDForm(Owner, "fTypekeeper") {
   // Ctrl+C, typing) whenever the window is active, also after a dialog over
   // it closed. Posted: the system's activation focuses the window itself first.
   OnActivate = [this](TComponent*) {
-    PostMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(DViewTypekeeper->Handle()), TRUE);
+    PostMessageW(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(DViewTypekeeper->Handle()), TRUE);
   };
   DViewTypekeeper->OnGetData = [this](TComponent*, std::string& Text, int Column, int Row, const TDRect& Rect) {
     DViewTypekeeperGetData(Text, Column, Row, Rect);

@@ -220,7 +220,7 @@ void TDButton::Draw(HDC DC, unsigned ItemState) {
   face = {face.Left + shift, face.Top + shift, face.Right + shift, face.Bottom + shift};
 
   TCanvas& canvas = BitmapCanvas(*FBitmap);
-  auto font = reinterpret_cast<HFONT>(SendMessageA(Handle(), WM_GETFONT, 0, 0));
+  auto font = reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0));
   canvas.Font.AssignHandle(font ? font : MessageFont());
   canvas.Font.Style &= ~(fsUnderline | fsStrikeOut);
   if (AutoChange) canvas.Font.Style |= FDown ? fsUnderline : fsStrikeOut;
@@ -319,7 +319,7 @@ TLResult TDButton::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
 
 void ArrangeButtons(std::span<TWinControl* const> Buttons, int Right, int Bottom) {
   // The window's own flag: IsWindowVisible is false on a form not shown yet.
-  auto shown = [](TWinControl* B) { return B && B->Handle() && (GetWindowLongA(B->Handle(), GWL_STYLE) & WS_VISIBLE); };
+  auto shown = [](TWinControl* B) { return B && B->Handle() && (GetWindowLongW(B->Handle(), GWL_STYLE) & WS_VISIBLE); };
   // One width for the row, wide enough for the longest caption.
   int width = ScaleToScreen(76);
   for (TWinControl* button : Buttons)

@@ -615,7 +615,7 @@ bool TDImage::MouseWheel(int Delta, unsigned Shift, int X, int Y) {
   }
   if (Shift & ssAlt) return true;
   UINT lines = 3;
-  if (!SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0)) lines = 3;
+  if (!SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0)) lines = 3;
   const bool horizontal = IsHorzBarPart(FHotArea);
   if ((Shift & ssShift) || lines == WHEEL_PAGESCROLL) {
     if (horizontal)
@@ -660,7 +660,7 @@ void TDImage::KeyDown(unsigned& Key, unsigned Shift) {
 bool TDImage::MouseHWheel(int Delta, unsigned Shift, int X, int Y) {
   // A tilt of the wheel scrolls sideways, right for a positive delta.
   UINT chars = 3;
-  if (!SystemParametersInfoA(SPI_GETWHEELSCROLLCHARS, 0, &chars, 0)) chars = 3;
+  if (!SystemParametersInfoW(SPI_GETWHEELSCROLLCHARS, 0, &chars, 0)) chars = 3;
   const unsigned steps = static_cast<unsigned>(std::abs(Delta)) * chars / WHEEL_DELTA;
   for (unsigned i = 0; i < steps; ++i) LineHorz(Delta > 0 ? 1 : -1);
   return true;
@@ -679,7 +679,7 @@ TLResult TDImage::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
       POINT p{GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam)};
       HWND under = WindowFromPoint(p);
       if (under && under != Handle() && dynamic_cast<TDImage*>(TWinControl::FromHandle(under)))
-        return SendMessageA(under, Msg, WParam, LParam);
+        return SendMessageW(under, Msg, WParam, LParam);
       break;
     }
     default: break;

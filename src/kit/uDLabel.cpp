@@ -20,7 +20,7 @@ void Inset(TDRect& R, int By) {
 TDLabel::TDLabel(TComponent* Owner, TWinControl* Parent, std::string Name, const std::string& Caption)
     : TDWinControl(Owner, Parent, std::move(Name)), FCaption(Caption) {
   // A label is passed over by Tab.
-  SetWindowLongA(Handle(), GWL_STYLE, GetWindowLongA(Handle(), GWL_STYLE) & ~WS_TABSTOP);
+  SetWindowLongW(Handle(), GWL_STYLE, GetWindowLongW(Handle(), GWL_STYLE) & ~WS_TABSTOP);
   if (auto* form = dynamic_cast<TDForm*>(Parent))
     Color = form->Color;
   else if (auto* control = dynamic_cast<TDWinControl*>(Parent))

@@ -48,7 +48,7 @@ const TDBitmap& CheckMark() {
   TMenuDrawing& d = Buffers();
   if (!d.CheckMarkLoaded) {
     d.CheckMarkLoaded = true;
-    TOwnedBitmap mark(LoadBitmapA(nullptr, MAKEINTRESOURCEA(OBM_CHECK)));
+    TOwnedBitmap mark(LoadBitmapW(nullptr, MAKEINTRESOURCEW(OBM_CHECK)));
     if (mark && AssignBitmap(d.CheckMark, mark.Get())) {
       d.CheckMark.Transparent = true;
       d.CheckMark.TransparentColor = clWhite;

@@ -3,8 +3,9 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cwchar>
 
+#include "platform/win32/uWideText_win32.h"
 #include "toolkit/uControl.h"
 #include "toolkit/uMonitor.h"
 
@@ -41,9 +42,9 @@ int TFont::Size() const { return -MulDiv(Height, 72, PixelsPerInch > 0 ? PixelsP
 void TFont::SetSize(int Points) { Height = -MulDiv(Points, PixelsPerInch > 0 ? PixelsPerInch : 96, 72); }
 
 void TFont::AssignHandle(HFONT Font) {
-  LOGFONTA lf{};
-  if (!Font || !GetObjectA(Font, sizeof(lf), &lf)) return;
-  Name = lf.lfFaceName;
+  LOGFONTW lf{};
+  if (!Font || !GetObjectW(Font, sizeof(lf), &lf)) return;
+  Name = Narrow(std::wstring_view(lf.lfFaceName, wcsnlen(lf.lfFaceName, LF_FACESIZE)));
   Height = lf.lfHeight;
   Charset = lf.lfCharSet;
   Pitch = (lf.lfPitchAndFamily & 3) == FIXED_PITCH      ? fpFixed
@@ -60,7 +61,7 @@ bool TFont::HandleStale() const {
 
 HFONT TFont::Handle() const {
   if (FHandle && !HandleStale()) return FHandle.Get();
-  LOGFONTA lf{};
+  LOGFONTW lf{};
   lf.lfHeight = Height;
   lf.lfWeight = Style & fsBold ? FW_BOLD : FW_NORMAL;
   lf.lfItalic = Style & fsItalic ? 1 : 0;
@@ -71,8 +72,8 @@ HFONT TFont::Handle() const {
   lf.lfPitchAndFamily = static_cast<BYTE>(Pitch == fpFixed      ? FIXED_PITCH
                                           : Pitch == fpVariable ? VARIABLE_PITCH
                                                                 : DEFAULT_PITCH);
-  std::strncpy(lf.lfFaceName, Name.c_str(), LF_FACESIZE - 1);
-  HFONT made = CreateFontIndirectA(&lf);
+  Wide(Name).copy(lf.lfFaceName, LF_FACESIZE - 1);
+  HFONT made = CreateFontIndirectW(&lf);
   if (!made) return FHandle ? FHandle.Get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   FHandle.Reset(made);
   FMadeName = Name, FMadeHeight = Height, FMadeCharset = Charset, FMadePitch = Pitch, FMadeStyle = Style;
@@ -124,23 +125,26 @@ void TCanvas::Done() {
 }
 
 void TCanvas::TextAt(int X, int Y, std::string_view Text) {
+  const std::wstring text = Wide(Text);
   HDC dc = Prepare();
-  TextOutA(dc, X, Y, Text.data(), static_cast<int>(Text.size()));
+  TextOutW(dc, X, Y, text.data(), static_cast<int>(text.size()));
   Done();
   // The pixels may be read directly next: let GDI finish first.
   GdiFlush();
 }
 
 int TCanvas::TextWidth(std::string_view Text) {
+  const std::wstring text = Wide(Text);
   SIZE sz{};
-  GetTextExtentPoint32A(Prepare(), Text.data(), static_cast<int>(Text.size()), &sz);
+  GetTextExtentPoint32W(Prepare(), text.data(), static_cast<int>(text.size()), &sz);
   Done();
   return sz.cx;
 }
 
 int TCanvas::TextHeight(std::string_view Text) {
+  const std::wstring text = Wide(Text);
   SIZE sz{};
-  GetTextExtentPoint32A(Prepare(), Text.data(), static_cast<int>(Text.size()), &sz);
+  GetTextExtentPoint32W(Prepare(), text.data(), static_cast<int>(text.size()), &sz);
   Done();
   return sz.cy;
 }
@@ -148,21 +152,37 @@ int TCanvas::TextHeight(std::string_view Text) {
 std::vector<int> TCanvas::TextExtents(std::string_view Text) {
   std::vector<int> extents(Text.size(), 0);
   if (Text.empty()) return extents;
+  const std::wstring text = Wide(Text);
+  if (text.empty()) return extents;
+  std::vector<int> wide(text.size(), 0);
   SIZE sz{};
   HDC dc = Prepare();
-  if (!GetTextExtentExPointA(dc, Text.data(), static_cast<int>(Text.size()), 0, nullptr, extents.data(), &sz)) {
+  if (!GetTextExtentExPointW(dc, text.data(), static_cast<int>(text.size()), 0, nullptr, wide.data(), &sz)) {
     // No partial extents: the whole width for every start, so that nothing is
     // taken to fit that does not.
-    GetTextExtentPoint32A(dc, Text.data(), static_cast<int>(Text.size()), &sz);
-    std::fill(extents.begin(), extents.end(), sz.cx);
+    GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &sz);
+    std::fill(wide.begin(), wide.end(), sz.cx);
   }
   Done();
+  if (text.size() == Text.size()) return wide;  // one unit for one byte
+  // A character of several bytes (or a surrogate pair): each of its bytes
+  // takes the extent of the whole character, so a start that fits never ends
+  // inside one.
+  size_t at = 0;
+  for (size_t k = 0; k < text.size() && at < extents.size();) {
+    const size_t units = k + 1 < text.size() && IS_HIGH_SURROGATE(text[k]) && IS_LOW_SURROGATE(text[k + 1]) ? 2 : 1;
+    const size_t bytes = std::max<size_t>(1, Narrow(std::wstring_view(text).substr(k, units)).size());
+    k += units;
+    for (size_t b = 0; b < bytes && at < extents.size(); ++b) extents[at++] = wide[k - 1];
+  }
+  std::fill(extents.begin() + static_cast<std::ptrdiff_t>(at), extents.end(), wide.back());
   return extents;
 }
 
 int TCanvas::DrawTextIn(std::string_view Text, TRect& Rect, unsigned Format) {
+  const std::wstring text = Wide(Text);
   RECT r{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
-  int h = DrawTextA(Prepare(), Text.data(), static_cast<int>(Text.size()), &r, Format);
+  int h = DrawTextW(Prepare(), text.data(), static_cast<int>(text.size()), &r, Format);
   Done();
   Rect = {r.left, r.top, r.right, r.bottom};
   GdiFlush();
@@ -196,8 +216,9 @@ void TCanvas::FillRect(const TRect& Rect) {
 TTextExtent TextExtentOf(HFONT Font, std::string_view Text) {
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, Font ? Font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
+  const std::wstring text = Wide(Text);
   SIZE size{};
-  GetTextExtentPoint32A(dc, Text.data(), static_cast<int>(Text.size()), &size);
+  GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   return {size.cx, size.cy};

@@ -73,10 +73,11 @@ class TCanvas {
   // Without accelerator handling: every "&" counts.
   int TextWidth(std::string_view Text);
   int TextHeight(std::string_view Text);
-  // Extents[i] is the width of the first i + 1 characters: every start of a
-  // text measured at once.
+  // Extents[i] is the width of Text up to and with its byte i: every start of
+  // a text measured at once (each byte of a character of several takes the
+  // width up to the character's end).
   std::vector<int> TextExtents(std::string_view Text);
-  // DrawTextA with its DT_ flags in Rect (right and bottom exclusive).
+  // DrawText with its DT_ flags in Rect (right and bottom exclusive).
   int DrawTextIn(std::string_view Text, TRect& Rect, unsigned Format);
   void FillRect(const TRect& Rect);
   // The one-pixel outline of Rect (right and bottom exclusive) with corners

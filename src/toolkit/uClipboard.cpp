@@ -1,10 +1,12 @@
-#include "platform/win32/uDibHeader_win32.h"
 #include "toolkit/uClipboard.h"
+#include "platform/win32/uDibHeader_win32.h"
+#include "platform/win32/uWideText_win32.h"
 #include "toolkit/uHandles.h"
 
 #include <windows.h>
 
 #include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -44,12 +46,22 @@ bool SetData(UINT Format, const void* Data, size_t Size) {
 bool ClipboardSetText(const std::string& Text) {
   TClipboardLock lock;
   if (!lock || !EmptyClipboard()) return false;
-  return SetData(CF_TEXT, Text.c_str(), Text.size() + 1);
+  // Both forms, so that no reader depends on the system's conversion between them.
+  const std::wstring wide = Wide(Text);
+  const bool unicode = SetData(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+  return SetData(CF_TEXT, Text.c_str(), Text.size() + 1) && unicode;
 }
 
 std::string ClipboardText() {
   TClipboardLock lock;
   if (!lock) return {};
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    const auto* text = static_cast<const wchar_t*>(GlobalLock(data));
+    std::string result =
+        text ? Narrow(std::wstring_view(text, wcsnlen(text, GlobalSize(data) / sizeof(wchar_t)))) : std::string();
+    GlobalUnlock(data);
+    return result;
+  }
   HANDLE data = GetClipboardData(CF_TEXT);
   if (!data) return {};
   const char* text = static_cast<const char*>(GlobalLock(data));
@@ -60,7 +72,7 @@ std::string ClipboardText() {
 
 bool ClipboardSetBitmap(HBITMAP Bitmap) {
   BITMAP info{};
-  if (!GetObjectA(Bitmap, sizeof info, &info)) return false;
+  if (!GetObjectW(Bitmap, sizeof info, &info)) return false;
   BITMAPINFOHEADER header = DibHeader32(info.bmWidth, info.bmHeight);  // bottom-up, as every reader of CF_DIB expects
   size_t pixels = static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight) * 4;
   std::string dib(sizeof header + pixels, '\0');

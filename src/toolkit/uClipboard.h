@@ -1,5 +1,5 @@
 #pragma once
-// The system clipboard: text in the ANSI code page, and pictures.
+// The system clipboard: text (in its wide form and the ANSI one), and pictures.
 #include <string>
 
 #include "toolkit/uWinTypes.h"

@@ -28,8 +28,8 @@ HCURSOR SystemCursor(TCursor Cursor) {
 }
 
 // Resource cursors loaded with LoadCursor are shared and freed with the module.
-HCURSOR OwnCursor(const char* Resource, TCursor Fallback) {
-  if (HCURSOR c = LoadCursorA(GetModuleHandleA(nullptr), Resource)) return c;
+HCURSOR OwnCursor(const wchar_t* Resource, TCursor Fallback) {
+  if (HCURSOR c = LoadCursorW(GetModuleHandleW(nullptr), Resource)) return c;
   return SystemCursor(Fallback);
 }
 
@@ -38,17 +38,15 @@ HCURSOR OwnCursor(const char* Resource, TCursor Fallback) {
 HICON ScreenCursor(TCursor Cursor) {
   switch (Cursor) {
     case crDefault:
-    case crNone:
-      return nullptr;
+    case crNone: return nullptr;
     case crHandOpen: {
-      static HCURSOR open = OwnCursor("HANDPOINT", crHandPoint);
+      static HCURSOR open = OwnCursor(L"HANDPOINT", crHandPoint);
       return open;
     }
     case crHandClosed: {
-      static HCURSOR closed = OwnCursor("HANDPOINTDOWN", crSizeAll);
+      static HCURSOR closed = OwnCursor(L"HANDPOINTDOWN", crSizeAll);
       return closed;
     }
-    default:
-      return SystemCursor(Cursor);
+    default: return SystemCursor(Cursor);
   }
 }

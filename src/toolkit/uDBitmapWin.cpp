@@ -32,7 +32,7 @@ TCanvas& BitmapCanvas(TDBitmap& Picture) {
 
 bool AssignBitmap(TDBitmap& Picture, HBITMAP Bitmap) {
   BITMAP info{};
-  if (!Bitmap || !GetObjectA(Bitmap, sizeof(info), &info)) return false;
+  if (!Bitmap || !GetObjectW(Bitmap, sizeof(info), &info)) return false;
   Picture.SetSize(info.bmWidth, info.bmHeight, clNone);
   Picture.Transparent = false;
   Picture.TransparentColor = clNone;

@@ -11,11 +11,11 @@ TRect FromRECT(const RECT& R) { return {R.left, R.top, R.right, R.bottom}; }
 MONITORINFO InfoOf(HMONITOR Monitor) {
   MONITORINFO Info{};
   Info.cbSize = sizeof Info;
-  if (!Monitor || !GetMonitorInfoA(Monitor, &Info)) {
+  if (!Monitor || !GetMonitorInfoW(Monitor, &Info)) {
     // No monitor information: the whole primary screen.
     Info.rcMonitor = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     Info.rcWork = Info.rcMonitor;
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &Info.rcWork, 0);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &Info.rcWork, 0);
   }
   return Info;
 }

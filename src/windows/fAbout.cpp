@@ -316,7 +316,7 @@ void TfAbout::ImageAboutFill() {
 void TfAbout::ImageAboutMouseDown(int Button) {
   // Dragging the picture moves the window.
   ReleaseCapture();
-  SendMessageA(Handle(), WM_SYSCOMMAND, 0xF012, 0);
+  SendMessageW(Handle(), WM_SYSCOMMAND, 0xF012, 0);
   if (Button == mbLeft)
     Effect = static_cast<uint8_t>((Effect + 1) % 15);
   else if (Button == mbRight)

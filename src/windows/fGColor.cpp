@@ -127,7 +127,7 @@ TfGColor::TfGColor(TComponent* Owner) : TDForm(Owner, "fGColor") {
     image->SetDisplayMode(dmCustom);
     image->SetZoom(1.0);
     image->SetContentRect({0, 0, image->Width() - 1, image->Height() - 1});
-    SetWindowLongA(image->Handle(), GWL_STYLE, GetWindowLongA(image->Handle(), GWL_STYLE) & ~WS_TABSTOP);
+    SetWindowLongW(image->Handle(), GWL_STYLE, GetWindowLongW(image->Handle(), GWL_STYLE) & ~WS_TABSTOP);
     image->OnFill = [this](TComponent* Sender) { ImageFill(static_cast<TDImage*>(Sender)); };
     image->OnMouseDown = [this](TComponent* Sender, TMouseButton Button, unsigned, int X, int) {
       if (Button != mbLeft) return;

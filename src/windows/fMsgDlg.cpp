@@ -58,8 +58,8 @@ LPCSTR LevelIcon(TMessageLevel Level) {
 // Sets the client size in screen pixels, keeping the window's place.
 void SetClientPixels(HWND Wnd, int Width, int Height) {
   RECT r{0, 0, Width, Height};
-  AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(Wnd, GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongA(Wnd, GWL_EXSTYLE)));
+  AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongW(Wnd, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongW(Wnd, GWL_EXSTYLE)));
   SetWindowPos(Wnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -252,7 +252,7 @@ void TfMsgDlg::FillAndLayOut() {
   MemoMsg->SetVerticalScrollBar(false);
   MemoMsg->SetBounds(memoLeft, ScaleToScreen(MemoTop), width - memoLeft - 2, lineHeight * 3 + 6);
   FillMemo(shown);
-  const int lines = static_cast<int>(SendMessageA(MemoMsg->Handle(), EM_GETLINECOUNT, 0, 0));
+  const int lines = static_cast<int>(SendMessageW(MemoMsg->Handle(), EM_GETLINECOUNT, 0, 0));
   int height = std::max(lines + 1, 3) * lineHeight + 6;
   bool scroll = false;
   if (lineHeight > 0) {

@@ -14,6 +14,7 @@
 #include "kit/uTranslateForm.h"
 #include "parser/uDParser.h"
 #include "platform/uPlatformFile.h"
+#include "platform/win32/uWideText_win32.h"
 #include "text/uOutputFormat.h"
 #include "text/uStrings.h"
 #include "text/uTranslate.h"
@@ -60,10 +61,11 @@ int ToDesign(int ScreenPixels) { return MulDiv(ScreenPixels, 96, ScreenPixelsPer
 
 // The label's size in design pixels, in the font of the window's controls.
 SIZE TextSize(const std::string& Text) {
+  const std::wstring Shown = Wide(Text);
   SIZE Size{};
   HDC DC = GetDC(nullptr);
   HGDIOBJ Old = SelectObject(DC, MessageFont());
-  GetTextExtentPoint32A(DC, Text.data(), static_cast<int>(Text.size()), &Size);
+  GetTextExtentPoint32W(DC, Shown.data(), static_cast<int>(Shown.size()), &Size);
   SelectObject(DC, Old);
   ReleaseDC(nullptr, DC);
   return {ToDesign(Size.cx) + 2, ToDesign(Size.cy)};
@@ -72,10 +74,10 @@ SIZE TextSize(const std::string& Text) {
 // The "..." and "<<" buttons are too small for the message font's "<<".
 HFONT SmallButtonFont() {
   static HFONT Font = [] {
-    LOGFONTA Log{};
-    GetObjectA(MessageFont(), sizeof Log, &Log);
+    LOGFONTW Log{};
+    GetObjectW(MessageFont(), sizeof Log, &Log);
     Log.lfHeight = -ScaleToScreen(9);
-    return CreateFontIndirectA(&Log);
+    return CreateFontIndirectW(&Log);
   }();
   return Font;
 }

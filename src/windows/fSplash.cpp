@@ -130,7 +130,7 @@ void TfSplash::DrawOverlay() {
 void TfSplash::ShowPicture(const std::string& FileName) {
   WaitCursor = true;
   RECT work{};
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   const int maxW = (work.right - work.left) / 2, maxH = (work.bottom - work.top) / 2;
   TDBitmap& b = *BackBitmap();
   bool loaded = false;
@@ -163,7 +163,7 @@ void TfSplash::ShowPicture(const std::string& FileName) {
   SetWindowPos(Handle(), HWND_TOPMOST, work.left + (work.right - work.left - w) / 2,
                work.top + (work.bottom - work.top - h) / 2, w, h, SWP_NOACTIVATE);
   // Layered for the fade; a tool window, so that it stays off the taskbar.
-  SetWindowLongA(Handle(), GWL_EXSTYLE, GetWindowLongA(Handle(), GWL_EXSTYLE) | WS_EX_LAYERED | WS_EX_TOOLWINDOW);
+  SetWindowLongW(Handle(), GWL_EXSTYLE, GetWindowLongW(Handle(), GWL_EXSTYLE) | WS_EX_LAYERED | WS_EX_TOOLWINDOW);
   SetAlpha(ShownAlpha);
   ShowWindow(Handle(), SW_SHOWNOACTIVATE);
   UpdateWindow(Handle());
@@ -278,7 +278,7 @@ void HideSplash(bool Immediately) {
   if (Immediately) {
     splash->FadeState = 1;
     splash->StateTick = GetTickCount();
-    SendMessageA(splash->Handle(), WM_CLOSE, 0, 0);
+    SendMessageW(splash->Handle(), WM_CLOSE, 0, 0);
     return;
   }
   if (GetTickCount() - splash->StateTick >= ShowTime) splash->BeginFade();

@@ -206,7 +206,7 @@ void TfSysInfo::FillFields() {
 void ShowSysInfo(TForm* Owner) {
   if (!Window) {
     Window = new TfSysInfo(Owner);
-    if (Owner) SetWindowLongPtrA(Window->Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(Owner->Handle()));
+    if (Owner) SetWindowLongPtrW(Window->Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(Owner->Handle()));
   }
   Window->FillFields();
   Window->ShowModal();

@@ -12,6 +12,7 @@
 #include "app/uTypekeeper.h"
 #include "config/uDIniFile.h"
 #include "kit/uDView.h"
+#include "platform/win32/uWideText_win32.h"
 #include "registry/uElevation.h"
 #include "registry/uRegLock.h"
 #include "registry/uRegWriter.h"
@@ -277,6 +278,44 @@ TEST(Scripting, AnEmptyOrMalformedListEndsWithCodeThreeWithoutAWindowOrAChange) 
   run.CaptureOutput();
   ASSERT_TRUE(run.Start(Exe(), "-Unregister -Scope=User", profile));
   EXPECT_EQ(run.WaitForExit(), 0);
+}
+
+// On a console the run's lines show the letters the program has, whatever the
+// console's code page: an OEM one took the ANSI byte of an "a" with umlaut for
+// another letter.
+TEST(Scripting, TheConsoleShowsTheLettersOfTheLines) {
+  DWORD mode = 0;
+  if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode))
+    GTEST_SKIP() << "the test's output is a console: a console of its own would cut it off";
+  ScratchDir dir;
+  auto profile = UserProfileIn(dir.Path());
+  std::ofstream(UserDataOf(profile) + "Typekeeper.csv", std::ios::binary) << Definitions;
+  // A console of the test's own, handed to the run as its output; the test's
+  // own handles come back afterwards.
+  struct TOwnConsole {
+    HANDLE Saved[3] = {GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE)};
+    bool Made = (FreeConsole(), AllocConsole() != FALSE);
+    ~TOwnConsole() {
+      FreeConsole();
+      SetStdHandle(STD_INPUT_HANDLE, Saved[0]);
+      SetStdHandle(STD_OUTPUT_HANDLE, Saved[1]);
+      SetStdHandle(STD_ERROR_HANDLE, Saved[2]);
+    }
+  } console;
+  ASSERT_TRUE(console.Made);
+  const HANDLE screen = GetStdHandle(STD_OUTPUT_HANDLE);
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(screen, &info));
+
+  TProgramRun run;
+  ASSERT_TRUE(run.Start(Exe(), Narrow(L"-Status=\u00e4"), profile));
+  EXPECT_EQ(run.WaitForExit(), 3);
+  std::wstring shown(static_cast<size_t>(info.dwSize.X) * static_cast<size_t>(info.dwSize.Y), L' ');
+  DWORD read = 0;
+  ASSERT_TRUE(ReadConsoleOutputCharacterW(screen, shown.data(), static_cast<DWORD>(shown.size()), COORD{0, 0}, &read));
+  shown.resize(read);
+  shown.erase(shown.find_last_not_of(L' ') + 1);
+  EXPECT_NE(shown.find(L"\u00e4: not in the definitions file"), std::wstring::npos) << Narrow(shown);
 }
 
 // The window's batches and its undo wait for another run changing the
