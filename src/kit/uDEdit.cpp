@@ -22,14 +22,16 @@ TDEdit::TDEdit(TComponent* Owner, TWinControl* Parent, std::string Name) : TEdit
   SetFont(MessageFont());
 }
 
-void TDEdit::SetMaxLength(int Length) { SendMessageA(Handle(), EM_LIMITTEXT, Length > 0 ? Length : 0, 0); }
+void TDEdit::SetMaxLength(int Length) { SendMessageW(Handle(), EM_LIMITTEXT, Length > 0 ? Length : 0, 0); }
 void TDEdit::SetError(bool Value) {
   if (FError == Value) return;
   FError = Value;
   // A quarter red over the window colour, so that the text stays readable.
   const TColor Window = ColorToRGB(clWindow);
-  if (Value) SetColors(clWindowText, MixColors(Window, MixColors(Window, TColor(0x000000FF))));
-  else SetColors(clNone, clNone);
+  if (Value)
+    SetColors(clWindowText, MixColors(Window, MixColors(Window, TColor(0x000000FF))));
+  else
+    SetColors(clNone, clNone);
   Invalidate();
 }
 
@@ -49,6 +51,8 @@ TLResult TDMemo::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
 }
 
 void SetDisabledColors(TStdControl& Control, bool Disabled) {
-  if (Disabled) Control.SetColors(clGrayText, ContrastColor(clGrayText));
-  else Control.SetColors(clWindowText, clWindow);
+  if (Disabled)
+    Control.SetColors(clGrayText, ContrastColor(clGrayText));
+  else
+    Control.SetColors(clWindowText, clWindow);
 }

@@ -6,6 +6,7 @@
 #include "files/uFiles.h"
 #include "files/uProjectInfo.h"
 #include "kit/uDWinControl.h"
+#include "platform/win32/uWideText_win32.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uDBitmapWin.h"
 #include "toolkit/uMonitor.h"
@@ -45,7 +46,7 @@ TDForm::TDForm(TComponent* Owner, std::string Name)
     : TForm(Owner, std::move(Name)), FBackBitmap(std::make_unique<TDBitmap>()), FLastBackgroundColor(Color) {
   Color = BackgroundColor();
   FLastBackgroundColor = Color;
-  SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(MessageFont()), FALSE);
+  SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(MessageFont()), FALSE);
   KeepOnWorkArea();
   LoadWindowIcon();
 }
@@ -70,14 +71,15 @@ void TDForm::LoadWindowIcon() {
   if (!name.empty() && name[0] == 'f') name.erase(0, 1);
   if (name == "Main") name = GetProjectInfo(piInternalName);
   std::string file = FormGraphicsFolder() + name + ".ico";
-  if (GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+  const std::wstring path = Wide(file);
+  if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return;
   // The window only borrows its icons: they are destroyed with the form.
   FBigIcon.Reset(
-      static_cast<HICON>(LoadImageA(nullptr, file.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE)));
-  FSmallIcon.Reset(static_cast<HICON>(LoadImageA(nullptr, file.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+      static_cast<HICON>(LoadImageW(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE)));
+  FSmallIcon.Reset(static_cast<HICON>(LoadImageW(nullptr, path.c_str(), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                  GetSystemMetrics(SM_CYSMICON), LR_LOADFROMFILE)));
-  if (FBigIcon) SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FBigIcon.Get()));
-  if (FSmallIcon) SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(FSmallIcon.Get()));
+  if (FBigIcon) SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FBigIcon.Get()));
+  if (FSmallIcon) SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(FSmallIcon.Get()));
 }
 
 void TDForm::SetCaption(const std::string& Value) {
@@ -133,7 +135,7 @@ void TDForm::KeepOnWorkArea() {
 
 void TDForm::Relayout() {
   TRect client = ClientRect();
-  SendMessageA(Handle(), WM_SIZE, FFullScreen ? SIZE_MAXIMIZED : SIZE_RESTORED,
+  SendMessageW(Handle(), WM_SIZE, FFullScreen ? SIZE_MAXIMIZED : SIZE_RESTORED,
                MAKELPARAM(client.Width(), client.Height()));
 }
 
@@ -150,21 +152,21 @@ void TDForm::SetFullScreen(bool Value) {
 void TDForm::ApplyFullScreen(bool On) {
   HWND wnd = Handle();
   if (On) {
-    FSavedStyle = GetWindowLongA(wnd, GWL_STYLE) | WS_VISIBLE;
+    FSavedStyle = GetWindowLongW(wnd, GWL_STYLE) | WS_VISIBLE;
     FSavedPlacement = std::make_unique<WINDOWPLACEMENT>();
     FSavedPlacement->length = sizeof(WINDOWPLACEMENT);
     GetWindowPlacement(wnd, FSavedPlacement.get());
-    SetWindowLongA(wnd, GWL_STYLE, GetWindowLongA(wnd, GWL_STYLE) & ~(WS_CAPTION | WS_THICKFRAME));
+    SetWindowLongW(wnd, GWL_STYLE, GetWindowLongW(wnd, GWL_STYLE) & ~(WS_CAPTION | WS_THICKFRAME));
     if (GetActiveWindow() == wnd) ShowWindow(wnd, SW_MAXIMIZE);
     TRect bounds = MonitorBoundsAt(BoundsRect());
     SetWindowPos(wnd, nullptr, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
                  SWP_NOZORDER | SWP_FRAMECHANGED);
     UpdateBackground(false);
   } else {
-    SetWindowLongA(wnd, GWL_STYLE, GetWindowLongA(wnd, GWL_STYLE) | WS_CAPTION | WS_THICKFRAME);
+    SetWindowLongW(wnd, GWL_STYLE, GetWindowLongW(wnd, GWL_STYLE) | WS_CAPTION | WS_THICKFRAME);
     if (GetActiveWindow() == wnd) ShowWindow(wnd, SW_RESTORE);
     if (FSavedPlacement) {
-      SetWindowLongA(wnd, GWL_STYLE, FSavedStyle);
+      SetWindowLongW(wnd, GWL_STYLE, FSavedStyle);
       SetWindowPlacement(wnd, FSavedPlacement.get());
       FSavedPlacement.reset();
     }
@@ -235,7 +237,7 @@ void ShowAndActivate(TForm* Form) {
 }
 
 void ShowTaskbar(bool Show) {
-  if (HWND tray = FindWindowA("Shell_TrayWnd", nullptr)) ShowWindow(tray, Show ? SW_SHOWNA : SW_HIDE);
+  if (HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr)) ShowWindow(tray, Show ? SW_SHOWNA : SW_HIDE);
 }
 
 void FitComboWidth(const TForm* Form, TWinControl* Combo) {
@@ -243,7 +245,7 @@ void FitComboWidth(const TForm* Form, TWinControl* Combo) {
   // A drop-down combo's window height includes its list.
   int height = r.Height();
   RECT dropped{};
-  if (SendMessageA(Combo->Handle(), CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)))
+  if (SendMessageW(Combo->Handle(), CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)))
     height = dropped.bottom - dropped.top;
   Combo->SetBounds(r.Left, r.Top, Form->ClientRect().Width() - r.Left - ScaleToScreen(8), height);
 }

@@ -14,6 +14,7 @@
 #include "kit/fFind.h"
 #include "kit/uDrawText.h"
 #include "platform/uCollation.h"
+#include "platform/win32/uWideText_win32.h"
 #include "text/uFilter.h"
 #include "toolkit/uCanvas.h"
 #include "toolkit/uClipboard.h"
@@ -55,16 +56,18 @@ int ClampedInt(double Value) {
 // Odd display rows are slightly darker.
 TColor OddRowColor(TColor Colour) { return ScaleColor(Colour, 63109); }
 
-// Upper-cases single-byte letters as type-ahead compares them.
-char UpperChar(char C) {
-  char s[2] = {C, 0};
-  CharUpperBuffA(s, 1);
-  return s[0];
+// Upper-cases letters as type-ahead compares them.
+std::string UpperText(const std::string& Text) {
+  if (Text.empty()) return Text;
+  std::wstring wide = Wide(Text);
+  CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+  return Narrow(wide);
 }
 
-std::string UpperText(std::string Text) {
-  if (!Text.empty()) CharUpperBuffA(Text.data(), static_cast<DWORD>(Text.size()));
-  return Text;
+// A single byte of a typed character, upper-cased alone.
+char UpperChar(char C) {
+  const std::string upper = UpperText(std::string(1, C));
+  return upper.size() == 1 ? upper[0] : C;
 }
 
 // Cell data shows literally: "&" is no accelerator mark in a cell.

@@ -28,11 +28,11 @@ unsigned ShiftFromKeys(WPARAM Keys) {
 
 HFONT MessageFont() {
   static HFONT font = [] {
-    NONCLIENTMETRICSA metrics{};
+    NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
-    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return HFONT(nullptr);
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return HFONT(nullptr);
     metrics.lfMessageFont.lfHeight = -ScaleToScreen(11);
-    return CreateFontIndirectA(&metrics.lfMessageFont);
+    return CreateFontIndirectW(&metrics.lfMessageFont);
   }();
   return font;
 }
@@ -167,9 +167,15 @@ TLResult TDWinControl::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
       break;
     }
     case WM_CHAR: {
-      char c = static_cast<char>(WParam);
-      KeyPress(c);
-      if (c == 0) return 0;
+      // Each byte of the character in the program's text, as a window of the
+      // code page got them; used when every one was.
+      const std::string text = FCharInput.Add(WParam);
+      bool used = !text.empty();
+      for (char c : text) {
+        KeyPress(c);
+        if (c != 0) used = false;
+      }
+      if (used) return 0;
       break;
     }
     case WM_TIMER: Timer(static_cast<unsigned>(WParam)); return 0;

@@ -45,13 +45,17 @@ class TDWinControl : public TWinControl {
   virtual void MouseDown(TMouseButton Button, unsigned Shift, int X, int Y) {}
   virtual void MouseMove(unsigned Shift, int X, int Y) {}
   virtual void MouseUp(TMouseButton Button, unsigned Shift, int X, int Y) {}
-  virtual void DoubleClick(TMouseButton Button, unsigned Shift, int X, int Y) { MouseDown(Button, Shift | ssDouble, X, Y); }
+  virtual void DoubleClick(TMouseButton Button, unsigned Shift, int X, int Y) {
+    MouseDown(Button, Shift | ssDouble, X, Y);
+  }
   virtual bool MouseWheel(int Delta, unsigned Shift, int X, int Y) { return false; }
   virtual bool MouseHWheel(int Delta, unsigned Shift, int X, int Y) { return false; }
   virtual void MouseLeave() {}
   // Setting Key to 0 marks the key as used.
   virtual void KeyDown(unsigned& Key, unsigned Shift) {}
   virtual void KeyUp(unsigned& Key, unsigned Shift) {}
+  // A typed character, byte by byte of the program's text; setting Key to 0
+  // marks it as used.
   virtual void KeyPress(char& Key) {}
   virtual void Timer(unsigned Id) {}
   // Called when the control lost the mouse capture it had.
@@ -74,6 +78,7 @@ class TDWinControl : public TWinControl {
   bool FIsFocused = false;
   bool FTrackingLeave = false;
   HFONT FFont = nullptr;
+  TCharInput FCharInput;
 };
 
 // Stores Value in Field; true when that changed it (a setter then repaints).

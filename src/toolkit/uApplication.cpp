@@ -1,11 +1,13 @@
 #include "toolkit/uApplication.h"
 
 #include <windows.h>
-#include <commctrl.h>
+
+#include <commctrl.h>  // after windows.h
 
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/win32/uWideText_win32.h"
 #include "toolkit/uForm.h"
 
 TApplication* Application = nullptr;
@@ -17,7 +19,7 @@ constexpr UINT WM_SYNCHRONIZE = WM_APP + 0x101;
 constexpr UINT_PTR ReleaseTimer = 1;
 
 LRESULT CALLBACK ApplicationWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
-  auto* app = reinterpret_cast<TApplication*>(GetWindowLongPtrA(Wnd, GWLP_USERDATA));
+  auto* app = reinterpret_cast<TApplication*>(GetWindowLongPtrW(Wnd, GWLP_USERDATA));
   if (app && (Msg == WM_RELEASE_FORMS || (Msg == WM_TIMER && WParam == ReleaseTimer))) {
     if (Msg == WM_TIMER) KillTimer(Wnd, ReleaseTimer);
     app->ReleaseForm(nullptr);
@@ -32,7 +34,7 @@ LRESULT CALLBACK ApplicationWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LP
     return 1;
   }
   if (app && Msg == WM_ACTIVATEAPP) app->Activated(WParam != 0);
-  return DefWindowProcA(Wnd, Msg, WParam, LParam);
+  return DefWindowProcW(Wnd, Msg, WParam, LParam);
 }
 
 struct WindowList {
@@ -73,30 +75,30 @@ bool TApplication::RunOnMainThread(const std::function<void()>& Work) {
   // A message sent from another thread runs when the main thread next looks
   // at its queue, also inside modal loops; SendMessage waits for it. A window
   // that is gone answers 0 at once.
-  return SendMessageA(FHandle, WM_SYNCHRONIZE, 0, reinterpret_cast<LPARAM>(&Work)) != 0;
+  return SendMessageW(FHandle, WM_SYNCHRONIZE, 0, reinterpret_cast<LPARAM>(&Work)) != 0;
 }
 
 void TApplication::Initialize() {
   FMainThreadId = GetCurrentThreadId();
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&icc);
-  WNDCLASSEXA wc{};
+  WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = ApplicationWndProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(1));
-  wc.lpszClassName = "TkApplication";
-  RegisterClassExA(&wc);
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));
+  wc.lpszClassName = L"TkApplication";
+  RegisterClassExW(&wc);
   // A hidden top-level window (not message-only): it must receive broadcasts.
-  FHandle = CreateWindowExA(0, wc.lpszClassName, FTitle.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+  FHandle = CreateWindowExW(0, wc.lpszClassName, Wide(FTitle).c_str(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                             wc.hInstance, nullptr);
   if (!FHandle) throw std::runtime_error("Cannot create the application window");
-  SetWindowLongPtrA(FHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrW(FHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 void TApplication::SetTitle(const std::string& Value) {
   FTitle = Value;
-  if (FHandle) SetWindowTextA(FHandle, FTitle.c_str());
+  if (FHandle) SetWindowTextW(FHandle, Wide(FTitle).c_str());
 }
 
 void TApplication::FormCreated(TForm* Form) {
@@ -138,7 +140,7 @@ void TApplication::ReleaseForm(TForm* Form) {
   if (Form) {
     // Freed from the application window's queue, after the form's own messages returned.
     FReleased.push_back(Form);
-    PostMessageA(FHandle, WM_RELEASE_FORMS, 0, 0);
+    PostMessageW(FHandle, WM_RELEASE_FORMS, 0, 0);
     return;
   }
   // A form still inside its modal loop or one of its own messages is freed
@@ -146,8 +148,10 @@ void TApplication::ReleaseForm(TForm* Form) {
   std::vector<TForm*> forms;
   forms.swap(FReleased);
   for (TForm* f : forms) {
-    if (f->Modal() || f->InMessage()) FReleased.push_back(f);
-    else delete f;
+    if (f->Modal() || f->InMessage())
+      FReleased.push_back(f);
+    else
+      delete f;
   }
   if (!FReleased.empty()) SetTimer(FHandle, ReleaseTimer, 50, nullptr);
 }
@@ -161,16 +165,16 @@ bool TApplication::Dispatch(void* Message) {
   FIdleDue = true;
   // The windows of a form go through the system's dialog manager, which
   // handles Tab, Enter, Esc and Alt + letter and dispatches the rest itself.
-  if (HWND form = DialogOf(msg.hwnd); form && IsDialogMessageA(form, &msg)) return true;
+  if (HWND form = DialogOf(msg.hwnd); form && IsDialogMessageW(form, &msg)) return true;
   TranslateMessage(&msg);
-  DispatchMessageA(&msg);
+  DispatchMessageW(&msg);
   return true;
 }
 
 void TApplication::HandleMessage() {
   MSG msg;
   // Also runs messages other threads sent (Synchronize).
-  if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     Dispatch(&msg);
     return;
   }
@@ -185,7 +189,7 @@ void TApplication::HandleMessage() {
   const uint64_t now = GetTickCount64();
   const DWORD wait = FIdleWaitEnd == UINT64_MAX ? INFINITE
                      : FIdleWaitEnd <= now      ? 0
-                                                : static_cast<DWORD>(std::min<uint64_t>(FIdleWaitEnd - now, INFINITE - 1));
+                                           : static_cast<DWORD>(std::min<uint64_t>(FIdleWaitEnd - now, INFINITE - 1));
   MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   FIdleDue = true;
 }
@@ -204,7 +208,7 @@ uint32_t TApplication::Idle() {
 
 void TApplication::ProcessMessages() {
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
     if (!Dispatch(&msg)) break;
 }
 
@@ -215,7 +219,7 @@ void TApplication::Run() {
   // once every dialog of the shutdown, such as a question before the
   // settings are saved.
   MSG msg;
-  PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
 void TApplication::Terminate() {
@@ -246,7 +250,8 @@ void TApplication::HandleException(TComponent* Sender) {
     text = e.what();
   } catch (...) {
   }
-  MessageBoxA(FMainForm ? FMainForm->Handle() : nullptr, text.c_str(), FTitle.c_str(), MB_OK | MB_ICONERROR);
+  MessageBoxW(FMainForm ? FMainForm->Handle() : nullptr, Wide(text).c_str(), Wide(FTitle).c_str(),
+              MB_OK | MB_ICONERROR);
 }
 
 std::vector<HWND> TApplication::DisableOtherWindows(HWND Except) {

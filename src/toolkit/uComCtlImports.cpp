@@ -4,14 +4,15 @@
 // its place and calls the function of the loaded comctl32.dll, by name or by
 // its old ordinal.
 #include <windows.h>
-#include <commctrl.h>
+
+#include <commctrl.h>  // after windows.h
 
 #ifdef _WIN64
 extern "C" BOOL WINAPI GetWindowSubclass(HWND Wnd, SUBCLASSPROC Proc, UINT_PTR Id, DWORD_PTR* RefData) {
   using TGetWindowSubclass = BOOL(WINAPI*)(HWND, SUBCLASSPROC, UINT_PTR, DWORD_PTR*);
   static const TGetWindowSubclass function = [] {
-    HMODULE comctl = GetModuleHandleA("comctl32.dll");
-    if (!comctl) comctl = LoadLibraryA("comctl32.dll");
+    HMODULE comctl = GetModuleHandleW(L"comctl32.dll");
+    if (!comctl) comctl = LoadLibraryW(L"comctl32.dll");
     if (!comctl) return TGetWindowSubclass(nullptr);
     FARPROC p = GetProcAddress(comctl, "GetWindowSubclass");
     if (!p) p = GetProcAddress(comctl, MAKEINTRESOURCEA(411));

@@ -1,11 +1,13 @@
 #include "toolkit/uControl.h"
 
 #include <windows.h>
-#include <commctrl.h>
+
+#include <commctrl.h>  // after windows.h
 
 #include <stdexcept>
 #include <vector>
 
+#include "platform/win32/uWideText_win32.h"
 #include "toolkit/uApplication.h"
 #include "toolkit/uForm.h"
 
@@ -50,11 +52,8 @@ HWND NotifyingChild(HWND Parent, UINT Msg, WPARAM WParam, LPARAM LParam) {
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-      child = reinterpret_cast<HWND>(LParam);
-      break;
-    default:
-      break;
+    case WM_CTLCOLORSTATIC: child = reinterpret_cast<HWND>(LParam); break;
+    default: break;
   }
   return child == Parent ? nullptr : child;
 }
@@ -72,16 +71,16 @@ struct TNestingGuard {
 
 struct TWindowProcs {
   static LRESULT CALLBACK ClassProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
-    auto* control = reinterpret_cast<TWinControl*>(GetWindowLongPtrA(Wnd, GWLP_USERDATA));
+    auto* control = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(Wnd, GWLP_USERDATA));
     if (!control && Msg == WM_NCCREATE) {
-      auto* cs = reinterpret_cast<CREATESTRUCTA*>(LParam);
+      auto* cs = reinterpret_cast<CREATESTRUCTW*>(LParam);
       control = static_cast<TWinControl*>(cs->lpCreateParams);
       if (control) {
         control->FHandle = Wnd;
-        SetWindowLongPtrA(Wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+        SetWindowLongPtrW(Wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
       }
     }
-    if (!control) return DefWindowProcA(Wnd, Msg, WParam, LParam);
+    if (!control) return DefWindowProcW(Wnd, Msg, WParam, LParam);
     return Dispatch(control, Wnd, Msg, WParam, LParam);
   }
 
@@ -110,25 +109,29 @@ struct TWindowProcs {
   }
 
   static void Forget(TWinControl* Control) {
-    if (Control->FSubclassed) RemoveWindowSubclass(Control->FHandle, SubclassProc, SubclassId);
-    else SetWindowLongPtrA(Control->FHandle, GWLP_USERDATA, 0);
+    if (Control->FSubclassed)
+      RemoveWindowSubclass(Control->FHandle, SubclassProc, SubclassId);
+    else
+      SetWindowLongPtrW(Control->FHandle, GWLP_USERDATA, 0);
     Control->FHandle = nullptr;
     Control->FSubclassed = false;
   }
 };
 
 const char* RegisterToolkitClass(const char* ClassName, unsigned ClassStyle, int BackgroundBrush) {
-  WNDCLASSEXA wc{};
-  if (GetClassInfoExA(GetModuleHandleA(nullptr), ClassName, &wc)) return ClassName;
+  const std::wstring name = Wide(ClassName);
+  WNDCLASSEXW wc{};
+  if (GetClassInfoExW(GetModuleHandleW(nullptr), name.c_str(), &wc)) return ClassName;
   wc.cbSize = sizeof wc;
   wc.style = ClassStyle;
   wc.lpfnWndProc = TWindowProcs::ClassProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  wc.hbrBackground = BackgroundBrush < 0 ? nullptr : reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(BackgroundBrush + 1));
-  wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(1));
-  wc.lpszClassName = ClassName;
-  if (!RegisterClassExA(&wc)) throw std::runtime_error(std::string("Cannot register window class ") + ClassName);
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  wc.hbrBackground =
+      BackgroundBrush < 0 ? nullptr : reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(BackgroundBrush + 1));
+  wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));
+  wc.lpszClassName = name.c_str();
+  if (!RegisterClassExW(&wc)) throw std::runtime_error(std::string("Cannot register window class ") + ClassName);
   return ClassName;
 }
 
@@ -150,8 +153,8 @@ void TWinControl::CreateHandle(const char* ClassName, const std::string& Caption
   // Every child gets an identifier: GetDlgItem and the reflection of its notifications need one.
   if ((Style & WS_CHILD) && !Menu)
     Menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(TWindowProcs::NextChildId(ParentWnd)));
-  HWND wnd = CreateWindowExA(ExStyle, ClassName, Caption.c_str(), Style, X, Y, Width, Height, ParentWnd, Menu,
-                             GetModuleHandleA(nullptr), this);
+  HWND wnd = CreateWindowExW(ExStyle, Wide(ClassName).c_str(), Wide(Caption).c_str(), Style, X, Y, Width, Height,
+                             ParentWnd, Menu, GetModuleHandleW(nullptr), this);
   if (!wnd) throw std::runtime_error(std::string("Cannot create window of class ") + ClassName);
   if (!FHandle) {
     // A system control: it did not go through our class procedure.
@@ -199,8 +202,7 @@ bool TWinControl::InputEvent(unsigned Msg, TWParam WParam, TLParam LParam) {
         OnMouseMove(this, shift, static_cast<short>(LOWORD(LParam)), static_cast<short>(HIWORD(LParam)));
       }
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -227,7 +229,7 @@ TLResult TWinControl::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
 
 TLResult TWinControl::DefaultHandler(unsigned Msg, TWParam WParam, TLParam LParam) {
   if (FSubclassed) return DefSubclassProc(FHandle, Msg, WParam, LParam);
-  return DefWindowProcA(FHandle, Msg, WParam, LParam);
+  return DefWindowProcW(FHandle, Msg, WParam, LParam);
 }
 
 void TWinControl::NotifyDestroyed() {
@@ -241,8 +243,8 @@ TWinControl* TWinControl::FromHandle(HWND Wnd) {
   if (!Wnd) return nullptr;
   DWORD_PTR ref = 0;
   if (GetWindowSubclass(Wnd, TWindowProcs::SubclassProc, SubclassId, &ref)) return reinterpret_cast<TWinControl*>(ref);
-  if (reinterpret_cast<WNDPROC>(GetClassLongPtrA(Wnd, GCLP_WNDPROC)) == TWindowProcs::ClassProc)
-    return reinterpret_cast<TWinControl*>(GetWindowLongPtrA(Wnd, GWLP_USERDATA));
+  if (reinterpret_cast<WNDPROC>(GetClassLongPtrW(Wnd, GCLP_WNDPROC)) == TWindowProcs::ClassProc)
+    return reinterpret_cast<TWinControl*>(GetWindowLongPtrW(Wnd, GWLP_USERDATA));
   return nullptr;
 }
 
@@ -259,7 +261,8 @@ TRect TWinControl::BoundsRect() const {
   if (FHandle) {
     GetWindowRect(FHandle, &r);
     HWND parent = GetParent(FHandle);
-    if (parent && (GetWindowLongA(FHandle, GWL_STYLE) & WS_CHILD)) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    if (parent && (GetWindowLongW(FHandle, GWL_STYLE) & WS_CHILD))
+      MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
   }
   return {r.left, r.top, r.right, r.bottom};
 }
@@ -286,12 +289,32 @@ void TWinControl::SetFocus() {
 
 std::string TWinControl::Text() const {
   if (!FHandle) return {};
-  int length = GetWindowTextLengthA(FHandle);
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  text.resize(static_cast<size_t>(GetWindowTextA(FHandle, text.data(), length + 1)));
-  return text;
+  // Room for one more than the length: a text that filled the buffer may have
+  // grown in between, and is read again into a larger one.
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(FHandle)) + 2, L'\0');
+  for (;;) {
+    const int copied = GetWindowTextW(FHandle, text.data(), static_cast<int>(text.size()));
+    if (copied < 0 || static_cast<size_t>(copied) + 1 < text.size()) {
+      text.resize(copied < 0 ? 0 : static_cast<size_t>(copied));
+      return Narrow(text);
+    }
+    text.resize(text.size() * 2);
+  }
 }
 
 void TWinControl::SetText(const std::string& Value) {
-  if (FHandle) SetWindowTextA(FHandle, Value.c_str());
+  if (FHandle) SetWindowTextW(FHandle, Wide(Value).c_str());
+}
+
+std::string TCharInput::Add(TWParam Unit) {
+  const auto unit = static_cast<wchar_t>(Unit);
+  if (unit >= 0xD800 && unit <= 0xDBFF) {
+    FHigh = unit;
+    return {};
+  }
+  std::wstring character;
+  if (unit >= 0xDC00 && unit <= 0xDFFF && FHigh) character += static_cast<wchar_t>(FHigh);
+  FHigh = 0;
+  character += unit;
+  return Narrow(character);
 }

@@ -12,7 +12,15 @@ class TWinControl;
 using TNotifyEvent = std::function<void(TComponent* Sender)>;
 
 // Modifier keys and mouse buttons held during an input event.
-enum TShiftState : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+enum TShiftState : unsigned {
+  ssShift = 1,
+  ssAlt = 2,
+  ssCtrl = 4,
+  ssLeft = 8,
+  ssRight = 16,
+  ssMiddle = 32,
+  ssDouble = 64
+};
 // The modifier keys held now.
 unsigned KeyboardShift();
 // A key went down or up in a window; setting Key to 0 marks it as used.
@@ -72,8 +80,8 @@ class TWinControl : public TComponent {
  protected:
   // Creates the window; ClassName must be registered with RegisterToolkitClass
   // (our own classes) or be a system class (then the control is subclassed).
-  void CreateHandle(const char* ClassName, const std::string& Caption, uint32_t Style, uint32_t ExStyle,
-                    int X, int Y, int Width, int Height, HWND ParentWnd, HMENU Menu);
+  void CreateHandle(const char* ClassName, const std::string& Caption, uint32_t Style, uint32_t ExStyle, int X, int Y,
+                    int Width, int Height, HWND ParentWnd, HMENU Menu);
   // Every message of the window comes here first.
   virtual TLResult WndProc(unsigned Msg, TWParam WParam, TLParam LParam);
   TLResult DefaultHandler(unsigned Msg, TWParam WParam, TLParam LParam);
@@ -96,6 +104,19 @@ class TWinControl : public TComponent {
   // Control identifier for the next child window: unique among the
   // children, never one of the dialog manager's (IDOK, IDCANCEL ...).
   unsigned FNextChildId;
+};
+
+// The characters of WM_CHAR messages in the program's text. The toolkit's
+// windows are Unicode windows and get UTF-16 units: a character outside the
+// basic plane comes as two messages.
+class TCharInput {
+ public:
+  // The character Unit completes, as the program's text; empty while the
+  // first half of a pair waits for the second.
+  std::string Add(TWParam Unit);
+
+ private:
+  unsigned FHigh = 0;
 };
 
 // Registers a window class of ours once; its window procedure dispatches to

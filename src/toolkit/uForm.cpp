@@ -33,10 +33,10 @@ TForm::TForm(TComponent* Owner, std::string Name) : TWinControl(Owner, std::move
   // A control parent: the dialog manager walks into it and its child containers.
   CreateHandle(FormClass(), "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, CW_USEDEFAULT,
                CW_USEDEFAULT, ScaleToScreen(320), ScaleToScreen(240), owner, nullptr);
-  HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
+  HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
   if (icon) {
-    SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   }
   if (Application) Application->FormCreated(this);
 }
@@ -46,8 +46,8 @@ TForm::~TForm() {
 }
 
 void TForm::ApplyStyle() {
-  LONG style = GetWindowLongA(Handle(), GWL_STYLE) & ~(WS_OVERLAPPEDWINDOW | WS_POPUP | WS_DLGFRAME | WS_BORDER);
-  LONG ex = GetWindowLongA(Handle(), GWL_EXSTYLE) & ~(WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME);
+  LONG style = GetWindowLongW(Handle(), GWL_STYLE) & ~(WS_OVERLAPPEDWINDOW | WS_POPUP | WS_DLGFRAME | WS_BORDER);
+  LONG ex = GetWindowLongW(Handle(), GWL_EXSTYLE) & ~(WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME);
   switch (FBorderStyle) {
     case TBorderStyle::bsNone: style |= WS_POPUP; break;
     case TBorderStyle::bsSingle: style |= WS_CAPTION | WS_BORDER; break;
@@ -72,8 +72,8 @@ void TForm::ApplyStyle() {
       if (FBorderIcons & biMaximize) style |= WS_MAXIMIZEBOX;
     }
   }
-  SetWindowLongA(Handle(), GWL_STYLE, style);
-  SetWindowLongA(Handle(), GWL_EXSTYLE, ex);
+  SetWindowLongW(Handle(), GWL_STYLE, style);
+  SetWindowLongW(Handle(), GWL_EXSTYLE, ex);
   SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
@@ -90,8 +90,8 @@ void TForm::SetBorderIcons(unsigned Icons) {
 
 void TForm::SetClientSize(int Width, int Height) {
   RECT r{0, 0, ScaleToScreen(Width), ScaleToScreen(Height)};
-  AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(Handle(), GWL_STYLE)), FMenu != nullptr,
-                     static_cast<DWORD>(GetWindowLongA(Handle(), GWL_EXSTYLE)));
+  AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongW(Handle(), GWL_STYLE)), FMenu != nullptr,
+                     static_cast<DWORD>(GetWindowLongW(Handle(), GWL_EXSTYLE)));
   SetWindowPos(Handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   // A menu bar that wraps to more lines takes client height: correct once for it.
   RECT client{};
@@ -149,7 +149,7 @@ TRect TForm::NormalBounds() const {
   TRect r{wp.rcNormalPosition.left, wp.rcNormalPosition.top, wp.rcNormalPosition.right, wp.rcNormalPosition.bottom};
   // Top-level windows other than tool windows get workspace coordinates:
   // relative to the work area, not to the screen.
-  if (!(GetWindowLongA(Handle(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) {
+  if (!(GetWindowLongW(Handle(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) {
     TRect work = WorkAreaAt(r), monitor = MonitorBoundsAt(r);
     int dx = work.Left - monitor.Left, dy = work.Top - monitor.Top;
     r = {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
@@ -263,8 +263,8 @@ void TForm::Release() { Application->ReleaseForm(this); }
 void TForm::SetDefaultButton(TButton* Button) {
   TButton* old = DefaultButton();
   FDefaultButton = Button ? Button->Handle() : nullptr;
-  if (old && old != Button) SendMessageA(old->Handle(), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-  if (Button) SendMessageA(Button->Handle(), BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+  if (old && old != Button) SendMessageW(old->Handle(), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  if (Button) SendMessageW(Button->Handle(), BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
 }
 
 TButton* TForm::DefaultButton() const { return dynamic_cast<TButton*>(FromHandle(FDefaultButton)); }
@@ -287,7 +287,7 @@ void TForm::MoveFocus(TWParam WParam, TLParam LParam) {
     next = GetNextDlgTabItem(Handle(), focus, WParam != 0);
   }
   if (!next) return;
-  if (SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageA(next, EM_SETSEL, 0, -1);
+  if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(next, EM_SETSEL, 0, -1);
   ::SetFocus(next);
 }
 

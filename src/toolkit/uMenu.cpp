@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "bitmap/uDBitmap.h"
+#include "platform/win32/uWideText_win32.h"
 #include "text/uStrings.h"
 #include "toolkit/uCanvas.h"
 
@@ -18,7 +19,8 @@ unsigned NextCommand = 0x1000;
 void AppendItems(HMENU Menu, const TMenuItem& Parent, bool OwnerDraw) {
   for (TMenuItem* item : Parent.Items()) {
     if (!item->Visible()) continue;
-    MENUITEMINFOA info{};
+    std::wstring caption;
+    MENUITEMINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = MIIM_ID | MIIM_DATA | MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
     info.wID = item->Command();
@@ -32,27 +34,29 @@ void AppendItems(HMENU Menu, const TMenuItem& Parent, bool OwnerDraw) {
                    (item->Break ? MFT_MENUBARBREAK : 0);
       info.fState = (item->Enabled() ? MFS_ENABLED : MFS_DISABLED) | (item->Checked() ? MFS_CHECKED : 0) |
                     (item->Default() ? MFS_DEFAULT : 0);
-      if (!ownerDraw)
-        info.dwTypeData = const_cast<char*>(item->Caption.c_str());
-      else
+      if (!ownerDraw) {
+        caption = Wide(item->Caption);
+        info.dwTypeData = caption.data();
+      } else {
         info.fMask &= ~static_cast<UINT>(MIIM_STRING);
+      }
     }
     if (item->Count() > 0) {
       info.fMask |= MIIM_SUBMENU;
       info.hSubMenu = CreatePopupMenu();
       AppendItems(info.hSubMenu, *item, OwnerDraw);
     }
-    InsertMenuItemA(Menu, GetMenuItemCount(Menu), TRUE, &info);
+    InsertMenuItemW(Menu, GetMenuItemCount(Menu), TRUE, &info);
   }
 }
 
 // The system's menu font, made once.
 HFONT MenuFont() {
   static TOwnedFont font = [] {
-    NONCLIENTMETRICSA metrics{};
+    NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
-    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return TOwnedFont();
-    return TOwnedFont(CreateFontIndirectA(&metrics.lfMenuFont));
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return TOwnedFont();
+    return TOwnedFont(CreateFontIndirectW(&metrics.lfMenuFont));
   }();
   return font.Get();
 }
@@ -176,10 +180,10 @@ void TMenu::SetOwnerDraw(bool Value) {
 
 TMenuItem* TMenu::FindItem(unsigned Command) const {
   if (!FHandle) return nullptr;
-  MENUITEMINFOA info{};
+  MENUITEMINFOW info{};
   info.cbSize = sizeof info;
   info.fMask = MIIM_DATA;
-  if (!GetMenuItemInfoA(FHandle.Get(), Command, FALSE, &info)) return nullptr;
+  if (!GetMenuItemInfoW(FHandle.Get(), Command, FALSE, &info)) return nullptr;
   return reinterpret_cast<TMenuItem*>(info.dwItemData);
 }
 
@@ -218,14 +222,17 @@ bool TMenu::OwnerDrawMessage(unsigned Msg, TWParam WParam, TLParam LParam, TLRes
     case WM_MENUCHAR: {
       // Owner-drawn items carry no text the system could search for the
       // underlined letter: the first of ours that marks the key is chosen.
+      // The key comes as a UTF-16 unit; the captions are the program's text.
       HMENU menu = reinterpret_cast<HMENU>(LParam);
-      const int key = std::toupper(static_cast<unsigned char>(LOWORD(WParam)));
+      const std::string typed = Narrow(std::wstring(1, static_cast<wchar_t>(LOWORD(WParam))));
+      if (typed.size() != 1) return false;
+      const int key = std::toupper(static_cast<unsigned char>(typed[0]));
       const int count = GetMenuItemCount(menu);
       for (int i = 0; i < count; ++i) {
-        MENUITEMINFOA info{};
+        MENUITEMINFOW info{};
         info.cbSize = sizeof info;
         info.fMask = MIIM_ID | MIIM_DATA;
-        if (!GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info)) continue;
+        if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info)) continue;
         TMenuItem* item = ours(info.wID, info.dwItemData);
         if (!item) return false;
         if (std::toupper(static_cast<unsigned char>(AcceleratorKey(item->Caption))) == key) {
@@ -259,7 +266,7 @@ void TPopupMenu::Popup(int X, int Y) {
   if (owner) SetForegroundWindow(owner);
   UINT command = static_cast<UINT>(
       TrackPopupMenu(Handle(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, X, Y, 0, owner, nullptr));
-  if (owner) PostMessageA(owner, WM_NULL, 0, 0);
+  if (owner) PostMessageW(owner, WM_NULL, 0, 0);
   if (command) DispatchCommand(command);
 }
 

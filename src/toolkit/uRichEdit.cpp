@@ -7,13 +7,15 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/win32/uWideText_win32.h"
+
 namespace {
 
 const char* RichEditClass() {
   // Loaded once for the run: the class lives as long as the library.
-  static const bool loaded = LoadLibraryA("riched20.dll") != nullptr;
+  static const bool loaded = LoadLibraryW(L"riched20.dll") != nullptr;
   if (!loaded) throw std::runtime_error("Cannot load riched20.dll");
-  return RICHEDIT_CLASSA;  // "RichEdit20A"
+  return "RichEdit20W";  // RICHEDIT_CLASSW
 }
 
 }  // namespace
@@ -31,6 +33,7 @@ void TRichEdit::SetText(const std::string& Value) {
   for (size_t i = 0; i < Value.size(); ++i)
     if (!(Value[i] == '\r' && i + 1 < Value.size() && Value[i + 1] == '\n')) text += Value[i];
   TWinControl::SetText(text);
+  FShown = text;
   if (text.find('\t') != std::string::npos) AlignFirstColumn(text);
 }
 
@@ -40,7 +43,7 @@ void TRichEdit::SetText(const std::string& Value) {
 void TRichEdit::AlignFirstColumn(const std::string& Text) {
   auto x = [this](size_t Index) {
     POINTL point{};
-    SendMessageA(Handle(), EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point), static_cast<LPARAM>(Index));
+    SendMessageW(Handle(), EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point), ControlPosition(static_cast<int>(Index)));
     return point.x;
   };
   long widest = -1;
@@ -61,30 +64,39 @@ void TRichEdit::AlignFirstColumn(const std::string& Text) {
   format.rgxTabs[0] = MulDiv(static_cast<int>(widest) + dpi / 8, 1440, dpi);  // in twips, an eighth inch after
   format.dxOffset = format.rgxTabs[0];                                        // a long line goes on in its column
   CHARRANGE all{0, -1};
-  SendMessageA(Handle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&all));
-  SendMessageA(Handle(), EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
+  SendMessageW(Handle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&all));
+  SendMessageW(Handle(), EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
   CHARRANGE none{0, 0};
-  SendMessageA(Handle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&none));
+  SendMessageW(Handle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&none));
+}
+
+// The control counts UTF-16 units, the program's text bytes: a position
+// in the text shown becomes the control's. Past the end both go on alike.
+long TRichEdit::ControlPosition(int Position) const {
+  if (Position <= 0) return Position;
+  const size_t end = std::min(static_cast<size_t>(Position), FShown.size());
+  const size_t units = Wide(std::string_view(FShown).substr(0, end)).size();
+  return static_cast<long>(units + (static_cast<size_t>(Position) - end));
 }
 
 void TRichEdit::SetRunStyle(int Start, int Length, bool Bold, TColor Colour) {
-  CHARRANGE range{Start, Start + Length};
-  SendMessageA(Handle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
-  CHARFORMAT2A format{};
+  CHARRANGE range{ControlPosition(Start), ControlPosition(Start + Length)};
+  SendMessageW(Handle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+  CHARFORMAT2W format{};
   format.cbSize = sizeof format;
   format.dwMask = CFM_BOLD | CFM_COLOR;
   format.dwEffects = Bold ? CFE_BOLD : 0;
   format.crTextColor = ColorToRGB(Colour);
-  SendMessageA(Handle(), EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+  SendMessageW(Handle(), EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
   CHARRANGE none{0, 0};
-  SendMessageA(Handle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&none));
+  SendMessageW(Handle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&none));
 }
 
 void TRichEdit::SetVerticalScrollBar(bool Show) {
   FVerticalScrollBar = Show;
-  SendMessageA(Handle(), EM_SHOWSCROLLBAR, SB_VERT, Show);
+  SendMessageW(Handle(), EM_SHOWSCROLLBAR, SB_VERT, Show);
 }
 
 int TRichEdit::FirstVisibleLine() const {
-  return static_cast<int>(SendMessageA(Handle(), EM_GETFIRSTVISIBLELINE, 0, 0));
+  return static_cast<int>(SendMessageW(Handle(), EM_GETFIRSTVISIBLELINE, 0, 0));
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The system's rich-text control as a read-only text view whose runs of
-// characters can be bold and coloured. The ANSI class "RichEdit20A" of
-// riched20.dll: every Windows since 98 and Wine have it, and it takes the
-// program's ANSI text as it is.
+// characters can be bold and coloured. The class "RichEdit20W" of
+// riched20.dll: every Windows since 98 and Wine have it.
 #include <string>
 
 #include "bitmap/uColors.h"
@@ -27,5 +26,8 @@ class TRichEdit : public TStdControl {
 
  private:
   void AlignFirstColumn(const std::string& Text);
+  long ControlPosition(int Position) const;
+  // The text as the control holds it, one character per line end.
+  std::string FShown;
   bool FVerticalScrollBar = false;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/uWideText_win32.h"
 #include "text/uStrings.h"
 #include "toolkit/uCanvas.h"
 #include "toolkit/uForm.h"
@@ -28,7 +29,7 @@ void TStdControl::SetEnabled(bool Value) {
 }
 
 void TStdControl::SetFont(HFONT Font) {
-  if (Handle()) SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font), TRUE);
+  if (Handle()) SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font), TRUE);
 }
 
 void TStdControl::SetColors(TColor FontColour, TColor Background) {
@@ -39,7 +40,7 @@ void TStdControl::SetColors(TColor FontColour, TColor Background) {
 }
 
 int TStdControl::CaptionFitWidth() {
-  auto font = reinterpret_cast<HFONT>(SendMessageA(Handle(), WM_GETFONT, 0, 0));
+  auto font = reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0));
   return TextExtentOf(font, RemoveAccelerators(Text())).Width + CaptionMargin();
 }
 
@@ -109,7 +110,7 @@ TLResult TButton::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
     FShownAsDefault = form && form->DefaultButton() == this;
     // A button that draws itself stays owner-drawn and reads the flag.
     TWParam type = BS_OWNERDRAW;
-    if ((GetWindowLongA(Handle(), GWL_STYLE) & BS_TYPEMASK) != BS_OWNERDRAW)
+    if ((GetWindowLongW(Handle(), GWL_STYLE) & BS_TYPEMASK) != BS_OWNERDRAW)
       type = FShownAsDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
     WParam = (WParam & ~static_cast<TWParam>(BS_TYPEMASK)) | type;
   }
@@ -130,9 +131,9 @@ TCheckBox::TCheckBox(TComponent* Owner, TWinControl* Parent, std::string Name, c
 // The box and the gap after it.
 int TCheckBox::CaptionMargin() { return GetSystemMetrics(SM_CXMENUCHECK) + ScaleToScreen(8); }
 
-bool TCheckBox::Checked() const { return SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool TCheckBox::Checked() const { return SendMessageW(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-void TCheckBox::SetChecked(bool Value) { SendMessageA(Handle(), BM_SETCHECK, Value ? BST_CHECKED : BST_UNCHECKED, 0); }
+void TCheckBox::SetChecked(bool Value) { SendMessageW(Handle(), BM_SETCHECK, Value ? BST_CHECKED : BST_UNCHECKED, 0); }
 
 bool TCheckBox::CommandNotify(unsigned Code) {
   if (Code != BN_CLICKED) return false;
@@ -158,10 +159,10 @@ TEdit::TEdit(TComponent* Owner, TWinControl* Parent, std::string Name, uint32_t 
   CreateControl("EDIT", "", WS_TABSTOP | Style, WS_EX_CLIENTEDGE);
 }
 
-void TEdit::SelectAll() { SendMessageA(Handle(), EM_SETSEL, 0, -1); }
+void TEdit::SelectAll() { SendMessageW(Handle(), EM_SETSEL, 0, -1); }
 
-bool TEdit::ReadOnly() const { return GetWindowLongA(Handle(), GWL_STYLE) & ES_READONLY; }
-void TEdit::SetReadOnly(bool Value) { SendMessageA(Handle(), EM_SETREADONLY, Value, 0); }
+bool TEdit::ReadOnly() const { return GetWindowLongW(Handle(), GWL_STYLE) & ES_READONLY; }
+void TEdit::SetReadOnly(bool Value) { SendMessageW(Handle(), EM_SETREADONLY, Value, 0); }
 
 bool TEdit::CommandNotify(unsigned Code) {
   if (Code != EN_CHANGE) return false;
@@ -209,31 +210,31 @@ TComboBox::TComboBox(TComponent* Owner, TWinControl* Parent, std::string Name, T
   SetDropDownCount(8);
 }
 
-int TComboBox::ItemIndex() const { return static_cast<int>(SendMessageA(Handle(), CB_GETCURSEL, 0, 0)); }
+int TComboBox::ItemIndex() const { return static_cast<int>(SendMessageW(Handle(), CB_GETCURSEL, 0, 0)); }
 
-void TComboBox::SetItemIndex(int Index) { SendMessageA(Handle(), CB_SETCURSEL, static_cast<WPARAM>(Index), 0); }
+void TComboBox::SetItemIndex(int Index) { SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(Index), 0); }
 
 void TComboBox::SetDropDownCount(int Lines) {
   // Comctl32 6 sizes the list by this count; older ones by the control's
   // height, which the toolkit's bounds set to the closed box.
-  SendMessageA(Handle(), CB_SETMINVISIBLE, static_cast<WPARAM>(Lines), 0);
+  SendMessageW(Handle(), CB_SETMINVISIBLE, static_cast<WPARAM>(Lines), 0);
 }
 
-void TComboBox::ClearItems() { SendMessageA(Handle(), CB_RESETCONTENT, 0, 0); }
+void TComboBox::ClearItems() { SendMessageW(Handle(), CB_RESETCONTENT, 0, 0); }
 
 void TComboBox::AddItem(const std::string& Item) {
-  SendMessageA(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Item.c_str()));
+  SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(Item).c_str()));
 }
 
-int TComboBox::ItemCount() const { return static_cast<int>(SendMessageA(Handle(), CB_GETCOUNT, 0, 0)); }
+int TComboBox::ItemCount() const { return static_cast<int>(SendMessageW(Handle(), CB_GETCOUNT, 0, 0)); }
 
 std::string TComboBox::Item(int Index) const {
-  LRESULT length = SendMessageA(Handle(), CB_GETLBTEXTLEN, static_cast<WPARAM>(Index), 0);
+  LRESULT length = SendMessageW(Handle(), CB_GETLBTEXTLEN, static_cast<WPARAM>(Index), 0);
   if (length == CB_ERR) return {};
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  length = SendMessageA(Handle(), CB_GETLBTEXT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(text.data()));
-  text.resize(length == CB_ERR ? 0 : static_cast<size_t>(length));
-  return text;
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  length = SendMessageW(Handle(), CB_GETLBTEXT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(length == CB_ERR ? 0 : std::min(static_cast<size_t>(length), text.size() - 1));
+  return Narrow(text);
 }
 
 std::vector<std::string> TComboBox::Items() const {
@@ -242,7 +243,7 @@ std::vector<std::string> TComboBox::Items() const {
   return items;
 }
 
-void TComboBox::SelectAll() { SendMessageA(Handle(), CB_SETEDITSEL, 0, MAKELPARAM(0, -1)); }
+void TComboBox::SelectAll() { SendMessageW(Handle(), CB_SETEDITSEL, 0, MAKELPARAM(0, -1)); }
 
 bool TComboBox::CommandNotify(unsigned Code) {
   switch (Code) {
@@ -252,7 +253,7 @@ bool TComboBox::CommandNotify(unsigned Code) {
         return true;
       }
       // The edit field shows the picked entry only after this notification.
-      int index = static_cast<int>(SendMessageA(Handle(), CB_GETCURSEL, 0, 0));
+      int index = static_cast<int>(SendMessageW(Handle(), CB_GETCURSEL, 0, 0));
       if (index < 0) return true;
       std::string text = Item(index);
       if (text != Text()) {
@@ -289,7 +290,7 @@ TLResult TBevel::WndProc(unsigned Msg, TWParam WParam, TLParam LParam) {
   RECT rect;
   GetClientRect(Handle(), &rect);
   FillRect(paint.Get(), &rect, FParent->ChildBackground(this, paint.Get()));
-  const bool line = (GetWindowLongA(Handle(), GWL_STYLE) & SS_TYPEMASK) == SS_ETCHEDHORZ;
+  const bool line = (GetWindowLongW(Handle(), GWL_STYLE) & SS_TYPEMASK) == SS_ETCHEDHORZ;
   DrawEdge(paint.Get(), &rect, EDGE_ETCHED, line ? BF_TOP : BF_RECT);
   return 0;
 }

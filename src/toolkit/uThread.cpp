@@ -37,7 +37,7 @@ bool WaitServingSentMessages(TDone Done, int TimeoutMs) {
       if (Changed.wait_for(lock, std::chrono::milliseconds(10), Done)) return true;
     }
     MSG msg;
-    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     if (GetTickCount64() >= deadline) {
       std::lock_guard lock(Lock);
       return Done();

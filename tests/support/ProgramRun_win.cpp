@@ -188,7 +188,7 @@ bool TProgramRun::SplashShown() const {
 bool TProgramRun::Running() const { return FProcess && WaitForSingleObject(FProcess, 0) == WAIT_TIMEOUT; }
 
 std::string MessageWindowText(HWND Window) {
-  HWND memo = FindWindowExA(Window, nullptr, "RichEdit20A", nullptr);
+  HWND memo = FindWindowExA(Window, nullptr, "RichEdit20W", nullptr);
   if (!memo) return {};
   // GetWindowText gives another process's control only its creation text:
   // the control itself answers WM_GETTEXT.
