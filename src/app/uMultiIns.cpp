@@ -21,7 +21,7 @@ TKernelHandle InstanceMutex;
 WNDPROC SavedWndProc = nullptr;
 
 LRESULT CALLBACK InstanceWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
-  if (Msg != InstanceMessage || InstanceMessage == 0) return CallWindowProcA(SavedWndProc, Wnd, Msg, WParam, LParam);
+  if (Msg != InstanceMessage || InstanceMessage == 0) return CallWindowProcW(SavedWndProc, Wnd, Msg, WParam, LParam);
   try {
     if (!Application->Minimized()) {
       // A window in its modal loop is the one to bring forward: showing the
@@ -74,7 +74,7 @@ bool InitInstance() {
   // procedure is in place.
   SetLastError(0);
   SavedWndProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(Application->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InstanceWndProc)));
+      SetWindowLongPtrW(Application->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InstanceWndProc)));
   if (!SavedWndProc) ErrorCodeMsg(GetLastError());
   return true;
 }
@@ -86,7 +86,7 @@ bool OtherInstanceRuns() {
 
 void FinishInstance() {
   if (SavedWndProc && Application && Application->Handle())
-    SetWindowLongPtrA(Application->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SavedWndProc));
+    SetWindowLongPtrW(Application->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SavedWndProc));
   SavedWndProc = nullptr;
   InstanceMutex.Reset();
 }
