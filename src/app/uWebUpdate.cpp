@@ -79,7 +79,7 @@ std::string ReadWebVersion(const std::string& BaseAddress, const TCheckRun& Run)
   try {
     std::u16string text;
     if (DownloadFile(address, temp, MaxVersionFileSize, Run) && ReadFileToWide(temp, text))
-      result = TrimBlanks(WideToAnsi(text));
+      result = TrimBlanks(WideToText(text));
     else
       problem = Translate("Temporary file not usable");
   } catch (const EHttpTooLarge&) {

@@ -387,7 +387,7 @@ bool TDIniFile::SaveToFile(const std::string& FileName) {
   AssignFileName(FileName);
   const std::string Text = BuildText();
   // Nothing to write is no failure, whatever the state of the file.
-  if (SameFileContent(FFileName, AnsiToUtf8(Text))) {
+  if (SameFileContent(FFileName, TextToUtf8(Text))) {
     FSaved = true;
     return true;
   }

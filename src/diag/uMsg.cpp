@@ -140,7 +140,7 @@ std::string NumberArg(int64_t N) { return NumberMark + std::to_string(N); }
 std::string NumberArg(std::string_view Number) { return NumberMark + std::string(Number); }
 
 std::string ShownArgument(std::string_view Arg) {
-  static const std::string ellipsis = Utf8ToAnsi("\xE2\x80\xA6");
+  static const std::string ellipsis = Utf8ToText("\xE2\x80\xA6");
   // The cut text with its ellipsis is no longer than the limit, so that a
   // cut argument stays as it is.
   if (Arg.size() <= ArgumentShownLength) return std::string(Arg);

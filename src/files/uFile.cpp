@@ -180,12 +180,12 @@ bool ReadableCharset(TFileCharset Charset) {
   return Charset == fcAnsi || Charset == fcUtf8 || Charset == fcUtf16BE || Charset == fcUtf16LE;
 }
 
-std::string FileTextToAnsi(std::string_view Bytes, TFileCharset Charset) {
+std::string FileBytesToText(std::string_view Bytes, TFileCharset Charset) {
   switch (Charset) {
-    case fcUtf8: return IsAscii(Bytes) ? std::string(Bytes) : Utf8ToAnsi(Bytes);
+    case fcUtf8: return IsAscii(Bytes) ? std::string(Bytes) : Utf8ToText(Bytes);
     case fcUtf16BE:
-    case fcUtf16LE: return WideToAnsi(Utf16OfBytes(Bytes, Charset == fcUtf16BE));
-    default: return std::string(Bytes);
+    case fcUtf16LE: return WideToText(Utf16OfBytes(Bytes, Charset == fcUtf16BE));
+    default: return AnsiToText(Bytes);
   }
 }
 
@@ -510,7 +510,7 @@ bool TFile::ReadLine(std::string& Line) {
   // Still put off: the line is ASCII, the same in either charset.
   if (Charset.FPending || Charset.FValue == fcAnsi) return result;
   if (ReadableCharset(Charset)) {
-    Line = FileTextToAnsi(Line, Charset);
+    Line = FileBytesToText(Line, Charset);
     return result;
   }
   Line.clear();
@@ -551,9 +551,9 @@ bool TFile::WriteText(std::string_view Text) {
     case fcAnsi:
       return WriteRaw(Text);
     case fcUtf8:
-      return IsAscii(Text) ? WriteRaw(Text) : WriteRaw(AnsiToUtf8(Text));
+      return IsAscii(Text) ? WriteRaw(Text) : WriteRaw(TextToUtf8(Text));
     case fcUtf16LE: {
-      std::u16string wide = AnsiToWide(Text);
+      std::u16string wide = TextToWide(Text);
       std::string bytes;
       bytes.reserve(wide.size() * 2);
       for (char16_t c : wide) {

@@ -30,9 +30,9 @@ std::string_view ByteOrderMark(TFileCharset Charset);
 
 // Codes whose text can be read: ANSI, UTF-8 and UTF-16 in both byte orders.
 bool ReadableCharset(TFileCharset Charset);
-// The bytes of a file in such a charset as the program's ANSI text, or as
+// The bytes of a file in such a charset as the program's text, or as
 // UTF-16; bytes of any other charset are taken as ANSI.
-std::string FileTextToAnsi(std::string_view Bytes, TFileCharset Charset);
+std::string FileBytesToText(std::string_view Bytes, TFileCharset Charset);
 std::u16string FileTextToWide(std::string_view Bytes, TFileCharset Charset);
 
 // The open flag every caller passes.

@@ -255,7 +255,7 @@ bool ReadWhole(const std::string& Name, std::string& Bytes, TFileCharset& Charse
 bool ReadFileToString(const std::string& Name, std::string& Text) {
   TFileCharset charset = fcAnsi;
   if (!ReadWhole(Name, Text, charset, SequentialScan)) return false;
-  if (charset != fcAnsi) Text = FileTextToAnsi(Text, charset);
+  if (charset != fcAnsi) Text = FileBytesToText(Text, charset);
   return true;
 }
 
@@ -305,7 +305,7 @@ bool WriteStringToFile(const std::string& Name, std::string_view Text, bool Appe
   if (Charset == fcAnsi)
     bytes = Text;
   else if (Charset == fcUtf8)
-    bytes = AnsiToUtf8(Text);
+    bytes = TextToUtf8(Text);
   else
     Warning("Unsupported charset.");
   if (!Append && SameFileContent(Name, bytes)) return true;

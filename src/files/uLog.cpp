@@ -85,7 +85,7 @@ void TLog::WriteLine(std::string_view Text) {
     return;
   }
   if (!File->Opened()) return;
-  std::string utf8 = WideToUtf8(AnsiToWide(Text));
+  std::string utf8 = TextToUtf8(Text);
   File->WriteBlock(utf8.data(), static_cast<int64_t>(utf8.size()));
 }
 

@@ -86,3 +86,11 @@ std::string Utf8ToAnsi(std::string_view Text) { return WideToAnsi(Utf8ToWide(Tex
 std::u16string TextToWide(std::string_view Text) { return AnsiToWide(Text); }
 
 std::string WideToText(std::u16string_view Wide) { return WideToAnsi(Wide); }
+
+std::string AnsiToText(std::string_view Text) { return std::string(Text); }
+
+std::string TextToAnsi(std::string_view Text) { return std::string(Text); }
+
+std::string Utf8ToText(std::string_view Text) { return Utf8ToAnsi(Text); }
+
+std::string TextToUtf8(std::string_view Text) { return AnsiToUtf8(Text); }

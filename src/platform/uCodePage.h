@@ -23,3 +23,9 @@ std::string Utf8ToAnsi(std::string_view Text);
 // the system converts here, so that the inner form can change in one place.
 std::u16string TextToWide(std::string_view Text);
 std::string WideToText(std::u16string_view Wide);
+// Text in a known form (a file's bytes, a fixed UTF-8 literal) to and from
+// the program's own.
+std::string AnsiToText(std::string_view Text);
+std::string TextToAnsi(std::string_view Text);
+std::string Utf8ToText(std::string_view Text);
+std::string TextToUtf8(std::string_view Text);
