@@ -396,8 +396,10 @@ bool TFile::FlushWindow() {
   // pre-read for writing.
   int64_t last = std::min(ValidEnd, FFileSize - 1);
   if (ok && last >= BufferStart) ok = WriteBlock(Buffer.data(), last - BufferStart + 1);
-  if (ok) Dirty = false;
-  else WriteFailed = true;
+  if (ok)
+    Dirty = false;
+  else
+    WriteFailed = true;
   FFilePos = pos;
   return ok;
 }
@@ -548,10 +550,8 @@ bool TFile::WriteRaw(std::string_view Text) { return WriteBytes(Text.data(), sta
 bool TFile::WriteText(std::string_view Text) {
   if (Text.empty()) return true;
   switch (Charset) {
-    case fcAnsi:
-      return WriteRaw(Text);
-    case fcUtf8:
-      return IsAscii(Text) ? WriteRaw(Text) : WriteRaw(TextToUtf8(Text));
+    case fcAnsi: return WriteRaw(Text);
+    case fcUtf8: return IsAscii(Text) ? WriteRaw(Text) : WriteRaw(TextToUtf8(Text));
     case fcUtf16LE: {
       std::u16string wide = TextToWide(Text);
       std::string bytes;
@@ -562,9 +562,7 @@ bool TFile::WriteText(std::string_view Text) {
       }
       return WriteRaw(bytes);
     }
-    default:
-      Warning("Unsupported charset in file %1", {FFileName});
-      return false;
+    default: Warning("Unsupported charset in file %1", {FFileName}); return false;
   }
 }
 

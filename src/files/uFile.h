@@ -159,6 +159,6 @@ class TFile {
   int64_t FHeaderSize = 0;
   int64_t FFilePos = 0;
   int64_t FFileSize = 0;
-  int64_t OSPos = 0;  // logical position of the system's file pointer
+  int64_t OSPos = 0;           // logical position of the system's file pointer
   bool CharsetWarned = false;  // an unreadable charset has been reported
 };

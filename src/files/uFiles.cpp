@@ -148,9 +148,9 @@ std::vector<std::string> SplitCommandLine(std::string_view Text, int Count) {
 bool CopyFileRetry(const std::string& Source, const std::string& Dest, bool FailIfExists) {
   MainLogAdd("Copy file " + QuoteText(Source) + " to " + QuoteText(Dest), mlDebug);
   if (PathExists(Dest)) FileSetArchiveOnly(Dest);
-  return RetriedWith([&] { return FileCopy(Source, Dest, FailIfExists); }, [&](uint32_t Error) {
-    return ErrorCodeToStr(Error) + "\nDuring copying file \n" + Source + "\nto\n" + Dest;
-  });
+  return RetriedWith(
+      [&] { return FileCopy(Source, Dest, FailIfExists); },
+      [&](uint32_t Error) { return ErrorCodeToStr(Error) + "\nDuring copying file \n" + Source + "\nto\n" + Dest; });
 }
 
 bool RenameFileRetry(const std::string& Source, const std::string& Dest) {
@@ -339,8 +339,8 @@ void ListFolder(std::vector<std::string>& Names, const std::string& Folder, cons
     if (e.IsDir) {
       if (WithFolders) Names.push_back(Prefix + e.Name + PathDelim);
       if (Recursive)
-        ListFolder(Names, Folder + e.Name + PathDelim, Prefix + e.Name + PathDelim, false, true, WithFolders,
-                   WithFiles, Extensions);
+        ListFolder(Names, Folder + e.Name + PathDelim, Prefix + e.Name + PathDelim, false, true, WithFolders, WithFiles,
+                   Extensions);
     } else if (WithFiles && ExtensionListed(e.Name, Extensions)) {
       Names.push_back(Prefix + e.Name);
     }
